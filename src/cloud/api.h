@@ -1,0 +1,22 @@
+#pragma once
+// The Cloud's endpoints: paths, bodies and time-outs, each one call of anfrage.
+#include "cloud/zentrale.h"
+
+#include <QSet>
+
+namespace Api {
+
+inline constexpr double abgleichZeit = 480.0;
+inline constexpr double standZeit = 8.0;
+inline constexpr double playlistenZeit = 20.0;
+inline constexpr double einstellungenZeit = 20.0;
+
+// Every byte outside ASCII letters, digits and -._~ becomes %XX of its UTF-8 form.
+QString abfrageKodieren(const QString& wert);
+
+Antwort abgleich(Zentrale& zentrale, const QString& anlass);
+Antwort stand(Zentrale& zentrale);
+Antwort playlisten(Zentrale& zentrale);
+Antwort einstellungen(Zentrale& zentrale, const QSet<QString>& lokal);
+
+}  // namespace Api

@@ -1,0 +1,58 @@
+#pragma once
+// The Cloud client: one blocking JSON request over HTTP with failover across the
+// account's addresses, remembering the address that last answered.
+#include "core/konto.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+#include <mutex>
+#include <optional>
+
+struct ZentraleFehler {
+    bool offline = false;
+    bool zeitUeberschritten = false;
+    QString meldung;
+};
+
+// One HTTP exchange: status and bytes, or the failure.
+struct Rohantwort {
+    int status = 0;
+    QByteArray daten;
+    std::optional<ZentraleFehler> fehler;
+};
+
+// The parsed answer, or the failure. A body is a QJsonObject and always encodes,
+// so ZentraleFehler is the only failure there is.
+struct Antwort {
+    QJsonValue json;
+    std::optional<ZentraleFehler> fehler;
+    bool ok() const { return !fehler; }
+};
+
+class Zentrale {
+public:
+    explicit Zentrale(Konto konto);
+
+    const Konto& konto() const { return konto_; }
+
+    // Blocks the calling thread (never the main thread) until the exchange is done
+    // or `zeit` seconds have passed, whichever comes first.
+    Antwort anfrage(const QString& weg, const QString& methode = QStringLiteral("GET"),
+                    const std::optional<QJsonObject>& koerper = std::nullopt, double zeit = 20.0);
+    Rohantwort roh(const QString& adresse, const QString& methode,
+                   const std::optional<QJsonObject>& koerper, double zeit) const;
+
+    std::optional<QString> basis() const;
+
+    // Seconds of the reachability probe; tests shorten it.
+    double probeZeit = 4.0;
+
+private:
+    void setzeBasis(std::optional<QString> neu);
+
+    Konto konto_;
+    mutable std::mutex basisSperre_;
+    std::optional<QString> basis_;
+};

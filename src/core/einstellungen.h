@@ -1,0 +1,21 @@
+#pragma once
+// The user's local choices that survive a restart (einstellungen.json). One shared
+// object: the controller creates it and hands the same instance to the windows.
+#include <QString>
+
+class Einstellungen {
+public:
+    // Reads appOrdner() + "einstellungen.json"; a missing or damaged file gives the defaults.
+    Einstellungen();
+    explicit Einstellungen(QString datei);
+
+    bool autostart = false;
+    QString version;
+    QString updateGemeldet;
+
+    // Writes all three fields atomically; failures are dropped.
+    void speichern() const;
+
+private:
+    QString datei_;
+};

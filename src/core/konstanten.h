@@ -1,0 +1,17 @@
+#pragma once
+// Program-wide constants: the version, the folder of our files, the German locale
+// and the trial-run sentence.
+#include <QString>
+
+inline const QString VERSION = QStringLiteral("1.4");
+
+// ICU locale id of all German number formatting.
+inline constexpr const char* deutsch = "de_DE";
+
+inline const QString PROBE =
+    QStringLiteral("Probebetrieb: kistenweg prüft vorerst nur und überträgt noch nichts.");
+
+// The folder of the account, settings and log files, with a trailing "/".
+// $XDG_DATA_HOME/kistenweg (default ~/.local/share/kistenweg); created with its
+// parents on first use, a failure is ignored.
+QString appOrdner();

@@ -1,0 +1,21 @@
+#pragma once
+// The account of this computer towards the Cloud, read once from konto.json.
+#include <QString>
+#include <QStringList>
+#include <variant>
+
+struct Kontofehler {
+    QString beschreibung;  // readable German sentence, shown in the start alert
+};
+
+struct Konto {
+    QString name;
+    QString geraet;
+    QString schluessel;
+    QStringList server;
+
+    // Reads appOrdner() + "konto.json".
+    static std::variant<Konto, Kontofehler> laden();
+    // The same rules for any file; laden() uses it with the real path.
+    static std::variant<Konto, Kontofehler> ladenAus(const QString& datei);
+};

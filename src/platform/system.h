@@ -1,0 +1,25 @@
+#pragma once
+// What the program asks of the machine: running processes and applications,
+// launching a bundle, opening an address, the activation policy. The real
+// implementation is LinuxSystem; tests use a recording double.
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+
+class System {
+public:
+    virtual ~System() = default;
+
+    // Processes whose name is exactly `name`.
+    virtual int anzahl(const QString& name) = 0;
+    // Bundle locations of the running applications (entries without one are left out).
+    virtual QStringList programmOrte() = 0;
+    // Starts the bundle detached and activated; `fertig` gets the empty text on
+    // success or the system's reason, on the main thread.
+    virtual void programmStarten(const QString& bundle, std::function<void(const QString& fehler)> fertig) = 0;
+    // Hands the address to the system's default handler; returns at once.
+    virtual void adresseOeffnen(const QUrl& adresse) = 0;
+    // true: accessory (no Dock icon); false: regular. Nothing to do on Linux.
+    virtual void zubehoer(bool ein) = 0;
+};

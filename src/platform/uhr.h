@@ -1,0 +1,44 @@
+#pragma once
+// Everything that waits goes through this: the time, delayed and repeating tasks,
+// background work and the hand-back to the main thread. Production uses Qt timers
+// and thread pools (QtUhr); tests use a manual clock they advance.
+#include <QDateTime>
+#include <QObject>
+#include <functional>
+#include <memory>
+
+// A running repeating task; destroying the handle stops it.
+class Wecker {
+public:
+    virtual ~Wecker() = default;
+};
+
+enum class Vorrang { Benutzer, Nebenbei };
+
+class Uhr {
+public:
+    virtual ~Uhr() = default;
+
+    virtual QDateTime jetzt() const = 0;
+    // Runs `aufgabe` on the main thread after `sekunden`, unless `besitzer` is gone by then.
+    virtual void spaeter(QObject* besitzer, double sekunden, std::function<void()> aufgabe) = 0;
+    // Runs `aufgabe` on the main thread every `sekunden` while the handle and `besitzer` live.
+    virtual std::unique_ptr<Wecker> wiederholen(QObject* besitzer, double sekunden,
+                                                std::function<void()> aufgabe) = 0;
+    // Blocking work: Benutzer on the network pool (Cloud requests), Nebenbei on the
+    // small low-priority pool.
+    virtual void imHintergrund(Vorrang vorrang, std::function<void()> arbeit) = 0;
+    // From any thread: runs `aufgabe` on the main thread unless `besitzer` is gone.
+    virtual void aufHauptschlange(QObject* besitzer, std::function<void()> aufgabe) = 0;
+};
+
+// Production clock: QTimer on the main thread and the two dedicated pools.
+class QtUhr final : public Uhr {
+public:
+    QDateTime jetzt() const override;
+    void spaeter(QObject* besitzer, double sekunden, std::function<void()> aufgabe) override;
+    std::unique_ptr<Wecker> wiederholen(QObject* besitzer, double sekunden,
+                                        std::function<void()> aufgabe) override;
+    void imHintergrund(Vorrang vorrang, std::function<void()> arbeit) override;
+    void aufHauptschlange(QObject* besitzer, std::function<void()> aufgabe) override;
+};

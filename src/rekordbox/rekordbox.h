@@ -1,0 +1,31 @@
+#pragma once
+// Finding, choosing and recognising rekordbox.
+#include <QList>
+#include <QString>
+#include <optional>
+
+class Einstellungen;
+class System;
+
+struct Installation {
+    QString version;  // at most three dot-separated parts; "0" without a short version
+    QString url;      // path of the bundle, last component "rekordbox.app"
+};
+
+namespace Rekordbox {
+
+// The programs folder: /Applications, or $KISTENWEG_PROGRAMME when set.
+QString programmOrdner();
+// Newest first; recomputed on every call.
+QList<Installation> installationen();
+QString versionNormalisieren(const QString& kurzversion);
+std::optional<Installation> gewaehlt(const QList<Installation>& liste, const Einstellungen& einst);
+
+// Processes named exactly `name`, counted with /usr/bin/pgrep -x; 0 when that fails.
+int anzahl(const QString& name);
+bool hauptLaeuft(System& system);
+bool laeuft(System& system);
+// Some running application's bundle is a "rekordbox.app".
+bool offen(System& system);
+
+}  // namespace Rekordbox

@@ -1,0 +1,26 @@
+#pragma once
+// Recording double of System: the test sets which processes and applications run,
+// and reads back what was launched and opened.
+#include "platform/system.h"
+
+#include <QMap>
+
+class SystemAttrappe final : public System {
+public:
+    int anzahl(const QString& name) override { return prozesse.value(name, 0); }
+    QStringList programmOrte() override { return orte; }
+    void programmStarten(const QString& bundle, std::function<void(const QString&)> fertig) override
+    {
+        gestartet << bundle;
+        fertig(startFehler);
+    }
+    void adresseOeffnen(const QUrl& adresse) override { geoeffnet << adresse; }
+    void zubehoer(bool ein) override { zubehoerVerlauf << ein; }
+
+    QMap<QString, int> prozesse;  // name -> count
+    QStringList orte;
+    QString startFehler;          // reason the next launches fail with; empty: success
+    QStringList gestartet;
+    QList<QUrl> geoeffnet;
+    QList<bool> zubehoerVerlauf;
+};

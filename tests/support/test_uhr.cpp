@@ -1,0 +1,89 @@
+#include "test_uhr.h"
+
+#include "platform/pools.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <algorithm>
+
+class TestUhr::TestWecker final : public Wecker {
+public:
+    explicit TestWecker(std::shared_ptr<bool> aktiv) : aktiv_(std::move(aktiv)) {}
+    ~TestWecker() override { *aktiv_ = false; }
+
+private:
+    std::shared_ptr<bool> aktiv_;
+};
+
+TestUhr::TestUhr() : jetzt_(QDateTime::currentDateTime()) {}
+
+void TestUhr::spaeter(QObject* besitzer, double sekunden, std::function<void()> aufgabe)
+{
+    eintraege_.push_back({jetzt_.addMSecs(qint64(sekunden * 1000)), 0, besitzer, besitzer != nullptr,
+                          std::make_shared<bool>(true), std::move(aufgabe), folge_++});
+}
+
+std::unique_ptr<Wecker> TestUhr::wiederholen(QObject* besitzer, double sekunden, std::function<void()> aufgabe)
+{
+    auto aktiv = std::make_shared<bool>(true);
+    eintraege_.push_back({jetzt_.addMSecs(qint64(sekunden * 1000)), sekunden, besitzer, besitzer != nullptr,
+                          aktiv, std::move(aufgabe), folge_++});
+    return std::make_unique<TestWecker>(aktiv);
+}
+
+void TestUhr::imHintergrund(Vorrang, std::function<void()> arbeit)
+{
+    netzpool().start(std::move(arbeit));
+}
+
+void TestUhr::aufHauptschlange(QObject* besitzer, std::function<void()> aufgabe)
+{
+    QMetaObject::invokeMethod(besitzer ? besitzer : qApp, std::move(aufgabe), Qt::QueuedConnection);
+}
+
+void TestUhr::vorspulen(double sekunden)
+{
+    const QDateTime ziel = jetzt_.addMSecs(qint64(sekunden * 1000));
+    for (;;) {
+        auto lebt = [](const Eintrag& e) { return *e.aktiv && (!e.hatBesitzer || e.besitzer); };
+        std::erase_if(eintraege_, [&](const Eintrag& e) { return !lebt(e); });
+        auto naechster = std::min_element(eintraege_.begin(), eintraege_.end(), [](const Eintrag& a, const Eintrag& b) {
+            return a.faellig != b.faellig ? a.faellig < b.faellig : a.folge < b.folge;
+        });
+        if (naechster == eintraege_.end() || naechster->faellig > ziel)
+            break;
+        jetzt_ = naechster->faellig;
+        std::function<void()> aufgabe = naechster->aufgabe;
+        if (naechster->intervall > 0) {
+            naechster->faellig = naechster->faellig.addMSecs(qint64(naechster->intervall * 1000));
+            naechster->folge = folge_++;
+        } else {
+            eintraege_.erase(naechster);
+        }
+        // The task may schedule or cancel others; the vector may change under it.
+        aufgabe();
+        QCoreApplication::processEvents();
+    }
+    jetzt_ = ziel;
+}
+
+int TestUhr::geplant() const
+{
+    return int(std::count_if(eintraege_.begin(), eintraege_.end(), [](const Eintrag& e) {
+        return *e.aktiv && (!e.hatBesitzer || e.besitzer);
+    }));
+}
+
+bool warteBis(const std::function<bool()>& bedingung, double sekunden)
+{
+    QElapsedTimer uhr;
+    uhr.start();
+    while (!bedingung()) {
+        if (uhr.elapsed() > qint64(sekunden * 1000))
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
