@@ -1,0 +1,19 @@
+#pragma once
+// What the main window needs of the menu-bar controller: its one-at-a-time sync and
+// its notifications. The window holds it weakly; the controller implements it.
+#include "assessment/bewertung.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class Steuerungszugang : public QObject {
+public:
+    using QObject::QObject;
+
+    // Runs (or joins) the controller's sync and calls `fertig` on the main thread.
+    virtual void abgleich(const QString& anlass, std::function<void(const Bewertung&)> fertig) = 0;
+    // Posts a user notification; `ziel` is the address opened by a click on it.
+    virtual void mitteilen(const QString& titel, const QString& text, const std::optional<QString>& ziel) = 0;
+};
