@@ -1,0 +1,46 @@
+#include "core/protokoll.h"
+
+#include "core/konstanten.h"
+
+#include <QDateTime>
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <mutex>
+#include <unistd.h>
+
+namespace {
+
+// O_APPEND keeps lines of other processes whole; the lock also keeps a line whole
+// when the kernel accepts only part of it and the rest needs a second write.
+std::mutex sperre;
+
+void anhaengen(const QByteArray& pfad, const QByteArray& zeile)
+{
+    const std::lock_guard<std::mutex> halten(sperre);
+    const int fd = ::open(pfad.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+    const char* rest = zeile.constData();
+    qsizetype offen = zeile.size();
+    while (offen > 0) {
+        const ssize_t geschrieben = ::write(fd, rest, static_cast<size_t>(offen));
+        if (geschrieben < 0 && errno == EINTR)
+            continue;
+        if (geschrieben <= 0)
+            break;
+        rest += geschrieben;
+        offen -= geschrieben;
+    }
+    ::close(fd);
+}
+
+}  // namespace
+
+void protokoll(const QString& meldung)
+{
+    const QString zeile = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                          + QStringLiteral("  ") + meldung + u'\n';
+    anhaengen(QFile::encodeName(appOrdner() + QStringLiteral("kistenweg.log")), zeile.toUtf8());
+}
