@@ -1,0 +1,119 @@
+#include "platform/linux/prozesse.h"
+
+#include "platform/bundleinfo.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringDecoder>
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+int Prozesse::pgrepAnzahl(const QString& name)
+{
+    QProcess pgrep;
+    pgrep.setStandardErrorFile(QProcess::nullDevice());
+    pgrep.start(QStringLiteral("/usr/bin/pgrep"), {QStringLiteral("-x"), name});
+    if (!pgrep.waitForStarted())
+        return 0;
+    pgrep.waitForFinished(-1);
+    const QByteArray ausgabe = pgrep.readAllStandardOutput();
+
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(ausgabe);
+    if (utf8.hasError())
+        return 0;
+    return static_cast<int>(text.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size());
+}
+
+namespace {
+
+bool nurZiffern(const char* name)
+{
+    if (*name == '\0')
+        return false;
+    for (; *name != '\0'; ++name) {
+        if (*name < '0' || *name > '9')
+            return false;
+    }
+    return true;
+}
+
+// Closes the /proc listing however the scan ends.
+struct Verzeichnis {
+    DIR* dir;
+    ~Verzeichnis()
+    {
+        if (dir)
+            closedir(dir);
+    }
+};
+
+}  // namespace
+
+// Runs every 3 seconds, so it stays in plain system calls on one /proc handle and
+// builds a QString only for the few executables that lie inside a bundle.
+// Directories of other users' processes are passed over before their link is read.
+QStringList Prozesse::laufendeBundles()
+{
+    static constexpr std::string_view geloescht = " (deleted)";
+    static constexpr std::string_view macos = "/Contents/MacOS/";
+
+    QStringList bundles;
+    const Verzeichnis proc{opendir("/proc")};
+    if (!proc.dir)
+        return bundles;
+    const int procFd = dirfd(proc.dir);
+    const uid_t ich = geteuid();
+    char pfad[NAME_MAX + 8];
+    char ziel[PATH_MAX];
+
+    while (const dirent* eintrag = readdir(proc.dir)) {
+        if (!nurZiffern(eintrag->d_name))
+            continue;
+        struct stat info {};
+        if (fstatat(procFd, eintrag->d_name, &info, 0) != 0 || info.st_uid != ich)
+            continue;
+        const int laengeName = snprintf(pfad, sizeof pfad, "%s/exe", eintrag->d_name);
+        if (laengeName <= 0 || static_cast<std::size_t>(laengeName) >= sizeof pfad)
+            continue;
+        const ssize_t laenge = readlinkat(procFd, pfad, ziel, sizeof ziel);
+        if (laenge <= 0 || static_cast<std::size_t>(laenge) >= sizeof ziel)
+            continue;
+        std::string_view exe(ziel, static_cast<std::size_t>(laenge));
+        if (exe.ends_with(geloescht))
+            exe.remove_suffix(geloescht.size());
+        // The innermost bundle is the application: a helper shipped inside another
+        // bundle's folder runs as its own application.
+        const std::size_t stelle = exe.rfind(macos);
+        if (stelle == std::string_view::npos)
+            continue;
+        bundles << QFile::decodeName(QByteArray(exe.data(), static_cast<qsizetype>(stelle)));
+    }
+    return bundles;
+}
+
+QString Prozesse::bundleStarten(const QString& bundle)
+{
+    const QString ort = QFileInfo(bundle).absoluteFilePath();
+    QString name = Bundleinfo::text(ort, "CFBundleExecutable").value_or(QString());
+    // The name comes from a file inside the bundle; it may only pick a file in
+    // Contents/MacOS, never lead out of it ("." and ".." name no file there).
+    if (name.isEmpty() || name.contains(QLatin1Char('/')))
+        name = QFileInfo(ort).completeBaseName();
+    const QString macosOrdner = ort + QStringLiteral("/Contents/MacOS");
+    const QString programm = macosOrdner + QLatin1Char('/') + name;
+    if (!QFileInfo(programm).isFile())
+        return QStringLiteral("Die Datei „") + programm + QStringLiteral("“ fehlt.");
+
+    QProcess start;
+    start.setProgram(programm);
+    start.setWorkingDirectory(macosOrdner);
+    if (!start.startDetached())
+        return start.errorString();
+    return {};
+}

@@ -1,0 +1,87 @@
+#include "rekordbox/rekordbox.h"
+
+#include "core/einstellungen.h"
+#include "platform/bundleinfo.h"
+#include "platform/linux/prozesse.h"
+#include "platform/system.h"
+#include "rekordbox/versionsordnung.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace {
+
+const QString bundleName = QStringLiteral("rekordbox.app");
+
+}  // namespace
+
+QString Rekordbox::programmOrdner()
+{
+    const QString ort = qEnvironmentVariable("KISTENWEG_PROGRAMME");
+    return ort.isEmpty() ? QStringLiteral("/Applications") : ort;
+}
+
+QList<Installation> Rekordbox::installationen()
+{
+    const QDir ordner(programmOrdner());
+    QList<Installation> liste;
+    // Unsorted: equal versions keep the order of the listing.
+    const QStringList eintraege =
+        ordner.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QString& name : eintraege) {
+        if (!name.toLower().startsWith(QStringLiteral("rekordbox")))
+            continue;
+        const QString eintrag = ordner.filePath(name);
+        const QString kandidat =
+            QFileInfo(name).suffix() == QStringLiteral("app") ? eintrag : eintrag + QLatin1Char('/') + bundleName;
+        if (QFileInfo(kandidat).fileName() != bundleName || !QFileInfo::exists(kandidat))
+            continue;
+        const QString kurz = Bundleinfo::text(kandidat, "CFBundleShortVersionString").value_or(QStringLiteral("0"));
+        liste.append(Installation{versionNormalisieren(kurz), kandidat});
+    }
+    std::stable_sort(liste.begin(), liste.end(), [](const Installation& a, const Installation& b) {
+        return versionVergleich(a.version, b.version) > 0;
+    });
+    return liste;
+}
+
+QString Rekordbox::versionNormalisieren(const QString& kurzversion)
+{
+    return kurzversion.split(QLatin1Char('.'), Qt::SkipEmptyParts).mid(0, 3).join(QLatin1Char('.'));
+}
+
+std::optional<Installation> Rekordbox::gewaehlt(const QList<Installation>& liste, const Einstellungen& einst)
+{
+    if (liste.isEmpty())
+        return std::nullopt;
+    if (!einst.version.isEmpty()) {
+        const auto treffer = std::find_if(liste.begin(), liste.end(),
+                                          [&](const Installation& i) { return i.version == einst.version; });
+        if (treffer != liste.end())
+            return *treffer;
+    }
+    return liste.first();
+}
+
+int Rekordbox::anzahl(const QString& name)
+{
+    return Prozesse::pgrepAnzahl(name);
+}
+
+bool Rekordbox::hauptLaeuft(System& system)
+{
+    return system.anzahl(QStringLiteral("rekordbox")) > 0;
+}
+
+bool Rekordbox::laeuft(System& system)
+{
+    return system.anzahl(QStringLiteral("rekordbox")) + system.anzahl(QStringLiteral("rekordboxAgent")) > 0;
+}
+
+bool Rekordbox::offen(System& system)
+{
+    const QStringList orte = system.programmOrte();
+    return std::any_of(orte.begin(), orte.end(),
+                       [](const QString& ort) { return QFileInfo(ort).fileName() == bundleName; });
+}
