@@ -1,0 +1,222 @@
+#include "ui/settings/einstellungen_fenster.h"
+
+#include "cloud/api.h"
+#include "core/anmeldestart.h"
+#include "core/einstellungen.h"
+#include "core/protokoll.h"
+#include "platform/uhr.h"
+#include "ui/kit/bausteine.h"
+#include "ui/kit/grund.h"
+#include "ui/kit/karte.h"
+#include "ui/settings/playlistbaum.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTreeView>
+
+namespace {
+
+constexpr int breite = 480;
+constexpr int teilbreite = breite - 36;
+constexpr int kartenrand = 18;
+constexpr int kartenoben = 16;
+
+}  // namespace
+
+EinstellungenFenster::EinstellungenFenster(Konto konto, Zentrale& zentrale, Einstellungen& einst,
+                                           QList<Installation> installationen, QString betrieb, Plattform plattform,
+                                           QWidget* eltern)
+    : QDialog(eltern, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      konto_(std::move(konto)),
+      zentrale_(zentrale),
+      einst_(einst),
+      installationen_(std::move(installationen)),
+      betrieb_(std::move(betrieb)),
+      plattform_(plattform),
+      modell_(new Playlistbaum(this))
+{
+    setWindowTitle(QStringLiteral("Einstellungen"));
+    setWindowModality(Qt::WindowModal);
+
+    QList<QWidget*> teile{karteRekordbox(), kartePlaylisten(), knopfreihe()};
+    for (QWidget* teil : teile)
+        teil->setFixedWidth(teilbreite);
+    QWidget* aussen = stapel(teile, Qt::Vertical, 14, Qt::AlignHCenter);
+    stapelLayout(aussen)->setContentsMargins(18, 18, 18, 16);
+    aussen->setFixedWidth(breite);
+
+    auto* grund = new Grund;
+    auto* grundOrdnung = new QVBoxLayout(grund);
+    grundOrdnung->setContentsMargins(0, 0, 0, 0);
+    grundOrdnung->addWidget(aussen);
+
+    auto* ordnung = new QVBoxLayout(this);
+    ordnung->setContentsMargins(0, 0, 0, 0);
+    ordnung->addWidget(grund);
+    // The sheet takes exactly the size its content asks for.
+    ordnung->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(modell_, &Playlistbaum::auswahlGeaendert, this, &EinstellungenFenster::zusammenfassen);
+}
+
+QWidget* EinstellungenFenster::karteRekordbox()
+{
+    popVersion = new QComboBox;
+    popVersion->addItem(installationen_.isEmpty()
+                            ? QStringLiteral("Immer die neueste")
+                            : QStringLiteral("Immer die neueste (") + installationen_.first().version + QStringLiteral(")"));
+    int auswahl = 0;
+    for (qsizetype i = 0; i < installationen_.size(); ++i) {
+        popVersion->addItem(QStringLiteral("rekordbox ") + installationen_[i].version);
+        if (installationen_[i].version == einst_.version)
+            auswahl = int(i) + 1;
+    }
+    popVersion->setCurrentIndex(auswahl);
+
+    cbAuto = new QCheckBox(QStringLiteral("Beim Öffnen von kistenweg automatisch starten\n"
+                                          "(5 Sekunden, nachdem der Abgleich fertig ist)"));
+    cbAuto->setChecked(einst_.autostart);
+    cbAnmeldung = new QCheckBox(QStringLiteral("kistenweg beim Anmelden im Hintergrund starten\n"
+                                               "(Symbol in der Menüleiste – gleicht nach rekordbox sofort ab)"));
+    cbAnmeldung->setChecked(Anmeldestart::an());
+
+    QWidget* zeile = stapel({beschriftung(QStringLiteral("Diese Version starten:"), 13), popVersion}, Qt::Horizontal,
+                            10, Qt::AlignVCenter);
+    QWidget* inhalt = stapel({beschriftung(QStringLiteral("rekordbox"), 15, QFont::DemiBold), zeile, cbAuto, cbAnmeldung},
+                             Qt::Vertical, 12, Qt::AlignLeft);
+    auto* karte = new Karte;
+    karte->einsetzen(inhalt, kartenrand, kartenoben);
+    return karte;
+}
+
+QWidget* EinstellungenFenster::kartePlaylisten()
+{
+    baum = new QTreeView;
+    baum->setModel(modell_);
+    baum->setHeaderHidden(true);
+    baum->setUniformRowHeights(true);
+    baum->setFrameShape(QFrame::NoFrame);
+    baum->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    baum->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    baum->setTextElideMode(Qt::ElideRight);
+    baum->setFixedSize(teilbreite - 2 * kartenrand, 280);
+
+    lblInfo = beschriftung(QStringLiteral("Playlisten werden geladen …"), 11.5, QFont::Normal,
+                           Farbe::system(Systemfarbe::Zweitbeschriftung), 400);
+
+    QWidget* inhalt = stapel(
+        {beschriftung(QStringLiteral("Playlisten lokal speichern"), 15, QFont::DemiBold),
+         beschriftung(QStringLiteral("Angehakte Playlisten werden auf diesen Mac kopiert und spielen dann auch ohne "
+                                     "Verbindung zur Musikplatte. Ein Ordner nimmt alle seine Playlisten mit."),
+                      11.5, QFont::Normal, Farbe::system(Systemfarbe::Zweitbeschriftung), 400),
+         baum, lblInfo},
+        Qt::Vertical, 10, Qt::AlignLeft);
+    auto* karte = new Karte;
+    karte->einsetzen(inhalt, kartenrand, kartenoben);
+    return karte;
+}
+
+QWidget* EinstellungenFenster::knopfreihe()
+{
+    knAbbrechen = new QPushButton(QStringLiteral("Abbrechen"));
+    // Return always means "Sichern", also while "Abbrechen" has the focus.
+    knAbbrechen->setAutoDefault(false);
+    connect(knAbbrechen, &QPushButton::clicked, this, &EinstellungenFenster::abbrechen);
+    knSichern = new QPushButton(QStringLiteral("Sichern"));
+    knSichern->setDefault(true);
+    connect(knSichern, &QPushButton::clicked, this, &EinstellungenFenster::sichern);
+    return stapel({nullptr, knAbbrechen, knSichern}, Qt::Horizontal, 10, Qt::AlignVCenter);
+}
+
+void EinstellungenFenster::laden()
+{
+    // The result comes back through a weak pointer: the sheet may be gone by then.
+    plattform_.uhr.imHintergrund(Vorrang::Benutzer,
+                                 [&zentrale = zentrale_, &uhr = plattform_.uhr, ziel = QPointer(this)] {
+                                     Antwort antwort = Api::playlisten(zentrale);
+                                     uhr.aufHauptschlange(nullptr, [ziel, antwort] {
+                                         if (ziel)
+                                             ziel->playlistenDa(antwort);
+                                     });
+                                 });
+}
+
+void EinstellungenFenster::playlistenDa(const Antwort& antwort)
+{
+    if (antwort.fehler) {
+        lblInfo->setText(QStringLiteral("Playlisten nicht ladbar: ") + antwort.fehler->meldung);
+        setzeFarbe(lblInfo, Farbe::krit());
+        return;
+    }
+    vorher_ = Playlistbaum::vorherAus(antwort.json, konto_.geraet);
+    modell_->einlesen(antwort.json, vorher_);
+    geladen_ = true;
+    zusammenfassen();
+}
+
+void EinstellungenFenster::zusammenfassen()
+{
+    lblInfo->setText(modell_->zusammenfassung(betrieb_));
+}
+
+void EinstellungenFenster::sichern()
+{
+    einst_.autostart = cbAuto->isChecked();
+    const int index = popVersion->currentIndex();
+    einst_.version = index >= 1 && index <= installationen_.size() ? installationen_[index - 1].version : QString();
+    einst_.speichern();
+    if (cbAnmeldung->isChecked() != Anmeldestart::an())
+        Anmeldestart::setzen(cbAnmeldung->isChecked());
+
+    const QSet<QString> auswahl = modell_->gewaehlt();
+    if (!geladen_ || auswahl == vorher_) {
+        done(1);
+        return;
+    }
+    knSichern->setEnabled(false);
+    lblInfo->setText(QStringLiteral("Wird an die Cloud übertragen …"));
+    plattform_.uhr.imHintergrund(Vorrang::Benutzer,
+                                 [&zentrale = zentrale_, &uhr = plattform_.uhr, ziel = QPointer(this), auswahl] {
+                                     Antwort antwort = Api::einstellungen(zentrale, auswahl);
+                                     uhr.aufHauptschlange(nullptr, [ziel, antwort, anzahl = auswahl.size()] {
+                                         if (ziel)
+                                             ziel->hochgeladen(antwort, anzahl);
+                                     });
+                                 });
+}
+
+void EinstellungenFenster::hochgeladen(const Antwort& antwort, qsizetype anzahl)
+{
+    if (antwort.fehler) {
+        if (beendet_)
+            return;
+        knSichern->setEnabled(true);
+        lblInfo->setText(QStringLiteral("Nicht gespeichert: ") + antwort.fehler->meldung);
+        setzeFarbe(lblInfo, Farbe::krit());
+        return;
+    }
+    protokoll(QStringLiteral("lokal gespeicherte Playlisten: ") + QString::number(anzahl));
+    if (!beendet_)
+        done(1);
+}
+
+void EinstellungenFenster::abbrechen()
+{
+    done(0);
+}
+
+void EinstellungenFenster::reject()
+{
+    abbrechen();
+}
+
+void EinstellungenFenster::done(int ergebnis)
+{
+    beendet_ = true;
+    QDialog::done(ergebnis);
+}

@@ -1,0 +1,326 @@
+#include "ui/settings/playlistbaum.h"
+
+#include "core/format.h"
+#include "core/json.h"
+#include "ui/kit/bausteine.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSize>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+struct Eintrag {
+    QJsonObject werte;
+    double seq = 0;
+};
+
+std::int64_t titelAus(const QJsonObject& werte)
+{
+    const double roh = std::trunc(zahl(werte.value(QStringLiteral("titel"))).value_or(0.0));
+    // Beyond the 64-bit range the conversion is undefined; such counts are held at the edge.
+    constexpr double grenze = 9223372036854775807.0;
+    if (roh >= grenze)
+        return std::numeric_limits<std::int64_t>::max();
+    if (roh <= -grenze)
+        return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(roh);
+}
+
+std::vector<Eintrag> eintraegeAus(const QJsonValue& antwort)
+{
+    const QJsonValue liste = pfad(antwort, QStringLiteral("playlisten"));
+    if (!liste.isArray())
+        return {};
+    std::vector<Eintrag> eintraege;
+    for (const QJsonValue& wert : liste.toArray()) {
+        // An array holding anything but objects is not a playlist list at all.
+        if (!wert.isObject())
+            return {};
+        const QJsonObject werte = wert.toObject();
+        eintraege.push_back({werte, zahl(werte.value(QStringLiteral("seq"))).value_or(0.0)});
+    }
+    return eintraege;
+}
+
+}  // namespace
+
+Playlistbaum::Playlistbaum(QObject* eltern) : QAbstractItemModel(eltern) {}
+
+Playlistbaum::~Playlistbaum()
+{
+    leeren();
+}
+
+QSet<QString> Playlistbaum::vorherAus(const QJsonValue& antwort, const QString& geraet)
+{
+    const QJsonValue lokal = pfad(antwort, QStringLiteral("lokal"));
+    if (!lokal.isObject())
+        return {};
+    const QJsonValue eigene = lokal.toObject().value(geraet);
+    if (!eigene.isArray())
+        return {};
+    QSet<QString> vorher;
+    for (const QJsonValue& wert : eigene.toArray()) {
+        if (!wert.isString())
+            return {};
+        vorher.insert(wert.toString());
+    }
+    return vorher;
+}
+
+void Playlistbaum::einlesen(const QJsonValue& antwort, const QSet<QString>& vorher)
+{
+    const std::vector<Eintrag> eintraege = eintraegeAus(antwort);
+    QHash<QString, std::vector<const Eintrag*>> gruppen;
+    QStringList schluessel;
+    QSet<QString> ids;
+    for (const Eintrag& e : eintraege) {
+        const QString elternText = text(e.werte.value(QStringLiteral("eltern")));
+        auto& gruppe = gruppen[elternText];
+        if (gruppe.empty())
+            schluessel << elternText;
+        gruppe.push_back(&e);
+        ids.insert(text(e.werte.value(QStringLiteral("id"))));
+    }
+    for (auto it = gruppen.begin(); it != gruppen.end(); ++it)
+        std::stable_sort(it->begin(), it->end(), [](const Eintrag* a, const Eintrag* b) { return a->seq < b->seq; });
+
+    QStringList oben;
+    for (const QString& s : schluessel)
+        if (!ids.contains(s))
+            oben << s;
+    // QString's operator< compares UTF-16 units, which differs from code-point order
+    // above U+FFFF; comparing the UCS-4 forms keeps the plain text order.
+    std::sort(oben.begin(), oben.end(),
+              [](const QString& a, const QString& b) { return a.toUcs4() < b.toUcs4(); });
+
+    beginResetModel();
+    leeren();
+
+    // Each group is attached at most once, so every entry appears at most once; a
+    // folder whose "id" repeats that of a folder reached earlier in display order
+    // (an ancestor included, which would otherwise close a cycle) stays empty.
+    QSet<QString> eingehaengt;
+    struct Offen {
+        Knoten* ordner;
+        QString id;
+    };
+    std::vector<Offen> offen;
+    auto einhaengen = [&](const QString& schluessel, Knoten* elternKnoten,
+                          std::vector<std::unique_ptr<Knoten>>& ziel) {
+        const auto gruppe = gruppen.constFind(schluessel);
+        if (gruppe == gruppen.constEnd())
+            return;
+        const bool geerbt = elternKnoten && elternKnoten->haken;
+        const std::size_t anfang = ziel.size();
+        for (const Eintrag* e : *gruppe) {
+            const QJsonValue ordnerWert = e->werte.value(QStringLiteral("ordner"));
+            auto knoten = std::make_unique<Knoten>(text(e->werte.value(QStringLiteral("uuid"))),
+                                                   text(e->werte.value(QStringLiteral("name"))),
+                                                   ordnerWert.isBool() && ordnerWert.toBool(), titelAus(e->werte));
+            knoten->eltern = elternKnoten;
+            knoten->zeile = int(ziel.size());
+            knoten->haken = geerbt || vorher.contains(knoten->uuid);
+            ziel.push_back(std::move(knoten));
+        }
+        // Reversed, so the stack hands the folders out in display order.
+        for (std::size_t i = ziel.size(); i-- > anfang;) {
+            if (ziel[i]->ordner)
+                offen.push_back({ziel[i].get(), text((*gruppe)[i - anfang]->werte.value(QStringLiteral("id")))});
+        }
+    };
+
+    for (const QString& s : oben) {
+        einhaengen(s, nullptr, wurzeln_);
+        // The top-level folders of this group are attached before the next group begins.
+        while (!offen.empty()) {
+            const Offen naechster = offen.back();
+            offen.pop_back();
+            if (eingehaengt.contains(naechster.id))
+                continue;
+            eingehaengt.insert(naechster.id);
+            einhaengen(naechster.id, naechster.ordner, naechster.ordner->kinder);
+        }
+    }
+    endResetModel();
+}
+
+std::vector<Knoten*> Playlistbaum::alle(const std::vector<std::unique_ptr<Knoten>>& knoten)
+{
+    std::vector<Knoten*> ergebnis;
+    std::vector<Knoten*> stapel;
+    for (auto it = knoten.rbegin(); it != knoten.rend(); ++it)
+        stapel.push_back(it->get());
+    while (!stapel.empty()) {
+        Knoten* k = stapel.back();
+        stapel.pop_back();
+        ergebnis.push_back(k);
+        for (auto it = k->kinder.rbegin(); it != k->kinder.rend(); ++it)
+            stapel.push_back(it->get());
+    }
+    return ergebnis;
+}
+
+QSet<QString> Playlistbaum::gewaehlt() const
+{
+    QSet<QString> auswahl;
+    for (const Knoten* k : alle(wurzeln_))
+        if (k->haken)
+            auswahl.insert(k->uuid);
+    return auswahl;
+}
+
+QString Playlistbaum::zusammenfassung(const QString& betrieb) const
+{
+    long long anzahl = 0;
+    // Summed as a double: fZahl takes one, and a sum past the 64-bit range stays defined.
+    double summe = 0;
+    for (const Knoten* k : alle(wurzeln_)) {
+        if (k->haken && !k->ordner) {
+            ++anzahl;
+            summe += double(k->titel);
+        }
+    }
+    if (anzahl == 0)
+        return QStringLiteral("Keine Playlist ausgewählt – alle Titel kommen von der Musikplatte.");
+    return QString::number(anzahl) + (anzahl == 1 ? QStringLiteral(" Playlist") : QStringLiteral(" Playlisten"))
+           + QStringLiteral(" ausgewählt (") + fZahl(summe) + QStringLiteral(" Einträge).")
+           + (betrieb == QStringLiteral("schatten") ? QStringLiteral(" Kopiert wird ab dem Ende des Probebetriebs.")
+                                                    : QStringLiteral(" Kopiert wird beim nächsten Abgleich."));
+}
+
+Knoten* Playlistbaum::knoten(const QModelIndex& index) const
+{
+    return index.isValid() && index.model() == this ? static_cast<Knoten*>(index.internalPointer()) : nullptr;
+}
+
+QModelIndex Playlistbaum::indexVon(const Knoten* knoten) const
+{
+    return knoten ? createIndex(knoten->zeile, 0, const_cast<Knoten*>(knoten)) : QModelIndex();
+}
+
+void Playlistbaum::hakenGeaendert(const QModelIndex& zeile, bool an)
+{
+    Knoten* knoten = this->knoten(zeile);
+    if (!knoten)
+        return;
+    const QList<int> rollen{Qt::CheckStateRole};
+    knoten->haken = an;
+    emit dataChanged(zeile, zeile, rollen);
+
+    // One signal per sibling range keeps a click on a large folder cheap for the view.
+    std::vector<Knoten*> ordner{knoten};
+    while (!ordner.empty()) {
+        Knoten* o = ordner.back();
+        ordner.pop_back();
+        if (o->kinder.empty())
+            continue;
+        for (auto& kind : o->kinder) {
+            kind->haken = an;
+            if (!kind->kinder.empty())
+                ordner.push_back(kind.get());
+        }
+        emit dataChanged(indexVon(o->kinder.front().get()), indexVon(o->kinder.back().get()), rollen);
+    }
+
+    if (!an) {
+        for (Knoten* oben = knoten->eltern; oben; oben = oben->eltern) {
+            if (oben->haken) {
+                oben->haken = false;
+                const QModelIndex i = indexVon(oben);
+                emit dataChanged(i, i, rollen);
+            }
+        }
+    }
+    emit auswahlGeaendert();
+}
+
+const std::vector<std::unique_ptr<Knoten>>& Playlistbaum::liste(const QModelIndex& eltern) const
+{
+    const Knoten* k = knoten(eltern);
+    return k ? k->kinder : wurzeln_;
+}
+
+QModelIndex Playlistbaum::index(int zeile, int spalte, const QModelIndex& eltern) const
+{
+    const auto& kinder = liste(eltern);
+    if (spalte != 0 || zeile < 0 || std::size_t(zeile) >= kinder.size())
+        return {};
+    return createIndex(zeile, 0, kinder[std::size_t(zeile)].get());
+}
+
+QModelIndex Playlistbaum::parent(const QModelIndex& kind) const
+{
+    const Knoten* k = knoten(kind);
+    return k ? indexVon(k->eltern) : QModelIndex();
+}
+
+int Playlistbaum::rowCount(const QModelIndex& eltern) const
+{
+    if (eltern.isValid() && eltern.column() != 0)
+        return 0;
+    return int(liste(eltern).size());
+}
+
+int Playlistbaum::columnCount(const QModelIndex&) const
+{
+    return 1;
+}
+
+bool Playlistbaum::hasChildren(const QModelIndex& eltern) const
+{
+    const Knoten* k = knoten(eltern);
+    // A folder can be opened even when empty, as in the library itself.
+    return k ? k->ordner : !wurzeln_.empty();
+}
+
+QVariant Playlistbaum::data(const QModelIndex& index, int rolle) const
+{
+    const Knoten* k = knoten(index);
+    if (!k)
+        return {};
+    switch (rolle) {
+    case Qt::DisplayRole:
+        return k->ordner ? k->name : k->name + QStringLiteral("   ") + fZahl(double(k->titel));
+    case Qt::CheckStateRole:
+        return k->haken ? Qt::Checked : Qt::Unchecked;
+    case Qt::FontRole:
+        return schrift(13, k->ordner ? QFont::DemiBold : QFont::Normal);
+    case Qt::SizeHintRole:
+        return QSize(0, zeilenhoehe);
+    default:
+        return {};
+    }
+}
+
+bool Playlistbaum::setData(const QModelIndex& index, const QVariant& wert, int rolle)
+{
+    if (rolle != Qt::CheckStateRole || !knoten(index))
+        return false;
+    hakenGeaendert(index, wert.toInt() == Qt::Checked);
+    return true;
+}
+
+Qt::ItemFlags Playlistbaum::flags(const QModelIndex& index) const
+{
+    if (!knoten(index))
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
+}
+
+void Playlistbaum::leeren()
+{
+    // Moved out level by level so that a deep folder chain is not destroyed recursively.
+    std::vector<std::unique_ptr<Knoten>> flach = std::move(wurzeln_);
+    wurzeln_.clear();
+    for (std::size_t i = 0; i < flach.size(); ++i) {
+        std::vector<std::unique_ptr<Knoten>> kinder = std::move(flach[i]->kinder);
+        for (auto& kind : kinder)
+            flach.push_back(std::move(kind));
+    }
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The library's playlist tree as a checkable item model: built from the Cloud's
+// playlist answer, keeps the check marks of folders and their contents consistent
+// and yields the chosen set and its one-line summary.
+#include "ui/settings/knoten.h"
+
+#include <QAbstractItemModel>
+#include <QJsonValue>
+#include <QSet>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class Playlistbaum : public QAbstractItemModel {
+    Q_OBJECT
+public:
+    static constexpr int zeilenhoehe = 22;
+
+    explicit Playlistbaum(QObject* eltern = nullptr);
+    ~Playlistbaum() override;
+
+    // The choice stored on the Cloud for `geraet`: "lokal"[geraet] when it is an array of texts.
+    static QSet<QString> vorherAus(const QJsonValue& antwort, const QString& geraet);
+    // Replaces the tree with the answer's "playlisten"; nodes in `vorher` come up checked,
+    // and so does everything inside a checked folder.
+    void einlesen(const QJsonValue& antwort, const QSet<QString>& vorher);
+
+    const std::vector<std::unique_ptr<Knoten>>& wurzeln() const { return wurzeln_; }
+    // Every node of the given subtrees in pre-order.
+    static std::vector<Knoten*> alle(const std::vector<std::unique_ptr<Knoten>>& knoten);
+    // uuids of all checked nodes, folders included.
+    QSet<QString> gewaehlt() const;
+    QString zusammenfassung(const QString& betrieb) const;
+
+    Knoten* knoten(const QModelIndex& index) const;
+    QModelIndex indexVon(const Knoten* knoten) const;
+    // Sets the node, gives its whole subtree the same mark and, when unchecked,
+    // unchecks every folder above it.
+    void hakenGeaendert(const QModelIndex& zeile, bool an);
+
+    QModelIndex index(int zeile, int spalte, const QModelIndex& eltern = {}) const override;
+    QModelIndex parent(const QModelIndex& kind) const override;
+    int rowCount(const QModelIndex& eltern = {}) const override;
+    int columnCount(const QModelIndex& eltern = {}) const override;
+    bool hasChildren(const QModelIndex& eltern = {}) const override;
+    QVariant data(const QModelIndex& index, int rolle = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& wert, int rolle = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+signals:
+    void auswahlGeaendert();
+
+private:
+    const std::vector<std::unique_ptr<Knoten>>& liste(const QModelIndex& eltern) const;
+    void leeren();
+
+    std::vector<std::unique_ptr<Knoten>> wurzeln_;
+};
