@@ -1,0 +1,72 @@
+#include "ui/kit/bausteine.h"
+
+#include "ui/kit/farbbindung.h"
+#include "ui/kit/umbruchbeschriftung.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+QFont schrift(qreal punkte, QFont::Weight gewicht)
+{
+    // Qt's logical resolution is 96 dpi, so a layout point is three quarters of a font point.
+    QFont f = QApplication::font();
+    f.setPointSizeF(punkte * 72.0 / 96.0);
+    f.setWeight(gewicht);
+    return f;
+}
+
+QLabel* beschriftung(const QString& text, qreal groesse, QFont::Weight gewicht, Farbe farbe,
+                     std::optional<int> umbruch)
+{
+    QLabel* label = umbruch ? new Umbruchbeschriftung(text, *umbruch) : new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    label->setFont(schrift(groesse, gewicht));
+    setzeFarbe(label, std::move(farbe));
+    return label;
+}
+
+void setzeFarbe(QLabel* label, Farbe farbe)
+{
+    Farbbindung::binden(label, QPalette::WindowText, std::move(farbe));
+}
+
+QPushButton* verweis(const QString& titel, QObject* ziel, std::function<void()> aktion)
+{
+    auto* knopf = new QPushButton(titel);
+    knopf->setFlat(true);
+    knopf->setFont(schrift(12.5));
+    knopf->setCursor(Qt::PointingHandCursor);
+    knopf->setFocusPolicy(Qt::TabFocus);
+    Farbbindung::binden(knopf, QPalette::ButtonText, Farbe::system(Systemfarbe::Verweis));
+    QObject::connect(knopf, &QPushButton::clicked, ziel ? ziel : knopf, [aktion = std::move(aktion)] {
+        if (aktion)
+            aktion();
+    });
+    return knopf;
+}
+
+QWidget* stapel(const QList<QWidget*>& teile, Qt::Orientation richtung, int abstand,
+                std::optional<Qt::Alignment> ausrichtung)
+{
+    auto* huelle = new QWidget;
+    auto* ordnung = new QBoxLayout(richtung == Qt::Horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, huelle);
+    ordnung->setContentsMargins(0, 0, 0, 0);
+    ordnung->setSpacing(abstand);
+    for (QWidget* teil : teile) {
+        if (!teil)
+            ordnung->addStretch(1);
+        else if (ausrichtung)
+            ordnung->addWidget(teil, 0, *ausrichtung);
+        else
+            ordnung->addWidget(teil);
+    }
+    return huelle;
+}
+
+QBoxLayout* stapelLayout(QWidget* stapel)
+{
+    return stapel ? qobject_cast<QBoxLayout*>(stapel->layout()) : nullptr;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Keeps one palette role of a widget at a Farbe: re-resolved whenever the widget's surroundings
+// change their palette or the widget moves to another parent, so texts follow a light/dark switch.
+
+#include "ui/kit/farbe.h"
+
+#include <QObject>
+#include <QPalette>
+
+class QWidget;
+
+class Farbbindung : public QObject {
+    Q_OBJECT
+public:
+    // Binds (or rebinds) `rolle` of `ziel`; the binding lives as long as the widget.
+    static void binden(QWidget* ziel, QPalette::ColorRole rolle, Farbe farbe);
+    // The Farbe bound to that role, if any.
+    static std::optional<Farbe> gebunden(const QWidget* ziel, QPalette::ColorRole rolle);
+
+protected:
+    bool eventFilter(QObject* beobachtet, QEvent* ereignis) override;
+
+private:
+    Farbbindung(QWidget* ziel, QPalette::ColorRole rolle, Farbe farbe);
+    void anwenden();
+
+    QWidget* ziel_;
+    QPalette::ColorRole rolle_;
+    Farbe farbe_;
+};

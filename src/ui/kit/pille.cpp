@@ -1,0 +1,43 @@
+#include "ui/kit/pille.h"
+
+#include "ui/kit/bausteine.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+namespace {
+constexpr qreal eckenradius = 11.0;
+}
+
+Pille::Pille(QWidget* eltern)
+    : QWidget(eltern), label_(beschriftung(QString(), 11, QFont::DemiBold)), fuellung_(Farbe::fest(Qt::transparent))
+{
+    auto* ordnung = new QHBoxLayout(this);
+    ordnung->setContentsMargins(10, 4, 10, 4);
+    ordnung->addWidget(label_);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    hide();
+}
+
+QLabel* Pille::label() { return label_; }
+
+Farbe Pille::fuellung() const { return fuellung_; }
+
+void Pille::setzen(const QString& text, Farbe schrift, Farbe grund)
+{
+    label_->setText(text);
+    setzeFarbe(label_, std::move(schrift));
+    fuellung_ = std::move(grund);
+    update();
+    setVisible(!text.isEmpty());
+}
+
+void Pille::paintEvent(QPaintEvent*)
+{
+    QPainter maler(this);
+    maler.setRenderHint(QPainter::Antialiasing);
+    maler.setPen(Qt::NoPen);
+    maler.setBrush(fuellung_.aufloesen(this));
+    maler.drawRoundedRect(QRectF(rect()), eckenradius, eckenradius);
+}

@@ -1,0 +1,277 @@
+#include "ui/kit/symbol.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QtMath>
+
+namespace {
+
+// Every shape is laid out on a 100 × 100 grid and scaled to the requested size.
+constexpr qreal raster = 100.0;
+constexpr qreal umriss = 6.0;
+
+QPainterPath wolke()
+{
+    QPainterPath pfad;
+    pfad.setFillRule(Qt::WindingFill);
+    pfad.addRoundedRect(QRectF(10, 46, 80, 34), 17, 17);
+    pfad.addEllipse(QPointF(34, 50), 16, 16);
+    pfad.addEllipse(QPointF(55, 42), 22, 22);
+    return pfad;
+}
+
+QPainterPath kreis()
+{
+    QPainterPath pfad;
+    pfad.addEllipse(QPointF(50, 50), 46, 46);
+    return pfad;
+}
+
+QPainterPath achteck()
+{
+    QPolygonF ecken;
+    for (int i = 0; i < 8; ++i) {
+        const qreal winkel = qDegreesToRadians(22.5 + 45.0 * i);
+        ecken << QPointF(50 + 44 * qCos(winkel), 50 + 44 * qSin(winkel));
+    }
+    QPainterPath pfad;
+    pfad.addPolygon(ecken);
+    pfad.closeSubpath();
+    return pfad;
+}
+
+QPainterPath linie(std::initializer_list<QPointF> punkte)
+{
+    QPainterPath pfad;
+    bool erster = true;
+    for (const QPointF& p : punkte) {
+        if (erster)
+            pfad.moveTo(p);
+        else
+            pfad.lineTo(p);
+        erster = false;
+    }
+    return pfad;
+}
+
+QPainterPath punkt(QPointF mitte, qreal radius)
+{
+    QPainterPath pfad;
+    pfad.addEllipse(mitte, radius, radius);
+    return pfad;
+}
+
+// Two clockwise arcs with their heads, around `mitte`.
+QPainterPath pfeilkreis(QPointF mitte, qreal radius, QPainterPath& spitzen)
+{
+    QPainterPath boegen;
+    const QRectF rahmen(mitte.x() - radius, mitte.y() - radius, 2 * radius, 2 * radius);
+    for (const qreal beginn : {160.0, -20.0}) {
+        const qreal ende = beginn - 125.0;
+        boegen.arcMoveTo(rahmen, beginn);
+        boegen.arcTo(rahmen, beginn, ende - beginn);
+        const qreal w = qDegreesToRadians(ende);
+        const QPointF spitzeAn(mitte.x() + radius * qCos(w), mitte.y() - radius * qSin(w));
+        const QPointF vor(qSin(w), qCos(w));
+        const QPointF aussen(qCos(w), -qSin(w));
+        QPolygonF dreieck;
+        dreieck << spitzeAn + vor * 6.0 << spitzeAn + aussen * 6.0 - vor * 1.5 << spitzeAn - aussen * 6.0 - vor * 1.5;
+        spitzen.addPolygon(dreieck);
+        spitzen.closeSubpath();
+    }
+    return boegen;
+}
+
+class Zeichner {
+public:
+    Zeichner(QPainter& maler, QColor tint) : maler_(maler), tint_(tint) {}
+
+    // Fills the shape grown by `rund` on every side (rounding its corners).
+    void fuellen(const QPainterPath& form, qreal rund = 0.0)
+    {
+        maler_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        maler_.setPen(rund > 0 ? QPen(tint_, 2 * rund, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin) : QPen(Qt::NoPen));
+        maler_.setBrush(tint_);
+        maler_.drawPath(form);
+    }
+
+    void striche(const QPainterPath& linien, qreal breite)
+    {
+        maler_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        zeichneStriche(linien, breite, tint_);
+    }
+
+    // Cuts shapes out of what is drawn so far, so the background shows through as in a template.
+    void ausschneidenFlaeche(const QPainterPath& form, qreal rund = 0.0)
+    {
+        maler_.setCompositionMode(QPainter::CompositionMode_Clear);
+        maler_.setPen(rund > 0 ? QPen(Qt::black, 2 * rund, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin) : QPen(Qt::NoPen));
+        maler_.setBrush(Qt::black);
+        maler_.drawPath(form);
+    }
+
+    void ausschneidenStriche(const QPainterPath& linien, qreal breite)
+    {
+        maler_.setCompositionMode(QPainter::CompositionMode_Clear);
+        zeichneStriche(linien, breite, Qt::black);
+    }
+
+    // A cloud drawn as its outline only.
+    void wolkenumriss()
+    {
+        fuellen(wolke(), umriss);
+        ausschneidenFlaeche(wolke());
+    }
+
+private:
+    void zeichneStriche(const QPainterPath& linien, qreal breite, QColor farbe)
+    {
+        maler_.setPen(QPen(farbe, breite, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        maler_.setBrush(Qt::NoBrush);
+        maler_.drawPath(linien);
+    }
+
+    QPainter& maler_;
+    QColor tint_;
+};
+
+void zeichnen(Zeichner& z, Symbol symbol)
+{
+    const QPainterPath ausrufInWolke = linie({{50, 38}, {50, 55}});
+    const QPainterPath ausrufPunktInWolke = punkt({50, 66}, 4.5);
+    const QPainterPath ausruf = linie({{50, 27}, {50, 55}});
+    const QPainterPath ausrufPunkt = punkt({50, 71}, 6.5);
+
+    switch (symbol) {
+    case Symbol::Wolke:
+        z.wolkenumriss();
+        break;
+    case Symbol::WolkeHaken:
+        z.wolkenumriss();
+        z.striche(linie({{39, 56}, {47, 64}, {62, 46}}), 6.5);
+        break;
+    case Symbol::WolkeAusruf:
+        z.wolkenumriss();
+        z.striche(ausrufInWolke, 7);
+        z.fuellen(ausrufPunktInWolke);
+        break;
+    case Symbol::WolkeAusrufVoll:
+        z.fuellen(wolke(), umriss);
+        z.ausschneidenStriche(ausrufInWolke, 7);
+        z.ausschneidenFlaeche(ausrufPunktInWolke);
+        break;
+    case Symbol::WolkeStrich: {
+        const QPainterPath schraeg = linie({{20, 14}, {82, 88}});
+        z.wolkenumriss();
+        z.ausschneidenStriche(schraeg, 6 + 2 * 5);
+        z.striche(schraeg, 6);
+        break;
+    }
+    case Symbol::WolkePfeile: {
+        QPainterPath spitzen;
+        const QPainterPath boegen = pfeilkreis({50, 58}, 12, spitzen);
+        z.wolkenumriss();
+        z.striche(boegen, 5);
+        z.fuellen(spitzen, 1);
+        break;
+    }
+    case Symbol::KreisHaken:
+        z.fuellen(kreis());
+        z.ausschneidenStriche(linie({{30, 52}, {44, 66}, {70, 37}}), 9);
+        break;
+    case Symbol::KreisAusruf:
+        z.fuellen(kreis());
+        z.ausschneidenStriche(ausruf, 10);
+        z.ausschneidenFlaeche(ausrufPunkt);
+        break;
+    case Symbol::AchteckAusruf:
+        z.fuellen(achteck(), 3);
+        z.ausschneidenStriche(ausruf, 10);
+        z.ausschneidenFlaeche(ausrufPunkt);
+        break;
+    case Symbol::KreisPlay: {
+        QPainterPath dreieck;
+        dreieck.addPolygon(QPolygonF({QPointF(41, 32), QPointF(41, 68), QPointF(71, 50)}));
+        dreieck.closeSubpath();
+        z.fuellen(kreis());
+        z.ausschneidenFlaeche(dreieck, 3);
+        break;
+    }
+    }
+}
+
+} // namespace
+
+QPixmap symbolBild(Symbol symbol, int kante, qreal dpr, QColor tint)
+{
+    const int pixel = qMax(1, qRound(kante * dpr));
+    QPixmap bild(pixel, pixel);
+    bild.setDevicePixelRatio(dpr);
+    bild.fill(Qt::transparent);
+    QPainter maler(&bild);
+    maler.setRenderHint(QPainter::Antialiasing);
+    maler.scale(kante / raster, kante / raster);
+    Zeichner z(maler, tint);
+    zeichnen(z, symbol);
+    return bild;
+}
+
+QIcon symbolIcon(Symbol symbol, QColor tint)
+{
+    QIcon icon;
+    for (const int kante : {16, 22, 24, 32, 48, 64, 128})
+        for (const qreal dpr : {1.0, 2.0})
+            icon.addPixmap(symbolBild(symbol, kante, dpr, tint));
+    return icon;
+}
+
+QString symbolBeschreibung(Symbol symbol)
+{
+    switch (symbol) {
+    case Symbol::Wolke: return QStringLiteral("Wolke");
+    case Symbol::WolkeHaken: return QStringLiteral("Wolke mit Haken");
+    case Symbol::WolkeAusruf: return QStringLiteral("Wolke mit Ausrufezeichen");
+    case Symbol::WolkeAusrufVoll: return QStringLiteral("Gefüllte Wolke mit Ausrufezeichen");
+    case Symbol::WolkeStrich: return QStringLiteral("Durchgestrichene Wolke");
+    case Symbol::WolkePfeile: return QStringLiteral("Wolke mit kreisenden Pfeilen");
+    case Symbol::KreisHaken: return QStringLiteral("Kreis mit Haken");
+    case Symbol::KreisAusruf: return QStringLiteral("Kreis mit Ausrufezeichen");
+    case Symbol::AchteckAusruf: return QStringLiteral("Achteck mit Ausrufezeichen");
+    case Symbol::KreisPlay: return QStringLiteral("Kreis mit Abspieldreieck");
+    }
+    return QString();
+}
+
+namespace {
+constexpr int bildKante = 48;
+constexpr int zeichenKante = 40;
+} // namespace
+
+Symbolbild::Symbolbild(QWidget* eltern) : QWidget(eltern), tint_(Farbe::system(Systemfarbe::Beschriftung))
+{
+    setFixedSize(bildKante, bildKante);
+}
+
+void Symbolbild::setzen(std::optional<Symbol> symbol, Farbe tint, const QString& beschreibung)
+{
+    symbol_ = symbol;
+    tint_ = std::move(tint);
+    setAccessibleName(beschreibung);
+    setAccessibleDescription(beschreibung);
+    update();
+}
+
+std::optional<Symbol> Symbolbild::symbol() const { return symbol_; }
+
+Farbe Symbolbild::tint() const { return tint_; }
+
+QSize Symbolbild::sizeHint() const { return QSize(bildKante, bildKante); }
+
+void Symbolbild::paintEvent(QPaintEvent*)
+{
+    if (!symbol_)
+        return;
+    QPainter maler(this);
+    const qreal versatz = (bildKante - zeichenKante) / 2.0;
+    maler.drawPixmap(QPointF(versatz, versatz), symbolBild(*symbol_, zeichenKante, devicePixelRatioF(), tint_.aufloesen(this)));
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The status symbols of the tray icon and the status card, drawn by us as vector shapes in one
+// colour (the marks inside the filled ones are cut out), so they stay crisp at any size and scale.
+
+#include "ui/kit/farbe.h"
+
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
+#include <QWidget>
+#include <optional>
+
+enum class Symbol { Wolke, WolkeHaken, WolkeAusruf, WolkeAusrufVoll, WolkeStrich, WolkePfeile, KreisHaken,
+                    KreisAusruf, AchteckAusruf, KreisPlay };
+
+// A `kante` × `kante` (device-independent) image for a screen of pixel ratio `dpr`.
+QPixmap symbolBild(Symbol symbol, int kante, qreal dpr, QColor tint);
+// An icon holding the usual tray and menu sizes at single and double pixel ratio.
+QIcon symbolIcon(Symbol symbol, QColor tint);
+// A neutral German name of the shape, e.g. "Wolke mit Haken".
+QString symbolBeschreibung(Symbol symbol);
+
+// The 48 × 48 image view of the status card; draws its symbol at the widget's pixel ratio.
+class Symbolbild : public QWidget {
+    Q_OBJECT
+public:
+    explicit Symbolbild(QWidget* eltern = nullptr);
+
+    // No symbol leaves the view empty; `beschreibung` becomes its accessible name and description.
+    void setzen(std::optional<Symbol> symbol, Farbe tint, const QString& beschreibung);
+    std::optional<Symbol> symbol() const;
+    Farbe tint() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* ereignis) override;
+
+private:
+    std::optional<Symbol> symbol_;
+    Farbe tint_;
+};
