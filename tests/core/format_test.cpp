@@ -1,0 +1,126 @@
+#include "core/format.h"
+
+#include <QDir>
+#include <QStorageInfo>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+struct ZahlFall {
+    std::optional<double> wert;
+    const char* erwartet;
+};
+
+class FZahl : public testing::TestWithParam<ZahlFall> {};
+
+TEST_P(FZahl, RundetHalbGeradeUndGruppiertMitPunkt)
+{
+    EXPECT_EQ(fZahl(GetParam().wert), QString::fromUtf8(GetParam().erwartet));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, FZahl,
+                         testing::Values(ZahlFall{std::nullopt, "–"}, ZahlFall{0, "0"},
+                                         ZahlFall{1234567, "1.234.567"}, ZahlFall{999.5, "1.000"},
+                                         ZahlFall{2.5, "2"}, ZahlFall{3.5, "4"}, ZahlFall{0.5, "0"},
+                                         ZahlFall{1.49, "1"}, ZahlFall{-1234.4, "-1.234"},
+                                         ZahlFall{1234, "1.234"}, ZahlFall{999, "999"}));
+
+struct GBFall {
+    std::optional<double> bytes;
+    const char* erwartet;
+};
+
+class FGB : public testing::TestWithParam<GBFall> {};
+
+TEST_P(FGB, DezimaleGigabyteMitStellenVorDemRunden)
+{
+    EXPECT_EQ(fGB(GetParam().bytes), QString::fromUtf8(GetParam().erwartet));
+}
+
+// 0.35 and 0.25 are ties only in their shortest decimal form (the doubles lie just
+// below); the formatter rounds that form half-even.
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, FGB,
+    testing::Values(GBFall{std::nullopt, "–"}, GBFall{0, "0,0 GB"}, GBFall{1234567890, "1,2 GB"},
+                    GBFall{99940000000, "99,9 GB"}, GBFall{99960000000, "100,0 GB"},
+                    GBFall{99950000000, "100,0 GB"}, GBFall{100000000000, "100 GB"},
+                    GBFall{123456789012, "123 GB"}, GBFall{2500000000000, "2.500 GB"},
+                    GBFall{350000000, "0,4 GB"}, GBFall{250000000, "0,2 GB"},
+                    GBFall{450000000, "0,4 GB"}, GBFall{1050000000, "1,0 GB"},
+                    GBFall{100500000000, "100 GB"}, GBFall{101500000000, "102 GB"}));
+
+class FZeit : public testing::Test {
+protected:
+    // Midday keeps "five minutes ago" on the same day whatever the zone.
+    const QDateTime jetzt{QDate(2026, 3, 11), QTime(12, 0, 0)};
+};
+
+TEST_F(FZeit, HeuteGesternSonstTagUndMonat)
+{
+    struct Fall {
+        QDateTime zeitpunkt;
+        const char* erwartet;
+    };
+    const Fall faelle[] = {
+        {jetzt.addSecs(-300), "heute 11:55"},
+        {QDateTime(QDate(2026, 3, 11), QTime(0, 0)), "heute 00:00"},
+        {QDateTime(QDate(2026, 3, 11), QTime(23, 59)), "heute 23:59"},
+        {QDateTime(QDate(2026, 3, 10), QTime(23, 59)), "gestern 23:59"},
+        {QDateTime(QDate(2026, 3, 10), QTime(0, 1)), "gestern 00:01"},
+        {QDateTime(QDate(2026, 3, 9), QTime(23, 59)), "09.03. 23:59"},
+        {QDateTime(QDate(2025, 11, 3), QTime(14, 5)), "03.11. 14:05"},
+        {QDateTime(QDate(2026, 3, 12), QTime(8, 0)), "12.03. 08:00"},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(fZeit(f.zeitpunkt, jetzt), QString::fromUtf8(f.erwartet)) << f.erwartet;
+}
+
+TEST_F(FZeit, ZeitpunktInAndererZoneZaehltNachOrtszeit)
+{
+    const QDateTime ort(QDate(2026, 3, 10), QTime(9, 30));
+    EXPECT_EQ(fZeit(ort.toUTC(), jetzt), QStringLiteral("gestern 09:30"));
+}
+
+TEST_F(FZeit, ZeitstempelTextAlsOrtszeit)
+{
+    struct Fall {
+        const char* text;
+        const char* erwartet;
+    };
+    const Fall faelle[] = {
+        {"2026-03-11 11:55:00", "heute 11:55"},
+        {"2026-03-10 07:05:59", "gestern 07:05"},
+        {"2025-11-03 14:05:00", "03.11. 14:05"},
+        {"", "–"},
+        {"gestern", "gestern"},
+        {"2026-03-11 11:55", "2026-03-11 11:55"},
+        {"2026-3-11 11:55:00", "2026-3-11 11:55:00"},
+        {"2026-03-11T11:55:00", "2026-03-11T11:55:00"},
+        {"2026-02-30 10:00:00", "2026-02-30 10:00:00"},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(fZeit(QString::fromUtf8(f.text), jetzt), QString::fromUtf8(f.erwartet)) << f.text;
+}
+
+TEST_F(FZeit, OhneBezugGiltDieUhrDesRechners)
+{
+    const QDateTime vorhin = QDateTime::currentDateTime().addSecs(-300);
+    const QString erwartet = fZeit(vorhin, QDateTime::currentDateTime());
+    EXPECT_EQ(fZeit(vorhin), erwartet);
+    EXPECT_EQ(fZeit(vorhin.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))), erwartet);
+}
+
+TEST(FreiAufMac, MeldetDenFreienPlatzDesHeimordners)
+{
+    const QStorageInfo heim(QDir::homePath());
+    const std::optional<double> frei = freiAufMac();
+    ASSERT_TRUE(frei.has_value());
+    EXPECT_GE(*frei, 0);
+    // Free space moves while tests run; a tenth of a percent of the volume is plenty.
+    EXPECT_NEAR(*frei, static_cast<double>(heim.bytesAvailable()), heim.bytesTotal() / 1000.0);
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+#include "core/protokoll.h"
+
+#include "core/konstanten.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+namespace {
+
+class Protokoll : public testing::Test {
+protected:
+    const QString datei = appOrdner() + QStringLiteral("kistenweg.log");
+
+    void SetUp() override { QFile::remove(datei); }
+
+    QStringList zeilen() const
+    {
+        QFile f(datei);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        const QString inhalt = QString::fromUtf8(f.readAll());
+        EXPECT_TRUE(inhalt.isEmpty() || inhalt.endsWith(u'\n'));
+        QStringList liste = inhalt.split(u'\n');
+        liste.removeLast();
+        return liste;
+    }
+};
+
+TEST(AppOrdner, LiegtUnterXdgDatenUndExistiert)
+{
+    const QString erwartet =
+        QDir::cleanPath(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/kistenweg")) + u'/';
+    EXPECT_EQ(appOrdner(), erwartet);
+    EXPECT_TRUE(QDir(appOrdner()).exists());
+}
+
+TEST_F(Protokoll, ZeileAusOrtszeitZweiBlanksUndMeldung)
+{
+    const QDateTime vorher = QDateTime::currentDateTime().addSecs(-1);
+    protokoll(QStringLiteral("Startprüfung: „rekordbox 7“ – läuft · ok"));
+    const QDateTime nachher = QDateTime::currentDateTime().addSecs(1);
+
+    const QStringList liste = zeilen();
+    ASSERT_EQ(liste.size(), 1);
+    const QRegularExpression muster(
+        QStringLiteral("^(\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2})  (.*)$"));
+    const auto treffer = muster.match(liste[0]);
+    ASSERT_TRUE(treffer.hasMatch()) << liste[0].toStdString();
+    EXPECT_EQ(treffer.captured(2), QStringLiteral("Startprüfung: „rekordbox 7“ – läuft · ok"));
+    const QDateTime stempel =
+        QDateTime::fromString(treffer.captured(1), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    EXPECT_GE(stempel, vorher.addMSecs(-vorher.time().msec()));
+    EXPECT_LE(stempel, nachher);
+}
+
+TEST_F(Protokoll, ZeilenInAufrufreihenfolgeUndGeloeschteDateiNeu)
+{
+    protokoll(QStringLiteral("eins"));
+    protokoll(QStringLiteral("zwei\nmit Umbruch"));
+    QStringList liste = zeilen();
+    ASSERT_EQ(liste.size(), 3);
+    EXPECT_TRUE(liste[0].endsWith(QStringLiteral("  eins")));
+    EXPECT_TRUE(liste[1].endsWith(QStringLiteral("  zwei")));
+    EXPECT_EQ(liste[2], QStringLiteral("mit Umbruch"));
+
+    ASSERT_TRUE(QFile::remove(datei));
+    protokoll(QStringLiteral("drei"));
+    liste = zeilen();
+    ASSERT_EQ(liste.size(), 1);
+    EXPECT_TRUE(liste[0].endsWith(QStringLiteral("  drei")));
+}
+
+TEST_F(Protokoll, UnschreibbareDateiVerliertDieZeileStill)
+{
+    // A folder in the file's place makes every open fail.
+    ASSERT_TRUE(QDir().mkpath(datei));
+    protokoll(QStringLiteral("verloren"));
+    EXPECT_TRUE(QFileInfo(datei).isDir());
+    ASSERT_TRUE(QDir(datei).removeRecursively());
+}
+
+using ProtokollNebenlaeufig = Protokoll;
+
+TEST_F(ProtokollNebenlaeufig, VieleFaedenVerlierenUndMischenKeineZeile)
+{
+    constexpr int faeden = 16;
+    constexpr int jeFaden = 400;
+    // Long lines make a torn write visible as a broken line.
+    const QString fuellung(300, u'ä');
+    std::vector<std::thread> liste;
+    for (int f = 0; f < faeden; ++f)
+        liste.emplace_back([f, &fuellung] {
+            for (int i = 0; i < jeFaden; ++i)
+                protokoll(QStringLiteral("faden %1 zeile %2 ").arg(f).arg(i) + fuellung);
+        });
+    for (std::thread& t : liste)
+        t.join();
+
+    const QRegularExpression muster(QStringLiteral(
+        "^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}  faden (\\d+) zeile (\\d+) ä{300}$"));
+    QSet<QString> gesehen;
+    std::vector<int> letzte(faeden, -1);
+    const QStringList zeilenListe = zeilen();
+    ASSERT_EQ(zeilenListe.size(), faeden * jeFaden);
+    for (const QString& zeile : zeilenListe) {
+        const auto treffer = muster.match(zeile);
+        ASSERT_TRUE(treffer.hasMatch()) << zeile.left(80).toStdString();
+        const int f = treffer.captured(1).toInt();
+        const int i = treffer.captured(2).toInt();
+        // Each thread's own lines keep their order.
+        EXPECT_EQ(i, letzte[f] + 1);
+        letzte[f] = i;
+        gesehen.insert(treffer.captured(1) + u'/' + treffer.captured(2));
+    }
+    EXPECT_EQ(gesehen.size(), faeden * jeFaden);
+}
+
+}  // namespace
