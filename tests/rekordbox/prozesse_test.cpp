@@ -1,0 +1,188 @@
+#include "platform/linux/desktop/linux_system.h"
+#include "platform/linux/prozesse.h"
+#include "rekordbox/rekordbox.h"
+#include "testbundle.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString schlaefer = QFileInfo::exists("/usr/bin/sleep") ? QStringLiteral("/usr/bin/sleep") : QStringLiteral("/bin/sleep");
+
+// Copies of sleep under the names the detection looks for: real processes with
+// real names and real /proc entries, killed when the test ends.
+class EchteProzesse : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(ordner.isValid()); }
+
+    void TearDown() override
+    {
+        for (const auto& p : laufende) {
+            p->kill();
+            p->waitForFinished();
+        }
+    }
+
+    // The copy lies at `relativ` inside the test folder; returns its canonical path.
+    QString kopie(const QString& relativ)
+    {
+        const QString ziel = ordner.path() + QLatin1Char('/') + relativ;
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(ziel).absolutePath()));
+        EXPECT_TRUE(QFile::copy(schlaefer, ziel)) << ziel.toStdString();
+        return QFileInfo(ziel).canonicalFilePath();
+    }
+
+    QProcess& starten(const QString& programm)
+    {
+        laufende.push_back(std::make_unique<QProcess>());
+        QProcess& p = *laufende.back();
+        p.start(programm, {QStringLiteral("600")});
+        EXPECT_TRUE(p.waitForStarted()) << programm.toStdString();
+        return p;
+    }
+
+    QTemporaryDir ordner;
+    std::vector<std::unique_ptr<QProcess>> laufende;
+};
+
+// One test on purpose: the process names are visible machine-wide, so the counts
+// must not meet a second copy of this test running in parallel.
+TEST_F(EchteProzesse, ZaehlenUndErkennenRekordbox)
+{
+    LinuxSystem system;
+    const QString agent = kopie("rekordboxAgent");
+    const QString fremd = kopie("rekordboxX");
+    starten(agent);
+    starten(agent);
+    starten(fremd);
+
+    EXPECT_EQ(Rekordbox::anzahl("rekordboxAgent"), 2);
+    EXPECT_EQ(Rekordbox::anzahl("rekordbox"), 0) << "rekordboxX darf nicht als rekordbox zählen";
+    EXPECT_EQ(Rekordbox::anzahl("rekordboxX"), 1);
+    EXPECT_TRUE(Rekordbox::laeuft(system));
+    EXPECT_FALSE(Rekordbox::hauptLaeuft(system));
+    EXPECT_FALSE(Rekordbox::offen(system)) << "nur der Agent läuft";
+
+    const QString haupt = kopie("rekordbox.app/Contents/MacOS/rekordbox");
+    QProcess& app = starten(haupt);
+    const QString bundle = QFileInfo(ordner.path() + "/rekordbox.app").canonicalFilePath();
+
+    EXPECT_EQ(Rekordbox::anzahl("rekordbox"), 1);
+    EXPECT_TRUE(Rekordbox::hauptLaeuft(system));
+    const QStringList orte = Prozesse::laufendeBundles();
+    // Of our processes only the one inside a bundle is listed, by its bundle.
+    EXPECT_EQ(orte.filter(QFileInfo(ordner.path()).canonicalFilePath()), QStringList{bundle});
+    EXPECT_TRUE(Rekordbox::offen(system));
+
+    app.kill();
+    app.waitForFinished();
+    EXPECT_FALSE(Rekordbox::offen(system));
+    EXPECT_EQ(Rekordbox::anzahl("rekordbox"), 0);
+}
+
+TEST_F(EchteProzesse, GeloeschtesProgrammBehaeltSeinBundle)
+{
+    const QString programm = kopie("Weg.app/Contents/MacOS/weg");
+    starten(programm);
+    ASSERT_TRUE(QFile::remove(programm));
+
+    const QString bundle = QFileInfo(ordner.path()).canonicalFilePath() + "/Weg.app";
+    EXPECT_TRUE(Prozesse::laufendeBundles().contains(bundle));
+}
+
+// Bundles whose program is a small script that leaves a marker with its working folder.
+class BundleStart : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(ordner.isValid()); }
+
+    QString skript(const QString& pfad, QFileDevice::Permissions rechte)
+    {
+        const QString marke = ordner.path() + "/marke";
+        dateiSchreiben(pfad, ("#!/bin/sh\npwd > '" + marke + ".neu' && mv '" + marke + ".neu' '" + marke + "'\n")
+                                 .toUtf8());
+        EXPECT_TRUE(QFile::setPermissions(pfad, rechte));
+        return marke;
+    }
+
+    // The script runs detached, outside our control: the only wait is for its file.
+    static QByteArray warteAuf(const QString& datei)
+    {
+        const QDeadlineTimer frist(10000);
+        while (!QFile::exists(datei) && !frist.hasExpired())
+            QThread::msleep(5);
+        QFile f(datei);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
+    }
+
+    QTemporaryDir ordner;
+};
+
+TEST_F(BundleStart, StartetDasProgrammImMacOSOrdner)
+{
+    const struct {
+        const char* bundle;
+        const char* eintrag;  // CFBundleExecutable; nullptr: no Info.plist
+        const char* programm;
+    } faelle[] = {{"Starter.app", "starter", "starter"},
+                  {"Werkzeug.app", nullptr, "Werkzeug"},
+                  {"Leer.app", "", "Leer"},
+                  // A name from the bundle must not lead out of Contents/MacOS.
+                  {"Ausbruch.app", "../../../Ausbruch.app/Contents/MacOS/Ausbruch", "Ausbruch"}};
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.bundle);
+        const QString bundle = ordner.path() + QLatin1Char('/') + fall.bundle;
+        if (fall.eintrag)
+            dateiSchreiben(bundle + "/Contents/Info.plist",
+                           infoPlist({{"CFBundleExecutable", QString::fromUtf8(fall.eintrag)}}, PlistForm::Binaer));
+        const QString marke = skript(bundle + "/Contents/MacOS/" + fall.programm,
+                                     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+        EXPECT_EQ(Prozesse::bundleStarten(bundle), QString());
+        EXPECT_EQ(warteAuf(marke), QFileInfo(bundle + "/Contents/MacOS").canonicalFilePath().toUtf8());
+        QFile::remove(marke);
+    }
+}
+
+TEST_F(BundleStart, FehlendesProgrammNenntDieDatei)
+{
+    const QString bundle = ordner.path() + "/rekordbox.app";
+    dateiSchreiben(bundle + "/Contents/Info.plist", infoPlist({{"CFBundleExecutable", "rekordbox"}}, PlistForm::Xml));
+    ASSERT_TRUE(QDir().mkpath(bundle + "/Contents/MacOS"));
+
+    EXPECT_EQ(Prozesse::bundleStarten(bundle),
+              QStringLiteral("Die Datei „") + bundle + QStringLiteral("/Contents/MacOS/rekordbox“ fehlt."));
+}
+
+TEST_F(BundleStart, NichtAusfuehrbarGibtDenGrundDesSystems)
+{
+    const QString bundle = ordner.path() + "/Gesperrt.app";
+    const QString marke = skript(bundle + "/Contents/MacOS/Gesperrt", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    const QString grund = Prozesse::bundleStarten(bundle);
+    EXPECT_FALSE(grund.isEmpty());
+    EXPECT_FALSE(QFile::exists(marke));
+}
+
+TEST_F(BundleStart, LinuxSystemMeldetSpaeterAufDemHauptfaden)
+{
+    LinuxSystem system;
+    QStringList antworten;
+    system.programmStarten(ordner.path() + "/Fehlt.app", [&](const QString& fehler) { antworten << fehler; });
+    EXPECT_TRUE(antworten.isEmpty()) << "die Antwort kommt nicht aus dem Aufruf selbst";
+
+    QCoreApplication::processEvents();
+    ASSERT_EQ(antworten.size(), 1);
+    EXPECT_TRUE(antworten[0].startsWith(QStringLiteral("Die Datei „"))) << antworten[0].toStdString();
+}
+
+}  // namespace

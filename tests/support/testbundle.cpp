@@ -1,0 +1,36 @@
+#include "testbundle.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <plist/plist.h>
+
+QByteArray infoPlist(const QMap<QByteArray, QString>& texte, PlistForm form)
+{
+    plist_t woerterbuch = plist_new_dict();
+    for (auto it = texte.begin(); it != texte.end(); ++it)
+        plist_dict_set_item(woerterbuch, it.key().constData(), plist_new_string(it.value().toUtf8().constData()));
+    char* daten = nullptr;
+    uint32_t laenge = 0;
+    QByteArray ergebnis;
+    if (form == PlistForm::Xml) {
+        plist_to_xml(woerterbuch, &daten, &laenge);
+        ergebnis = QByteArray(daten, static_cast<qsizetype>(laenge));
+        plist_to_xml_free(daten);
+    } else {
+        plist_to_bin(woerterbuch, &daten, &laenge);
+        ergebnis = QByteArray(daten, static_cast<qsizetype>(laenge));
+        plist_to_bin_free(daten);
+    }
+    plist_free(woerterbuch);
+    return ergebnis;
+}
+
+void dateiSchreiben(const QString& pfad, const QByteArray& inhalt)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(pfad).absolutePath())) << pfad.toStdString();
+    QFile datei(pfad);
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly | QIODevice::Truncate)) << pfad.toStdString();
+    ASSERT_EQ(datei.write(inhalt), inhalt.size()) << pfad.toStdString();
+}
