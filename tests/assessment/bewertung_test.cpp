@@ -1,0 +1,227 @@
+#include "assessment/bewertung.h"
+
+#include "cloud/zentrale.h"
+#include "core/konto.h"
+#include "entwicklungscloud.h"
+#include "protokollzeilen.h"
+#include "testserver.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+#define PROBESATZ "Probebetrieb: kistenweg prüft vorerst nur und überträgt noch nichts."
+
+namespace {
+
+QJsonValue json(const char* text)
+{
+    return QJsonDocument::fromJson(QByteArray(text)).object();
+}
+
+struct Fall {
+    const char* name;
+    const char* antwort;
+    const char* art;
+    const char* titel;
+    const char* detail;
+    bool startbar;
+};
+
+void PrintTo(const Fall& fall, std::ostream* os)
+{
+    *os << fall.name;
+}
+
+class Urteil : public ::testing::TestWithParam<Fall> {};
+
+TEST_P(Urteil, ZustandErgibtArtTitelDetailUndStart)
+{
+    const Fall& fall = GetParam();
+    const Bewertung b = bewertenAntwort(json(fall.antwort));
+    EXPECT_EQ(b.art, QString::fromUtf8(fall.art));
+    EXPECT_EQ(b.titel, QString::fromUtf8(fall.titel));
+    EXPECT_EQ(b.detail, QString::fromUtf8(fall.detail));
+    EXPECT_EQ(b.startbar, fall.startbar);
+    EXPECT_FALSE(b.offline);
+    EXPECT_EQ(b.antwort, json(fall.antwort));
+}
+
+const Fall faelle[] = {
+    {"aktuell", R"({"betrieb":"scharf","ergebnis":{"zustand":"aktuell"}})", "gut", "Bibliothek ist abgeglichen",
+     "Auf dem neuesten Stand – es gab nichts zu übertragen.", true},
+    {"aktuellImProbebetrieb", R"({"betrieb":"schatten","ergebnis":{"zustand":"aktuell"}})", "gut",
+     "Bibliothek ist abgeglichen", "Auf dem neuesten Stand – es gab nichts zu übertragen. " PROBESATZ, true},
+    {"abgeglichenOhneSumme",
+     R"({"ergebnis":{"zustand":"abgeglichen","aendert_geraet":{"djmdContent":0},"aendert_zentrale":{}}})", "gut",
+     "Bibliothek ist abgeglichen", "Auf dem neuesten Stand – es gab nichts zu übertragen.", true},
+    {"abgeglichenBeideRichtungen",
+     R"({"ergebnis":{"zustand":"abgeglichen","aendert_geraet":{"djmdContent":3,"djmdCue":7},
+        "aendert_zentrale":{"djmdPlaylist":1}}})",
+     "gut", "Bibliothek ist abgeglichen",
+     "Übernommen: Änderungen an 3 Titeln. Gesichert: Änderungen an 1 Playlist.", true},
+    {"abgeglichenNurAndereTabellen",
+     R"({"ergebnis":{"zustand":"abgeglichen","aendert_geraet":{"djmdCue":{"hot":2}},"aendert_zentrale":{"djmdHistory":1}}})",
+     "gut", "Bibliothek ist abgeglichen", "Kleinere Änderungen (Cues, Verlauf, Analysen) übertragen.", true},
+    {"schattenIdentisch", R"({"betrieb":"schatten","ergebnis":{"zustand":"schatten","aendert_geraet":{"djmdContent":0}}})",
+     "gut", "Bibliothek ist abgeglichen", "Identisch mit der Cloud. " PROBESATZ, true},
+    {"schattenMitUnterschieden",
+     R"({"betrieb":"schatten","ergebnis":{"zustand":"schatten","aendert_geraet":{"djmdContent":5},
+        "aendert_zentrale":{"djmdPlaylist":1}}})",
+     "warn", "Unterschiede gefunden",
+     "Diesem Mac fehlen Änderungen an 5 Titeln. Von hier kämen Änderungen an 1 Playlist. " PROBESATZ, true},
+    {"unveraendertLiestGeraetStattErgebnis",
+     R"({"betrieb":"schatten","ergebnis":{"zustand":"schatten_unveraendert","aendert_geraet":{"djmdContent":9}},
+        "geraet":{"schatten_ergebnis":{"aendert_zentrale":{"djmdPlaylist":2}}}})",
+     "warn", "Unterschiede gefunden", "Von hier kämen Änderungen an 2 Playlisten. " PROBESATZ, true},
+    {"unveraendertOhneErgebnis", R"({"betrieb":"schatten","ergebnis":{"zustand":"schatten_unveraendert"}})", "gut",
+     "Bibliothek geprüft", PROBESATZ, true},
+    {"unveraendertMitNullErgebnis",
+     R"({"betrieb":"scharf","ergebnis":{"zustand":"schatten_unveraendert"},"geraet":{"schatten_ergebnis":null}})",
+     "gut", "Bibliothek ist abgeglichen", "Identisch mit der Cloud. " PROBESATZ, true},
+    {"rekordboxOffenImProbebetrieb", R"({"betrieb":"schatten","ergebnis":{"zustand":"rekordbox_offen"}})", "aus",
+     "rekordbox läuft", "Der Abgleich folgt, sobald rekordbox beendet ist. " PROBESATZ, false},
+    {"verschobenMitHinweis", R"({"ergebnis":{"zustand":"verschoben","hinweis":"Wartung bis 14 Uhr"}})", "warn",
+     "Abgleich verschoben", "Es wurde nichts verändert, der nächste Abgleich holt es nach. (Wartung bis 14 Uhr)", true},
+    {"verschobenOhneHinweis", R"({"ergebnis":{"zustand":"verschoben"}})", "warn", "Abgleich verschoben",
+     "Es wurde nichts verändert, der nächste Abgleich holt es nach.", true},
+    {"hinweisNenntProbebetriebSchon",
+     R"({"betrieb":"schatten","ergebnis":{"zustand":"verschoben","hinweis":"Probebetrieb ruht"}})", "warn",
+     "Abgleich verschoben", "Es wurde nichts verändert, der nächste Abgleich holt es nach. (Probebetrieb ruht)", true},
+    {"laeuftSchonOhneHinweiseAufAndere",
+     R"({"ergebnis":{"zustand":"laeuft_schon"},"andere":[{"name":"Studio","laeuft":true}]})", "warn",
+     "Cloud ist beschäftigt", "Ein anderer Abgleich läuft noch. kistenweg versucht es gleich wieder.", false},
+    {"angehaltenImProbebetrieb", R"({"betrieb":"schatten","ergebnis":{"zustand":"angehalten"}})", "krit",
+     "Abgleich angehalten",
+     "Zur Sicherheit wurde nichts verändert: dieser Abgleich hätte ungewöhnlich viel gelöscht. Deine Bibliothek "
+     "ist unverändert, der Betreiber der Cloud schaut es sich an.",
+     false},
+    {"fehlerImProbebetrieb", R"({"betrieb":"schatten","ergebnis":{"zustand":"fehler","fehler":"Platte voll"}})",
+     "krit", "Abgleich gestört", "Es wurde nichts verändert. Platte voll", false},
+    {"nichtErreichbar", R"({"ergebnis":{"zustand":"nicht_erreichbar"}})", "warn",
+     "Die Cloud erreicht diesen Mac nicht",
+     "Der Fernzugang (SSH) zu diesem Mac fehlt gerade. rekordbox startet mit dem Stand dieses Macs.", true},
+    {"unbekannterZustandOhneHinweiseAufAndere",
+     R"({"ergebnis":{"zustand":"Aktuell"},"andere":[{"name":"Studio","rekordbox_offen":true}]})", "warn",
+     "Unbekannter Zustand", "Aktuell", false},
+    {"leeresObjekt", "{}", "warn", "Unbekannter Zustand", "", false},
+    {"andereMacsNachDemProbesatz",
+     R"({"betrieb":"schatten","ergebnis":{"zustand":"aktuell"},
+        "andere":[{"name":"Studio","laeuft":true},{"name":"Club","rekordbox_offen":true}]})",
+     "gut", "Bibliothek ist abgeglichen",
+     "Auf dem neuesten Stand – es gab nichts zu übertragen. " PROBESATZ
+     " „Studio“ überträgt gerade noch – dessen Änderungen fehlen hier noch."
+     " Auf „Club“ ist rekordbox noch offen – Änderungen von dort fehlen hier noch.",
+     true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Zustaende, Urteil, ::testing::ValuesIn(faelle),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Urteil, BetriebWirdUebernommen)
+{
+    EXPECT_EQ(bewertenAntwort(json(R"({"betrieb":"schatten"})")).betrieb, "schatten");
+    EXPECT_EQ(bewertenAntwort(json(R"({"betrieb":"scharf"})")).betrieb, "scharf");
+}
+
+TEST(Urteil, UpdateAngebotAuchBeiGestoertemAbgleich)
+{
+    const Bewertung b = bewertenAntwort(
+        json(R"({"ergebnis":{"zustand":"fehler"},"app":{"version":"1.5","url":"https://example.org/k.dmg"}})"));
+    EXPECT_EQ(b.art, "krit");
+    EXPECT_EQ(b.neueVersion, QString("1.5"));
+    EXPECT_EQ(b.updateAdresse, QString("https://example.org/k.dmg"));
+
+    const Bewertung ohne = bewertenAntwort(json(R"({"ergebnis":{"zustand":"aktuell"}})"));
+    EXPECT_FALSE(ohne.neueVersion);
+    EXPECT_FALSE(ohne.updateAdresse);
+}
+
+TEST(Urteil, AngehaltenSchreibtGeraetezustandInsProtokoll)
+{
+    protokollLeeren();
+    bewertenAntwort(json(R"({"ergebnis":{"zustand":"angehalten"},"geraet":{"zustand":"gesperrt: 812 Löschungen"}})"));
+    EXPECT_EQ(protokollzeilen(), QStringList{"angehalten: gesperrt: 812 Löschungen"});
+
+    protokollLeeren();
+    bewertenAntwort(json(R"({"ergebnis":{"zustand":"fehler"},"geraet":{"zustand":"gesperrt"}})"));
+    EXPECT_TRUE(protokollzeilen().isEmpty());
+}
+
+// bewerten itself, against real servers on 127.0.0.1.
+Zentrale zentraleFuer(QStringList server)
+{
+    return Zentrale(Konto{"Testkonto", "Mac Süd", "", std::move(server)});
+}
+
+TEST(Bewerten, OhneVerbindungStartbarOhneAntwortUndAngebot)
+{
+    ToterPort tot;
+    Zentrale zentrale = zentraleFuer({tot.adresse()});
+    const Bewertung b = bewerten(zentrale, "hand");
+    EXPECT_EQ(b.art, "warn");
+    EXPECT_EQ(b.titel, "Nicht abgeglichen");
+    EXPECT_TRUE(b.detail.startsWith("Keine Verbindung zur Cloud – rekordbox startet mit dem Stand dieses Macs. ("));
+    EXPECT_TRUE(b.detail.endsWith(")"));
+    EXPECT_GT(b.detail.size(), QString("Keine Verbindung zur Cloud – rekordbox startet mit dem Stand dieses Macs. ()").size());
+    EXPECT_TRUE(b.offline);
+    EXPECT_TRUE(b.startbar);
+    EXPECT_TRUE(b.betrieb.isEmpty());
+    EXPECT_TRUE(b.antwort.isUndefined());
+    EXPECT_FALSE(b.neueVersion);
+}
+
+TEST(Bewerten, OhneAdresseNenntDieMeldungInKlammern)
+{
+    Zentrale zentrale = zentraleFuer({});
+    EXPECT_EQ(bewerten(zentrale, "hand").detail,
+              "Keine Verbindung zur Cloud – rekordbox startet mit dem Stand dieses Macs. (keine Cloud-Adresse eingetragen)");
+}
+
+TEST(Bewerten, FehlerstatusIstKritischUndNichtStartbar)
+{
+    Testserver server;
+    server.antworte("GET", "/api/status", 200, "{}");
+    server.antworte("POST", "/api/abgleich", 403,
+                    R"({"fehler":"Schlüssel ungültig","ergebnis":{"zustand":"aktuell"},
+                        "app":{"version":"9.0","url":"https://example.org/k.dmg"}})");
+    Zentrale zentrale = zentraleFuer({server.adresse()});
+    const Bewertung b = bewerten(zentrale, "nachher");
+    EXPECT_EQ(b.art, "krit");
+    EXPECT_EQ(b.titel, "Abgleich nicht möglich");
+    EXPECT_EQ(b.detail, "Die Cloud antwortet mit 403: Schlüssel ungültig");
+    EXPECT_FALSE(b.startbar);
+    EXPECT_FALSE(b.offline);
+    EXPECT_TRUE(b.antwort.isUndefined());
+    EXPECT_FALSE(b.neueVersion);
+}
+
+TEST(Bewerten, SendetGeraetAnlassUndVersion)
+{
+    Testserver server;
+    server.antworte("GET", "/api/status", 200, "{}");
+    server.antworte("POST", "/api/abgleich", 200, R"({"betrieb":"scharf","ergebnis":{"zustand":"aktuell"}})");
+    Zentrale zentrale = zentraleFuer({server.adresse()});
+    EXPECT_EQ(bewerten(zentrale, "aufgewacht").titel, "Bibliothek ist abgeglichen");
+
+    const auto anfragen = server.anfragen("/api/abgleich");
+    ASSERT_EQ(anfragen.size(), 1u);
+    EXPECT_EQ(anfragen[0].methode, "POST");
+    const QJsonObject koerper = QJsonDocument::fromJson(QByteArray::fromStdString(anfragen[0].koerper)).object();
+    EXPECT_EQ(koerper, (QJsonObject{{"geraet", "Mac Süd"}, {"anlass", "aufgewacht"}, {"version", "1.4"}}));
+}
+
+TEST(Bewerten, BeispielbibliothekDerEntwicklungscloud)
+{
+    Entwicklungscloud cloud;
+    ASSERT_TRUE(cloud.starten(0));
+    Zentrale zentrale = zentraleFuer({cloud.adresse()});
+    const Bewertung b = bewerten(zentrale, "vorstart");
+    EXPECT_EQ(b.art, "gut");
+    EXPECT_EQ(b.betrieb, "scharf");
+    EXPECT_EQ(b.detail, "Übernommen: Änderungen an 3 Titeln. Gesichert: Änderungen an 1 Playlist.");
+    EXPECT_TRUE(b.startbar);
+    EXPECT_TRUE(b.antwort.isObject());
+}
+
+}  // namespace
