@@ -24,6 +24,8 @@ std::int64_t titelAus(const QJsonObject& werte)
     const double roh = std::trunc(zahl(werte.value(QStringLiteral("titel"))).value_or(0.0));
     // Beyond the 64-bit range the conversion is undefined; such counts are held at the edge.
     constexpr double grenze = 9223372036854775807.0;
+    if (std::isnan(roh))
+        return 0;
     if (roh >= grenze)
         return std::numeric_limits<std::int64_t>::max();
     if (roh <= -grenze)
