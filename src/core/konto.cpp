@@ -3,6 +3,7 @@
 #include "core/konstanten.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -47,10 +48,13 @@ QString parseGrund(QJsonParseError::ParseError fehler)
     return QStringLiteral("unbekannter Fehler");
 }
 
+// The common reasons in German; anything rarer keeps the system's wording.
 QString leseGrund(const QFile& datei)
 {
     if (datei.error() == QFileDevice::PermissionsError)
         return QStringLiteral("keine Berechtigung");
+    if (QFileInfo(datei).isDir())
+        return QStringLiteral("an ihrer Stelle steht ein Ordner");
     return datei.errorString();
 }
 

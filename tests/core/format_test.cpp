@@ -4,6 +4,7 @@
 #include <QStorageInfo>
 
 #include <gtest/gtest.h>
+#include "qt_ausgabe.h"
 
 #include <optional>
 

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
+#include "qt_ausgabe.h"
 #include <pthread.h>
 
 #include <optional>

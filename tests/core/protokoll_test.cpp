@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <gtest/gtest.h>
+#include "qt_ausgabe.h"
 
 #include <thread>
 #include <vector>
