@@ -1,0 +1,168 @@
+// Image mode from process start to the written PNG, against a development Cloud that
+// answers at once, compared with bench_bildmodus_minimal writing one window of the
+// same size. The 0.4 s export delay and the sync (measured on its own) are taken
+// off, so what remains is the window's own cost. Goal: ratio at most 1.3.
+// Run by hand: build/<dir>/bench/bench_bildmodus
+#include "assessment/bewertung.h"
+#include "cloud/zentrale.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+constexpr double exportVerzoegerung = 0.4;
+
+struct Umgebung {
+    QTemporaryDir heim;
+    QProcess cloud;
+    QString adresse;
+    QString programm;
+    QString minimal;
+    int hoehe = 600;
+};
+
+Umgebung* umgebung = nullptr;
+double mittelBild = 0;
+double mittelMinimal = 0;
+double mittelAbgleich = 0;
+
+QProcessEnvironment prozessUmgebung()
+{
+    QProcessEnvironment u = QProcessEnvironment::systemEnvironment();
+    u.insert("QT_QPA_PLATFORM", "offscreen");
+    u.insert("QT_SCALE_FACTOR", "1");
+    u.insert("XDG_DATA_HOME", umgebung->heim.filePath("daten"));
+    u.insert("XDG_CONFIG_HOME", umgebung->heim.filePath("konfig"));
+    u.insert("KISTENWEG_PROGRAMME", umgebung->heim.filePath("programme"));
+    return u;
+}
+
+// Seconds from start to exit; negative when the program failed or left no image.
+double laufen(const QString& programm, const QStringList& argumente, const QString& bild)
+{
+    QFile::remove(bild);
+    QProcess p;
+    p.setProcessEnvironment(prozessUmgebung());
+    QElapsedTimer uhr;
+    uhr.start();
+    p.start(programm, argumente);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 ||
+        !QFile::exists(bild))
+        return -1;
+    return double(uhr.nsecsElapsed()) / 1e9;
+}
+
+void BM_Abgleich(benchmark::State& state)
+{
+    const Konto konto{"Bank", "Bank", "", {umgebung->adresse}};
+    double summe = 0;
+    for (auto _ : state) {
+        // A fresh client probes first, as the image mode's only client does.
+        Zentrale zentrale(konto);
+        QElapsedTimer uhr;
+        uhr.start();
+        benchmark::DoNotOptimize(bewerten(zentrale, QStringLiteral("hand")));
+        const double sekunden = double(uhr.nsecsElapsed()) / 1e9;
+        summe += sekunden;
+        state.SetIterationTime(sekunden);
+    }
+    mittelAbgleich = summe / double(state.iterations());
+}
+
+void BM_Bildbetrieb(benchmark::State& state)
+{
+    const QString bild = umgebung->heim.filePath("kistenweg.png");
+    double summe = 0;
+    for (auto _ : state) {
+        const double gesamt = laufen(umgebung->programm, {"--bild", bild}, bild);
+        if (gesamt < 0) {
+            state.SkipWithError("kistenweg --bild schrieb kein Bild");
+            return;
+        }
+        const double eigen = gesamt - exportVerzoegerung - mittelAbgleich;
+        summe += eigen;
+        state.SetIterationTime(eigen);
+    }
+    umgebung->hoehe = QImage(bild).height();
+    mittelBild = summe / double(state.iterations());
+}
+
+void BM_Minimal(benchmark::State& state)
+{
+    const QString bild = umgebung->heim.filePath("minimal.png");
+    double summe = 0;
+    for (auto _ : state) {
+        const double gesamt = laufen(umgebung->minimal, {bild, QString::number(umgebung->hoehe)}, bild);
+        if (gesamt < 0) {
+            state.SkipWithError("bench_bildmodus_minimal schrieb kein Bild");
+            return;
+        }
+        summe += gesamt;
+        state.SetIterationTime(gesamt);
+    }
+    mittelMinimal = summe / double(state.iterations());
+}
+
+// The order matters: the sync time is taken off image mode, image mode's height sizes
+// the yardstick's window.
+BENCHMARK(BM_Abgleich)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_Bildbetrieb)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_Minimal)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+bool vorbereiten(const QString& ordner)
+{
+    umgebung->programm = QDir(ordner).filePath("../kistenweg");
+    umgebung->minimal = QDir(ordner).filePath("bench_bildmodus_minimal");
+    const QString cloud = QDir(ordner).filePath("../tools/devcloud/kistenweg-cloud");
+    for (const QString& p : {umgebung->programm, umgebung->minimal, cloud})
+        if (!QFile::exists(p)) {
+            std::fprintf(stderr, "fehlt: %s\n", qPrintable(p));
+            return false;
+        }
+
+    umgebung->cloud.start(cloud, {"--port", "0"});
+    if (!umgebung->cloud.waitForReadyRead(10000))
+        return false;
+    const QString zeile = QString::fromUtf8(umgebung->cloud.readLine()).trimmed();
+    umgebung->adresse = zeile.section(' ', -1);
+    if (!umgebung->adresse.startsWith("http://127.0.0.1:"))
+        return false;
+
+    QDir().mkpath(umgebung->heim.filePath("daten/kistenweg"));
+    QDir().mkpath(umgebung->heim.filePath("programme"));
+    QFile konto(umgebung->heim.filePath("daten/kistenweg/konto.json"));
+    if (!konto.open(QIODevice::WriteOnly))
+        return false;
+    konto.write(R"({"geraet": "Bank", "server": [")" + umgebung->adresse.toUtf8() + R"("]})");
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    Umgebung u;
+    umgebung = &u;
+    if (!vorbereiten(QCoreApplication::applicationDirPath()))
+        return 1;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    u.cloud.kill();
+    u.cloud.waitForFinished();
+    if (mittelBild > 0 && mittelMinimal > 0)
+        std::printf("Bildbetrieb ohne Abgleich und Verzögerung: %.1f ms, Minimalprogramm: %.1f ms, "
+                    "Verhältnis %.2f (Ziel ≤ 1,3)\n",
+                    mittelBild * 1000, mittelMinimal * 1000, mittelBild / mittelMinimal);
+    return 0;
+}

@@ -1,0 +1,106 @@
+#include "app/programm.h"
+
+#include "cloud/zentrale.h"
+#include "core/einstellungen.h"
+#include "core/konstanten.h"
+#include "core/konto.h"
+#include "core/protokoll.h"
+#include "ui/kit/dialoge.h"
+#include "ui/main/hauptfenster.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeySequence>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <cstdio>
+
+Programm::Programm(Startoptionen optionen, Plattform plattform, QObject* eltern)
+    : QObject(eltern),
+      beenden([](int status) { QCoreApplication::exit(status); }),
+      optionen_(std::move(optionen)),
+      plattform_(plattform)
+{
+}
+
+Programm::~Programm()
+{
+    // A menu bar no window took is ours to delete; one inside a window goes with it.
+    if (menue_ && !menue_->parent())
+        delete menue_;
+}
+
+void Programm::menueBauen()
+{
+    menue_ = new QMenuBar;
+
+    // Qt::CTRL is the Command key on macOS; the roles put the items where that
+    // platform expects them in the application menu.
+    QMenu* app = menue_->addMenu(QStringLiteral("kistenweg"));
+    QAction* ueber = app->addAction(QStringLiteral("Über kistenweg"), [] {
+        Dialoge::ueber(QApplication::activeWindow(), QStringLiteral("kistenweg"),
+                       QStringLiteral("Version ") + VERSION);
+    });
+    ueber->setMenuRole(QAction::AboutRole);
+    app->addSeparator();
+    app->addAction(QStringLiteral("kistenweg ausblenden"), QKeySequence(Qt::CTRL | Qt::Key_H), [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                w->hide();
+    });
+    app->addSeparator();
+    QAction* ende = app->addAction(QStringLiteral("kistenweg beenden"), QKeySequence(Qt::CTRL | Qt::Key_Q),
+                                   [this] { beenden(0); });
+    ende->setMenuRole(QAction::QuitRole);
+
+    QMenu* fenster = menue_->addMenu(QStringLiteral("Fenster"));
+    fenster->addAction(QStringLiteral("Im Dock ablegen"), QKeySequence(Qt::CTRL | Qt::Key_M), [] {
+        if (QWidget* w = QApplication::activeWindow())
+            w->showMinimized();
+    });
+    fenster->addAction(QStringLiteral("Schließen"), QKeySequence(Qt::CTRL | Qt::Key_W), [] {
+        if (QWidget* w = QApplication::activeWindow())
+            w->close();
+    });
+}
+
+void Programm::anlaufen()
+{
+    // Until a mode has started, closing a window (the account alert) must not end
+    // the application with status 0 behind our back.
+    QApplication::setQuitOnLastWindowClosed(false);
+    menueBauen();
+
+    const auto geladen = Konto::laden();
+    if (const auto* fehler = std::get_if<Kontofehler>(&geladen)) {
+        Dialoge::hinweis(nullptr, QStringLiteral("kistenweg ist auf diesem Mac noch nicht eingerichtet."),
+                         fehler->beschreibung);
+        beenden(nichtEingerichtet);
+        return;
+    }
+    const Konto& konto = std::get<Konto>(geladen);
+    protokoll(QStringLiteral("gestartet (") + VERSION + QStringLiteral(", Gerät ") + konto.geraet +
+              QStringLiteral(")"));
+
+    if (optionen_.bild) {
+        bildBetrieb(konto);
+        return;
+    }
+    std::fputs("kistenweg: Fenster- und Hintergrundbetrieb folgen mit der Menüleisten-Steuerung; "
+               "vorerst nur --bild PFAD.\n",
+               stderr);
+    beenden(ohneSteuerung);
+}
+
+void Programm::bildBetrieb(const Konto& konto)
+{
+    zentrale_ = std::make_unique<Zentrale>(konto);
+    einst_ = std::make_unique<Einstellungen>();
+    bildFenster_ = std::make_unique<Hauptfenster>(konto, *zentrale_, *einst_, optionen_.bild, nullptr, plattform_);
+    bildFenster_->fenster()->setMenuBar(menue_);
+    bildFenster_->beenden = [this] { beenden(0); };
+    // Without a controller the last window closing ends the application.
+    QApplication::setQuitOnLastWindowClosed(true);
+    bildFenster_->starten();
+}

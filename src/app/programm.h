@@ -1,0 +1,49 @@
+#pragma once
+// The application delegate: builds the main menu, loads the account once and starts
+// exactly one run mode; it owns what that mode runs.
+#include "app/startoptionen.h"
+#include "platform/plattform.h"
+
+#include <QMenuBar>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+class Einstellungen;
+class Hauptfenster;
+struct Konto;
+class Zentrale;
+
+class Programm : public QObject {
+    Q_OBJECT
+public:
+    // Exit statuses besides 0 (image mode, always 0, also when the image could not be written).
+    static constexpr int nichtEingerichtet = 1;
+    static constexpr int ohneSteuerung = 2;
+
+    Programm(Startoptionen optionen, Plattform plattform, QObject* eltern = nullptr);
+    ~Programm() override;
+
+    // Start-up once the event loop runs: menu, account, start line, run mode.
+    void anlaufen();
+    // The menus "kistenweg" and "Fenster". Parentless until a window takes it: on
+    // macOS that is the global menu bar, on Linux it moves into the main window.
+    void menueBauen();
+
+    QMenuBar* menueleiste() const { return menue_; }
+    Hauptfenster* bildFenster() const { return bildFenster_.get(); }
+
+    // Ends the application with a status; tests replace it.
+    std::function<void(int status)> beenden;
+
+private:
+    void bildBetrieb(const Konto& konto);
+
+    Startoptionen optionen_;
+    Plattform plattform_;
+    QPointer<QMenuBar> menue_;
+    std::unique_ptr<Zentrale> zentrale_;
+    std::unique_ptr<Einstellungen> einst_;
+    std::unique_ptr<Hauptfenster> bildFenster_;
+};

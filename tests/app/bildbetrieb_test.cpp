@@ -1,0 +1,141 @@
+// Runs the built executable in image mode against a server on 127.0.0.1, as a user
+// or a script would, and looks at the picture, the exit status and the log.
+#include "testserver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Lauf {
+    QProcess::ExitStatus art = QProcess::CrashExit;
+    int status = -1;
+    QString fehlerausgabe;
+};
+
+class Bildbetrieb : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(heim.isValid());
+        server.antworte("GET", "/api/status", 200, R"({"ok": true})");
+        server.antworte("POST", "/api/abgleich", 200,
+                        R"({"ergebnis": {"zustand": "abgeglichen"}, "statistik": {"titel": 1234,
+                            "playlisten": 56, "hot_cues": 789, "dateigroesse": 123456789012}})");
+        ASSERT_TRUE(QDir().mkpath(heim.filePath("daten/kistenweg")));
+        ASSERT_TRUE(QDir().mkpath(heim.filePath("programme")));
+        kontoSchreiben(QJsonObject{{"geraet", "Studio-Mac"},
+                                   {"schluessel", "geheim"},
+                                   {"server", QJsonArray{server.adresse()}}});
+    }
+
+    void kontoSchreiben(const QJsonObject& konto)
+    {
+        QFile f(heim.filePath("daten/kistenweg/konto.json"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QJsonDocument(konto).toJson());
+    }
+
+    Lauf starten(const QStringList& argumente, const QString& skalierung = QStringLiteral("1"))
+    {
+        QProcess p;
+        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+        umgebung.insert("QT_QPA_PLATFORM", "offscreen");
+        umgebung.insert("QT_SCALE_FACTOR", skalierung);
+        umgebung.insert("XDG_DATA_HOME", heim.filePath("daten"));
+        umgebung.insert("XDG_CONFIG_HOME", heim.filePath("konfig"));
+        umgebung.insert("KISTENWEG_PROGRAMME", heim.filePath("programme"));
+        p.setProcessEnvironment(umgebung);
+        p.start(QStringLiteral(KISTENWEG_PROGRAMM), argumente);
+        Lauf lauf;
+        if (!p.waitForFinished(60000)) {
+            p.kill();
+            p.waitForFinished();
+            return lauf;
+        }
+        lauf.art = p.exitStatus();
+        lauf.status = p.exitCode();
+        lauf.fehlerausgabe = QString::fromLocal8Bit(p.readAllStandardError());
+        return lauf;
+    }
+
+    QString protokoll() const
+    {
+        QFile f(heim.filePath("daten/kistenweg/kistenweg.log"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    QTemporaryDir heim;
+    Testserver server;
+};
+
+struct Massstab {
+    const char* faktor;
+    int breite;
+};
+
+class BildbetriebMassstab : public Bildbetrieb, public ::testing::WithParamInterface<Massstab> {};
+
+TEST_P(BildbetriebMassstab, SchreibtDasBildNachDemAbgleichUndEndetMitNull)
+{
+    const QString pfad = heim.filePath("kistenweg.png");
+    const Lauf lauf = starten({"--bild", pfad}, GetParam().faktor);
+    ASSERT_EQ(lauf.art, QProcess::NormalExit) << lauf.fehlerausgabe.toStdString();
+    EXPECT_EQ(lauf.status, 0) << lauf.fehlerausgabe.toStdString();
+
+    const QImage bild(pfad, "PNG");
+    ASSERT_FALSE(bild.isNull());
+    EXPECT_EQ(bild.width(), GetParam().breite);
+    // A blank grab has one colour; the window shows cards, text and a symbol.
+    QSet<QRgb> farben;
+    for (int y = 0; y < bild.height(); y += 3)
+        for (int x = 0; x < bild.width(); x += 3)
+            farben.insert(bild.pixel(x, y));
+    EXPECT_GT(farben.size(), 20);
+
+    const auto abgleiche = server.anfragen("/api/abgleich");
+    ASSERT_EQ(abgleiche.size(), 1u);
+    const QJsonObject koerper = QJsonDocument::fromJson(QByteArray::fromStdString(abgleiche[0].koerper)).object();
+    EXPECT_EQ(koerper.value("anlass").toString(), "hand");
+    EXPECT_TRUE(protokoll().contains("  gestartet (1.4, Gerät Studio-Mac)\n")) << protokoll().toStdString();
+    EXPECT_FALSE(protokoll().contains("geheim"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bildbetrieb, BildbetriebMassstab,
+                         ::testing::Values(Massstab{"1", 520}, Massstab{"2", 1040}),
+                         [](const auto& info) { return std::string("Faktor") + info.param.faktor; });
+
+TEST_F(Bildbetrieb, UnschreibbarerPfadEndetTrotzdemMitNull)
+{
+    // Below a plain file no folder can exist, whoever runs the test.
+    QFile datei(heim.filePath("datei"));
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+    datei.close();
+    const QString pfad = heim.filePath("datei/kistenweg.png");
+
+    const Lauf lauf = starten({"--bild", pfad});
+    ASSERT_EQ(lauf.art, QProcess::NormalExit);
+    EXPECT_EQ(lauf.status, 0);
+    EXPECT_FALSE(QFile::exists(pfad));
+    EXPECT_EQ(server.anfragen("/api/abgleich").size(), 1u);
+}
+
+TEST_F(Bildbetrieb, FensterbetriebEndetVorerstMitEinerZeileUndFehlerstatus)
+{
+    const Lauf lauf = starten({});
+    ASSERT_EQ(lauf.art, QProcess::NormalExit);
+    EXPECT_NE(lauf.status, 0);
+    EXPECT_EQ(lauf.fehlerausgabe.count("kistenweg: "), 1) << lauf.fehlerausgabe.toStdString();
+    EXPECT_TRUE(server.anfragen().empty());
+    EXPECT_TRUE(protokoll().contains("  gestartet (1.4, Gerät Studio-Mac)\n"));
+}
+
+}  // namespace

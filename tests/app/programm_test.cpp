@@ -1,0 +1,247 @@
+#include "app/programm.h"
+
+#include "core/konstanten.h"
+#include "system_attrappe.h"
+#include "test_uhr.h"
+#include "testserver.h"
+#include "ui/kit/dialoge.h"
+#include "ui/main/hauptfenster.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString nichtEingerichtet = QStringLiteral("kistenweg ist auf diesem Mac noch nicht eingerichtet.");
+const QString startzeile = QStringLiteral("  gestartet (1.4, Gerät Studio-Mac)\n");
+
+class ProgrammStart : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Dialoge::testModus(true);
+        Dialoge::zuruecksetzen();
+        QFile::remove(kontoPfad());
+        QFile::remove(appOrdner() + "kistenweg.log");
+    }
+
+    void TearDown() override
+    {
+        QFile::remove(kontoPfad());
+        Dialoge::zuruecksetzen();
+    }
+
+    static QString kontoPfad() { return appOrdner() + "konto.json"; }
+
+    static void kontoSchreiben(const QByteArray& inhalt)
+    {
+        QFile f(kontoPfad());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(inhalt);
+    }
+
+    static QString protokoll()
+    {
+        QFile f(appOrdner() + "kistenweg.log");
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    std::unique_ptr<Programm> programm(Startoptionen optionen)
+    {
+        auto p = std::make_unique<Programm>(std::move(optionen), Plattform{uhr, system});
+        p->beenden = [this](int status) { beendet.push_back(status); };
+        return p;
+    }
+
+    TestUhr uhr;
+    SystemAttrappe system;
+    std::vector<int> beendet;
+};
+
+struct Kontofall {
+    const char* name;
+    const char* inhalt;  // nullptr: no file
+    bool unvollstaendig;
+};
+
+class ProgrammOhneKonto : public ProgrammStart, public ::testing::WithParamInterface<Kontofall> {};
+
+TEST_P(ProgrammOhneKonto, ZeigtDenHinweisUndEndetOhneStartzeile)
+{
+    if (GetParam().inhalt)
+        kontoSchreiben(GetParam().inhalt);
+    auto p = programm({QStringLiteral("/tmp/bild.png"), false});
+    p->anlaufen();
+
+    ASSERT_EQ(Dialoge::gezeigt().size(), 1);
+    EXPECT_EQ(Dialoge::gezeigt().front().meldung, nichtEingerichtet);
+    const QString info = Dialoge::gezeigt().front().info;
+    if (GetParam().unvollstaendig)
+        EXPECT_EQ(info, kontoPfad() + " ist unvollständig.");
+    else
+        EXPECT_FALSE(info.isEmpty());
+    EXPECT_EQ(beendet, std::vector<int>{Programm::nichtEingerichtet});
+    EXPECT_EQ(p->bildFenster(), nullptr);
+    EXPECT_FALSE(protokoll().contains("gestartet ("));
+}
+
+const Kontofall kontofaelle[] = {
+    {"fehlt", nullptr, false},
+    {"keinJson", "{geraet", false},
+    {"geraetLeer", R"({"geraet": "", "server": ["http://127.0.0.1:1"]})", true},
+    {"geraetZahl", R"({"geraet": 7, "server": ["http://127.0.0.1:1"]})", true},
+    {"ohneServer", R"({"geraet": "Studio-Mac"})", true},
+    {"obersteEbeneListe", R"(["Studio-Mac"])", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Konto, ProgrammOhneKonto, ::testing::ValuesIn(kontofaelle),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProgrammStart, FensterbetriebEndetVorerstNachDerStartzeile)
+{
+    kontoSchreiben(R"({"geraet": "Studio-Mac", "server": ["http://127.0.0.1:1"]})");
+    auto p = programm({std::nullopt, true});
+    p->anlaufen();
+
+    EXPECT_TRUE(Dialoge::gezeigt().isEmpty());
+    EXPECT_EQ(beendet, std::vector<int>{Programm::ohneSteuerung});
+    EXPECT_EQ(p->bildFenster(), nullptr);
+    EXPECT_EQ(protokoll().count("gestartet ("), 1);
+    EXPECT_TRUE(protokoll().contains(startzeile));
+}
+
+// Image mode in process: a server that answers, the manual clock holding the export.
+class ProgrammBild : public ProgrammStart {
+protected:
+    void SetUp() override
+    {
+        ProgrammStart::SetUp();
+        server.antworte("GET", "/api/status", 200, "{}");
+        server.antworte("POST", "/api/abgleich", 200, R"({"ergebnis": {"zustand": "abgeglichen"}})");
+        kontoSchreiben(QByteArray(R"({"geraet": "Studio-Mac", "server": [")") + server.adresse().toUtf8() +
+                       R"("]})");
+        bild = appOrdner() + "programm_test.png";
+        QFile::remove(bild);
+        p = programm({bild, false});
+        p->anlaufen();
+        ASSERT_NE(p->bildFenster(), nullptr);
+    }
+
+    void TearDown() override
+    {
+        // The sync holds the account's client until it is done.
+        EXPECT_TRUE(warteBis([&] { return !p->bildFenster()->beschaeftigt; }));
+        p.reset();
+        QFile::remove(bild);
+        ProgrammStart::TearDown();
+    }
+
+    QAction* eintrag(const QString& text) const
+    {
+        for (QAction* menue : p->menueleiste()->actions())
+            for (QAction* a : menue->menu()->actions())
+                if (a->text() == text)
+                    return a;
+        return nullptr;
+    }
+
+    Testserver server;
+    QString bild;
+    std::unique_ptr<Programm> p;
+};
+
+TEST_F(ProgrammBild, StartetDasFensterMitDerMenueleisteUndSchreibtDasBild)
+{
+    EXPECT_TRUE(protokoll().contains(startzeile));
+    QMainWindow* fenster = p->bildFenster()->fenster();
+    EXPECT_EQ(fenster->menuBar(), p->menueleiste());
+    EXPECT_TRUE(fenster->isVisible());
+    EXPECT_TRUE(QApplication::quitOnLastWindowClosed());
+
+    ASSERT_TRUE(warteBis([&] { return !server.anfragen("/api/abgleich").empty() && !p->bildFenster()->beschaeftigt; }));
+    EXPECT_TRUE(beendet.empty());
+    uhr.vorspulen(0.4);
+    EXPECT_TRUE(QFile::exists(bild));
+    EXPECT_EQ(beendet, std::vector<int>{0});
+}
+
+TEST_F(ProgrammBild, MenueHatGenauZweiMenuesMitIhrenTasten)
+{
+    QStringList menues;
+    for (QAction* a : p->menueleiste()->actions())
+        menues << a->text();
+    EXPECT_EQ(menues, (QStringList{"kistenweg", "Fenster"}));
+
+    struct Zeile {
+        int menue;
+        QStringList eintraege;  // "" is a separator
+    };
+    const Zeile zeilen[] = {
+        {0, {"Über kistenweg", "", "kistenweg ausblenden", "", "kistenweg beenden"}},
+        {1, {"Im Dock ablegen", "Schließen"}},
+    };
+    for (const Zeile& z : zeilen) {
+        QStringList texte;
+        for (QAction* a : p->menueleiste()->actions().at(z.menue)->menu()->actions())
+            texte << (a->isSeparator() ? QString() : a->text());
+        EXPECT_EQ(texte, z.eintraege);
+    }
+
+    const std::pair<const char*, QKeySequence> tasten[] = {
+        {"Über kistenweg", QKeySequence()},
+        {"kistenweg ausblenden", QKeySequence(Qt::CTRL | Qt::Key_H)},
+        {"kistenweg beenden", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {"Im Dock ablegen", QKeySequence(Qt::CTRL | Qt::Key_M)},
+        {"Schließen", QKeySequence(Qt::CTRL | Qt::Key_W)},
+    };
+    for (const auto& [text, taste] : tasten) {
+        QAction* a = eintrag(QString::fromUtf8(text));
+        ASSERT_NE(a, nullptr) << text;
+        EXPECT_EQ(a->shortcut(), taste) << text;
+    }
+}
+
+TEST_F(ProgrammBild, UeberZeigtNameUndVersion)
+{
+    eintrag("Über kistenweg")->trigger();
+    ASSERT_EQ(Dialoge::gezeigt().size(), 1);
+    EXPECT_EQ(Dialoge::gezeigt().front().meldung, "kistenweg");
+    EXPECT_EQ(Dialoge::gezeigt().front().info, "Version 1.4");
+}
+
+TEST_F(ProgrammBild, AusblendenVerstecktDieFenster)
+{
+    eintrag("kistenweg ausblenden")->trigger();
+    EXPECT_FALSE(p->bildFenster()->fenster()->isVisible());
+    EXPECT_TRUE(beendet.empty());
+}
+
+TEST_F(ProgrammBild, BeendenEndetMitNull)
+{
+    eintrag("kistenweg beenden")->trigger();
+    EXPECT_EQ(beendet, std::vector<int>{0});
+}
+
+TEST_F(ProgrammBild, FenstermenueWirktAufDasAktiveFenster)
+{
+    QMainWindow* fenster = p->bildFenster()->fenster();
+    QApplication::setActiveWindow(fenster);
+    ASSERT_EQ(QApplication::activeWindow(), fenster);
+
+    eintrag("Im Dock ablegen")->trigger();
+    EXPECT_TRUE(fenster->isMinimized());
+
+    fenster->showNormal();
+    QApplication::setActiveWindow(fenster);
+    eintrag("Schließen")->trigger();
+    // Without a controller a closed main window ends the application.
+    EXPECT_FALSE(fenster->isVisible());
+    EXPECT_EQ(beendet, std::vector<int>{0});
+}
+
+}  // namespace
