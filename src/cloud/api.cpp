@@ -1,0 +1,55 @@
+#include "cloud/api.h"
+
+#include "core/konstanten.h"
+
+#include <QJsonArray>
+#include <QUrl>
+#include <algorithm>
+
+namespace Api {
+
+QString abfrageKodieren(const QString& wert)
+{
+    // Also "&", "=" and "+": left bare they would end the value early or turn into
+    // a blank, and the Cloud would answer about another device.
+    return QString::fromLatin1(QUrl::toPercentEncoding(wert));
+}
+
+Antwort abgleich(Zentrale& zentrale, const QString& anlass)
+{
+    const QJsonObject koerper{
+        {QStringLiteral("geraet"), zentrale.konto().geraet},
+        {QStringLiteral("anlass"), anlass},
+        {QStringLiteral("version"), VERSION},
+    };
+    return zentrale.anfrage(QStringLiteral("/api/abgleich"), QStringLiteral("POST"), koerper,
+                            abgleichZeit);
+}
+
+Antwort stand(Zentrale& zentrale)
+{
+    return zentrale.anfrage(
+        QStringLiteral("/api/stand?geraet=") + abfrageKodieren(zentrale.konto().geraet),
+        QStringLiteral("GET"), std::nullopt, standZeit);
+}
+
+Antwort playlisten(Zentrale& zentrale)
+{
+    return zentrale.anfrage(QStringLiteral("/api/playlisten"), QStringLiteral("GET"), std::nullopt,
+                            playlistenZeit);
+}
+
+Antwort einstellungen(Zentrale& zentrale, const QSet<QString>& lokal)
+{
+    // A set has no order; sorted, the same choice always sends the same bytes.
+    QStringList uuids(lokal.begin(), lokal.end());
+    std::sort(uuids.begin(), uuids.end());
+    const QJsonObject koerper{
+        {QStringLiteral("geraet"), zentrale.konto().geraet},
+        {QStringLiteral("lokal"), QJsonArray::fromStringList(uuids)},
+    };
+    return zentrale.anfrage(QStringLiteral("/api/einstellungen"), QStringLiteral("POST"), koerper,
+                            einstellungenZeit);
+}
+
+}  // namespace Api

@@ -1,0 +1,217 @@
+#include "cloud/zentrale.h"
+
+#include "core/json.h"
+#include "core/konstanten.h"
+
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QUrl>
+#include <algorithm>
+
+namespace {
+
+const QString zeitMeldung = QStringLiteral("Die Cloud hat nicht rechtzeitig geantwortet.");
+
+// Qt reports HTTP error statuses as errors too; only these say the status came
+// from the server and the answer is whole.
+bool httpStatusFehler(QNetworkReply::NetworkError fehler)
+{
+    return (fehler >= QNetworkReply::ContentAccessDenied && fehler <= QNetworkReply::UnknownContentError)
+        || (fehler >= QNetworkReply::InternalServerError && fehler <= QNetworkReply::UnknownServerError);
+}
+
+ZentraleFehler zeitFehler()
+{
+    return {true, true, zeitMeldung};
+}
+
+// The user reads these in the verdict's detail; Qt's own texts are English and
+// name the reason only loosely, so the common cases get a German sentence.
+QString transportMeldung(const QNetworkReply& antwort)
+{
+    switch (antwort.error()) {
+    case QNetworkReply::ConnectionRefusedError:
+        return QStringLiteral("Verbindung abgelehnt");
+    case QNetworkReply::HostNotFoundError:
+        return QStringLiteral("Server nicht gefunden");
+    case QNetworkReply::RemoteHostClosedError:
+        return QStringLiteral("Der Server hat die Verbindung getrennt");
+    case QNetworkReply::OperationCanceledError:
+        return QStringLiteral("Die Anfrage wurde abgebrochen");
+    case QNetworkReply::SslHandshakeFailedError:
+        return QStringLiteral("Keine sichere Verbindung möglich: ") + antwort.errorString();
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+        return QStringLiteral("Kein Netzwerk verfügbar");
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+        return QStringLiteral("Der Proxy ist nicht erreichbar: ") + antwort.errorString();
+    case QNetworkReply::InsecureRedirectError:
+    case QNetworkReply::TooManyRedirectsError:
+        return QStringLiteral("Die Cloud leitet an eine andere Adresse um");
+    case QNetworkReply::ProtocolUnknownError:
+        return QStringLiteral("Das Protokoll der Adresse wird nicht unterstützt");
+    default:
+        return QStringLiteral("Netzwerkfehler: ") + antwort.errorString();
+    }
+}
+
+// A relative URL or one without a host has nowhere to go; Qt would only say
+// "protocol unknown" much later.
+std::optional<QUrl> gueltigeAdresse(const QString& text)
+{
+    QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative() || url.host().isEmpty())
+        return std::nullopt;
+    return url;
+}
+
+QJsonValue antwortJson(const QByteArray& daten)
+{
+    const auto dokument = QJsonDocument::fromJson(daten);
+    if (dokument.isObject())
+        return dokument.object();
+    if (dokument.isArray())
+        return dokument.array();
+    return QJsonObject{};
+}
+
+}  // namespace
+
+Zentrale::Zentrale(Konto konto) : konto_(std::move(konto)) {}
+
+std::optional<QString> Zentrale::basis() const
+{
+    std::lock_guard lock(basisSperre_);
+    return basis_;
+}
+
+void Zentrale::setzeBasis(std::optional<QString> neu)
+{
+    std::lock_guard lock(basisSperre_);
+    basis_ = std::move(neu);
+}
+
+Rohantwort Zentrale::roh(const QString& adresse, const QString& methode,
+                         const std::optional<QJsonObject>& koerper, double zeit) const
+{
+    const auto url = gueltigeAdresse(adresse);
+    if (!url)
+        return {0, {}, ZentraleFehler{true, false, QStringLiteral("ungültige Adresse")}};
+
+    QNetworkRequest anfrage(*url);
+    anfrage.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    anfrage.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    anfrage.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    anfrage.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    // Qt's default follows redirects to any host and forwards our headers there,
+    // the key included.
+    anfrage.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::SameOriginRedirectPolicy);
+    anfrage.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("kistenweg/") + VERSION);
+    if (!konto_.schluessel.isEmpty())
+        anfrage.setRawHeader("X-Schluessel", konto_.schluessel.toUtf8());
+
+    QByteArray daten;
+    if (koerper) {
+        daten = QJsonDocument(*koerper).toJson(QJsonDocument::Compact);
+        anfrage.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    }
+
+    // A manager of this thread for this exchange only: nothing is shared between
+    // pool threads, and no connection, cookie or cache outlives the exchange.
+    QNetworkAccessManager verwalter;
+    verwalter.setCookieJar(nullptr);
+    QNetworkReply* antwort = koerper
+        ? verwalter.sendCustomRequest(anfrage, methode.toUtf8(), daten)
+        : verwalter.sendCustomRequest(anfrage, methode.toUtf8());
+
+    // QNetworkRequest's own transfer time-out only measures silence; a server
+    // trickling bytes would stretch it without end. This one is a deadline.
+    bool abgelaufen = false;
+    QEventLoop schleife;
+    QTimer frist;
+    frist.setSingleShot(true);
+    QObject::connect(&frist, &QTimer::timeout, &schleife, [&] {
+        abgelaufen = true;
+        antwort->abort();
+    });
+    QObject::connect(antwort, &QNetworkReply::finished, &schleife, &QEventLoop::quit);
+    frist.start(static_cast<int>(std::clamp(zeit * 1000.0, 0.0, 2'000'000'000.0)));
+    if (!antwort->isFinished())
+        schleife.exec();
+    frist.stop();
+
+    Rohantwort ergebnis;
+    if (abgelaufen || antwort->error() == QNetworkReply::TimeoutError) {
+        ergebnis.fehler = zeitFehler();
+        return ergebnis;
+    }
+    // A connection lost after the headers still carries a status, but the bytes
+    // are cut short: a failure, not an answer.
+    const QVariant status = antwort->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const auto fehler = antwort->error();
+    if (fehler != QNetworkReply::NoError && !(status.isValid() && httpStatusFehler(fehler))) {
+        ergebnis.fehler = ZentraleFehler{true, false, transportMeldung(*antwort)};
+        return ergebnis;
+    }
+    ergebnis.status = status.isValid() ? status.toInt() : 0;
+    ergebnis.daten = antwort->readAll();
+    return ergebnis;
+}
+
+Antwort Zentrale::anfrage(const QString& weg, const QString& methode,
+                          const std::optional<QJsonObject>& koerper, double zeit)
+{
+    // One look at the remembered address: other threads may change it meanwhile,
+    // and this call's order of candidates must not shift under it.
+    const auto gemerkt = basis();
+    QStringList kandidaten;
+    if (gemerkt)
+        kandidaten << *gemerkt;
+    for (const auto& adresse : konto_.server)
+        if (!kandidaten.contains(adresse))
+            kandidaten << adresse;
+    if (kandidaten.isEmpty())
+        return {{}, ZentraleFehler{true, false, QStringLiteral("keine Cloud-Adresse eingetragen")}};
+
+    QString letzteMeldung;
+    for (const auto& adresse : kandidaten) {
+        if (adresse != gemerkt) {
+            const auto probe = roh(adresse + QStringLiteral("/api/status"), QStringLiteral("GET"),
+                                   std::nullopt, probeZeit);
+            if (probe.fehler) {
+                letzteMeldung = probe.fehler->meldung;
+                continue;
+            }
+        }
+
+        const auto ergebnis = roh(adresse + weg, methode, koerper, zeit);
+        if (ergebnis.fehler) {
+            setzeBasis(std::nullopt);
+            if (ergebnis.fehler->zeitUeberschritten)
+                return {{}, zeitFehler()};
+            letzteMeldung = ergebnis.fehler->meldung;
+            continue;
+        }
+
+        const QJsonValue json = antwortJson(ergebnis.daten);
+        if (ergebnis.status == 200) {
+            setzeBasis(adresse);
+            return {json, std::nullopt};
+        }
+        const QString fehlertext = text(json, QStringLiteral("fehler"));
+        QString meldung = QStringLiteral("Die Cloud antwortet mit ") + QString::number(ergebnis.status)
+            + (fehlertext.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + fehlertext);
+        return {{}, ZentraleFehler{false, false, meldung}};
+    }
+    return {{}, ZentraleFehler{true, false, letzteMeldung}};
+}

@@ -1,0 +1,102 @@
+// The endpoints as the Cloud receives them: method, path, query and body.
+#include "cloud/api.h"
+
+#include "testserver.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+
+namespace {
+
+Konto kontoFuer(const QString& geraet, const QString& adresse)
+{
+    return Konto{geraet, geraet, QStringLiteral("geheim"), {adresse}};
+}
+
+// The request after the reachability probe.
+Testserver::Aufzeichnung einzige(const Testserver& server, const std::string& pfad)
+{
+    auto treffer = server.anfragen(pfad);
+    EXPECT_EQ(treffer.size(), 1u);
+    return treffer.empty() ? Testserver::Aufzeichnung{} : treffer.front();
+}
+
+}  // namespace
+
+struct Kodierfall {
+    QString geraet;
+    std::string kodiert;
+};
+
+class ApiKodierung : public ::testing::TestWithParam<Kodierfall> {};
+
+TEST_P(ApiKodierung, GeraetKommtUnverfaelschtAn)
+{
+    const auto& fall = GetParam();
+    EXPECT_EQ(Api::abfrageKodieren(fall.geraet).toStdString(), fall.kodiert);
+
+    Testserver server;
+    std::string gelesen;
+    server.bei("GET", "/api/stand", [&gelesen](const httplib::Request& a, httplib::Response& b) {
+        gelesen = a.get_param_value("geraet");
+        b.set_content(R"({"ausstehend":true})", "application/json");
+    });
+    Zentrale zentrale(kontoFuer(fall.geraet, server.adresse()));
+
+    ASSERT_TRUE(Api::stand(zentrale).ok());
+    EXPECT_EQ(einzige(server, "/api/stand").pfad, "/api/stand?geraet=" + fall.kodiert);
+    EXPECT_EQ(gelesen, fall.geraet.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, ApiKodierung,
+    ::testing::Values(Kodierfall{QStringLiteral("DJ&Studio"), "DJ%26Studio"},
+                      Kodierfall{QStringLiteral("a=b+c"), "a%3Db%2Bc"},
+                      Kodierfall{QStringLiteral("Mac Süd"), "Mac%20S%C3%BCd"},
+                      Kodierfall{QStringLiteral("A-z_0.9~"), "A-z_0.9~"},
+                      Kodierfall{QStringLiteral("/?#%'"), "%2F%3F%23%25%27"},
+                      Kodierfall{QStringLiteral("Bühne🎧"), "B%C3%BChne%F0%9F%8E%A7"}));
+
+struct Endpunktfall {
+    const char* name;
+    std::function<Antwort(Zentrale&)> aufruf;
+    std::string methode;
+    std::string pfad;
+    std::string koerper;
+};
+
+class ApiEndpunkt : public ::testing::TestWithParam<Endpunktfall> {};
+
+TEST_P(ApiEndpunkt, SendetMethodePfadUndKoerper)
+{
+    const auto& fall = GetParam();
+    Testserver server;
+    server.antworte(fall.methode, fall.pfad, 200, R"({"da":1})");
+    Zentrale zentrale(kontoFuer(QStringLiteral("Mac Süd"), server.adresse()));
+
+    auto antwort = fall.aufruf(zentrale);
+    ASSERT_TRUE(antwort.ok());
+    EXPECT_EQ(antwort.json, (QJsonObject{{"da", 1}}));
+    auto anfrage = einzige(server, fall.pfad);
+    EXPECT_EQ(anfrage.methode, fall.methode);
+    EXPECT_EQ(anfrage.koerper, fall.koerper);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, ApiEndpunkt,
+    ::testing::Values(
+        Endpunktfall{"Abgleich", [](Zentrale& z) { return Api::abgleich(z, QStringLiteral("nachher")); },
+                     "POST", "/api/abgleich",
+                     "{\"anlass\":\"nachher\",\"geraet\":\"Mac S\xC3\xBC" "d\",\"version\":\"1.4\"}"},
+        Endpunktfall{"Playlisten", [](Zentrale& z) { return Api::playlisten(z); }, "GET",
+                     "/api/playlisten", ""},
+        Endpunktfall{"EinstellungenLeer", [](Zentrale& z) { return Api::einstellungen(z, {}); }, "POST",
+                     "/api/einstellungen", "{\"geraet\":\"Mac S\xC3\xBC" "d\",\"lokal\":[]}"},
+        Endpunktfall{"EinstellungenZwei",
+                     [](Zentrale& z) {
+                         return Api::einstellungen(z, {QStringLiteral("u-2"), QStringLiteral("u-1")});
+                     },
+                     "POST", "/api/einstellungen",
+                     "{\"geraet\":\"Mac S\xC3\xBC" "d\",\"lokal\":[\"u-1\",\"u-2\"]}"}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -1,0 +1,496 @@
+// The request layer against real servers on 127.0.0.1: failures, statuses,
+// time-outs, failover with the remembered address, headers and redirects.
+#include "cloud/zentrale.h"
+
+#include "core/json.h"
+#include "platform/pools.h"
+#include "testserver.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSemaphore>
+#include <ostream>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+// Readable failure output for Qt texts.
+static void PrintTo(const QString& text, std::ostream* aus)
+{
+    *aus << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+Konto kontoMit(QStringList server, QString schluessel = QStringLiteral("geheim"))
+{
+    return Konto{QStringLiteral("Mac"), QStringLiteral("Mac"), std::move(schluessel), std::move(server)};
+}
+
+std::string kopf(const Testserver::Aufzeichnung& a, const std::string& name)
+{
+    auto it = a.koepfe.find(name);
+    return it == a.koepfe.end() ? std::string("<fehlt>") : it->second;
+}
+
+// Sends the status line and then drops the connection: the answer is cut short.
+void brichAb(const httplib::Request&, httplib::Response& antwort)
+{
+    antwort.set_chunked_content_provider("application/json",
+                                         [](size_t, httplib::DataSink&) { return false; });
+}
+
+// Answers 200 only after `sekunden`, or not at all once the server stops.
+Testserver::Behandler langsam(Testserver& server, double sekunden)
+{
+    return [&server, sekunden](const httplib::Request&, httplib::Response& antwort) {
+        server.warte(sekunden);
+        antwort.set_content("{}", "application/json");
+    };
+}
+
+double sekundenSeit(std::chrono::steady_clock::time_point beginn)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - beginn).count();
+}
+
+}  // namespace
+
+TEST(Zentrale, OhneAdresseOffline)
+{
+    Zentrale zentrale(kontoMit({}));
+    auto antwort = zentrale.anfrage(QStringLiteral("/api/x"));
+    ASSERT_FALSE(antwort.ok());
+    EXPECT_TRUE(antwort.fehler->offline);
+    EXPECT_FALSE(antwort.fehler->zeitUeberschritten);
+    EXPECT_EQ(antwort.fehler->meldung, QStringLiteral("keine Cloud-Adresse eingetragen"));
+}
+
+struct Transportfall {
+    const char* name;
+    QString adresse;  // "tot": a refusing port
+    QString meldung;
+};
+
+class ZentraleTransport : public ::testing::TestWithParam<Transportfall> {};
+
+TEST_P(ZentraleTransport, FehlerOhneAntwortIstOffline)
+{
+    ToterPort tot;
+    const QString adresse = GetParam().adresse == QStringLiteral("tot") ? tot.adresse() : GetParam().adresse;
+    Zentrale zentrale(kontoMit({adresse}));
+
+    auto antwort = zentrale.anfrage(QStringLiteral("/api/x"));
+    ASSERT_FALSE(antwort.ok());
+    EXPECT_TRUE(antwort.fehler->offline);
+    EXPECT_FALSE(antwort.fehler->zeitUeberschritten);
+    EXPECT_EQ(antwort.fehler->meldung, GetParam().meldung);
+    EXPECT_FALSE(zentrale.basis());
+
+    auto roh = zentrale.roh(adresse + QStringLiteral("/api/x"), QStringLiteral("GET"), std::nullopt, 5);
+    ASSERT_TRUE(roh.fehler);
+    EXPECT_EQ(roh.status, 0);
+    EXPECT_EQ(roh.fehler->meldung, GetParam().meldung);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, ZentraleTransport,
+    ::testing::Values(
+        Transportfall{"ToterPort", QStringLiteral("tot"), QStringLiteral("Verbindung abgelehnt")},
+        Transportfall{"UnbekannterName", QStringLiteral("http://kistenweg-test.invalid"),
+                      QStringLiteral("Server nicht gefunden")},
+        Transportfall{"Leerzeichen", QStringLiteral("http://127.0.0.1:1/a b"), QStringLiteral("ungültige Adresse")},
+        Transportfall{"Leer", QString(), QStringLiteral("ungültige Adresse")},
+        Transportfall{"OhneSchema", QStringLiteral("cloud.example"), QStringLiteral("ungültige Adresse")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct Statusfall {
+    const char* name;
+    int status;
+    std::string koerper;
+    bool ok;
+    QString meldung;      // failures
+    QJsonValue erwartet;  // successes
+};
+
+class ZentraleStatus : public ::testing::TestWithParam<Statusfall> {};
+
+TEST_P(ZentraleStatus, StatusUndKoerperWerdenGedeutet)
+{
+    const auto& fall = GetParam();
+    Testserver server;
+    server.antworte("GET", "/api/x", fall.status, fall.koerper);
+    Zentrale zentrale(kontoMit({server.adresse()}));
+
+    auto antwort = zentrale.anfrage(QStringLiteral("/api/x"));
+    ASSERT_EQ(antwort.ok(), fall.ok);
+    if (fall.ok) {
+        EXPECT_EQ(antwort.json, fall.erwartet);
+        EXPECT_EQ(zentrale.basis(), server.adresse());
+    } else {
+        EXPECT_FALSE(antwort.fehler->offline);
+        EXPECT_FALSE(antwort.fehler->zeitUeberschritten);
+        EXPECT_EQ(antwort.fehler->meldung, fall.meldung);
+        EXPECT_FALSE(zentrale.basis());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, ZentraleStatus,
+    ::testing::Values(
+        Statusfall{"Objekt", 200, R"({"a":{"b":1}})", true, {},
+                   QJsonObject{{"a", QJsonObject{{"b", 1}}}}},
+        Statusfall{"Liste", 200, R"([1,2])", true, {}, QJsonArray{1, 2}},
+        Statusfall{"KeinJson", 200, "<html>", true, {}, QJsonObject{}},
+        Statusfall{"Leer", 200, "", true, {}, QJsonObject{}},
+        Statusfall{"FehlerMitText", 403, R"({"fehler":"Schlüssel falsch"})", false,
+                   QStringLiteral("Die Cloud antwortet mit 403: Schlüssel falsch"), {}},
+        Statusfall{"FehlerOhneText", 500, "", false, QStringLiteral("Die Cloud antwortet mit 500."), {}},
+        Statusfall{"FehlerKeinJson", 500, "kaputt", false, QStringLiteral("Die Cloud antwortet mit 500."), {}},
+        Statusfall{"Erstellt", 201, "{}", false, QStringLiteral("Die Cloud antwortet mit 201."), {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Zentrale, FehlerstatusBehaeltBasisUndFragtKeineWeitereAdresse)
+{
+    Testserver erste;
+    Testserver zweite;
+    erste.antworte("GET", "/api/gut", 200, "{}");
+    erste.antworte("GET", "/api/boese", 503, R"({"fehler":"Wartung"})");
+    zweite.antworte("GET", "/api/boese", 200, "{}");
+    Zentrale zentrale(kontoMit({erste.adresse(), zweite.adresse()}));
+
+    ASSERT_TRUE(zentrale.anfrage(QStringLiteral("/api/gut")).ok());
+    auto antwort = zentrale.anfrage(QStringLiteral("/api/boese"));
+    ASSERT_FALSE(antwort.ok());
+    EXPECT_EQ(antwort.fehler->meldung, QStringLiteral("Die Cloud antwortet mit 503: Wartung"));
+    EXPECT_EQ(zentrale.basis(), erste.adresse());
+    EXPECT_TRUE(zweite.anfragen().empty());
+}
+
+TEST(Zentrale, AbgebrocheneAntwortIstKeinErfolg)
+{
+    Testserver server;
+    server.bei("GET", "/api/x", brichAb);
+    Zentrale zentrale(kontoMit({server.adresse()}));
+
+    auto antwort = zentrale.anfrage(QStringLiteral("/api/x"));
+    ASSERT_FALSE(antwort.ok());
+    EXPECT_TRUE(antwort.fehler->offline);
+    EXPECT_FALSE(antwort.fehler->zeitUeberschritten);
+    EXPECT_FALSE(zentrale.basis());
+}
+
+class ZentraleProbe : public ::testing::TestWithParam<int> {};
+
+TEST_P(ZentraleProbe, JedeHttpAntwortZaehltAlsErreichbar)
+{
+    Testserver server;
+    server.antworte("GET", "/api/status", GetParam(), "kein json");
+    server.antworte("GET", "/api/x", 200, R"({"ja":true})");
+    Zentrale zentrale(kontoMit({server.adresse()}));
+
+    auto antwort = zentrale.anfrage(QStringLiteral("/api/x"));
+    ASSERT_TRUE(antwort.ok());
+    EXPECT_TRUE(wahr(antwort.json, QStringLiteral("ja")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, ZentraleProbe, ::testing::Values(404, 500));
+
+TEST(ZentraleZeit, ProbeZeitUeberschreitungFuehrtZurNaechstenAdresse)
+{
+    Testserver traege;
+    Testserver flink;
+    traege.bei("GET", "/api/status", langsam(traege, 5));
+    flink.antworte("GET", "/api/x", 200, R"({"von":"flink"})");
+    Zentrale zentrale(kontoMit({traege.adresse(), flink.adresse()}));
+    zentrale.probeZeit = 0.3;
+
+    auto antwort = zentrale.anfrage(QStringLiteral("/api/x"), QStringLiteral("GET"), std::nullopt, 0.5);
+    ASSERT_TRUE(antwort.ok());
+    EXPECT_EQ(text(antwort.json, QStringLiteral("von")), QStringLiteral("flink"));
+    EXPECT_TRUE(traege.anfragen("/api/x").empty());
+    EXPECT_EQ(zentrale.basis(), flink.adresse());
+}
+
+TEST(ZentraleZeit, ProbeZeitUeberschreitungUeberallIstNurOffline)
+{
+    Testserver traege;
+    traege.bei("GET", "/api/status", langsam(traege, 5));
+    Zentrale zentrale(kontoMit({traege.adresse()}));
+    zentrale.probeZeit = 0.3;
+
+    auto antwort = zentrale.anfrage(QStringLiteral("/api/x"), QStringLiteral("GET"), std::nullopt, 0.5);
+    ASSERT_FALSE(antwort.ok());
+    EXPECT_TRUE(antwort.fehler->offline);
+    EXPECT_FALSE(antwort.fehler->zeitUeberschritten);
+    EXPECT_EQ(antwort.fehler->meldung, QStringLiteral("Die Cloud hat nicht rechtzeitig geantwortet."));
+}
+
+TEST(ZentraleZeit, AnfrageZeitUeberschreitungEndetSofort)
+{
+    Testserver traege;
+    Testserver flink;
+    traege.antworte("GET", "/api/gut", 200, "{}");
+    traege.bei("POST", "/api/x", langsam(traege, 5));
+    flink.antworte("POST", "/api/x", 200, "{}");
+    Zentrale zentrale(kontoMit({traege.adresse(), flink.adresse()}));
+    ASSERT_TRUE(zentrale.anfrage(QStringLiteral("/api/gut")).ok());
+    ASSERT_EQ(zentrale.basis(), traege.adresse());
+
+    const auto beginn = std::chrono::steady_clock::now();
+    auto antwort = zentrale.anfrage(QStringLiteral("/api/x"), QStringLiteral("POST"), QJsonObject{}, 0.5);
+    ASSERT_FALSE(antwort.ok());
+    EXPECT_TRUE(antwort.fehler->offline);
+    EXPECT_TRUE(antwort.fehler->zeitUeberschritten);
+    EXPECT_EQ(antwort.fehler->meldung, QStringLiteral("Die Cloud hat nicht rechtzeitig geantwortet."));
+    EXPECT_LT(sekundenSeit(beginn), 3.0);
+    EXPECT_TRUE(flink.anfragen().empty());
+    EXPECT_FALSE(zentrale.basis());
+}
+
+TEST(ZentraleZeit, TroepfelnderServerUeberschreitetDieFrist)
+{
+    // One byte every 0.1 s never looks idle, but the whole answer would take 5 s.
+    Testserver server;
+    server.bei("GET", "/api/x", [&server](const httplib::Request&, httplib::Response& antwort) {
+        antwort.set_chunked_content_provider(
+            "application/json", [&server](size_t versatz, httplib::DataSink& senke) {
+                if (versatz >= 50) {
+                    senke.done();
+                    return true;
+                }
+                return server.warte(0.1) && senke.write(" ", 1);
+            });
+    });
+    Zentrale zentrale(kontoMit({server.adresse()}));
+
+    const auto beginn = std::chrono::steady_clock::now();
+    auto antwort = zentrale.anfrage(QStringLiteral("/api/x"), QStringLiteral("GET"), std::nullopt, 0.6);
+    ASSERT_FALSE(antwort.ok());
+    EXPECT_TRUE(antwort.fehler->zeitUeberschritten);
+    EXPECT_LT(sekundenSeit(beginn), 3.0);
+}
+
+// Records which server saw which path, in one order across servers.
+class ZentraleAblauf : public ::testing::Test {
+protected:
+    void melde(Testserver& server, const std::string& name, const std::string& pfad,
+               Testserver::Behandler behandler)
+    {
+        server.bei("GET", pfad, [this, name, pfad, behandler](const httplib::Request& a, httplib::Response& b) {
+            {
+                std::lock_guard lock(sperre);
+                ablauf.push_back(name + pfad);
+            }
+            behandler(a, b);
+        });
+    }
+    static Testserver::Behandler ok()
+    {
+        return [](const httplib::Request&, httplib::Response& b) { b.set_content("{}", "application/json"); };
+    }
+    std::vector<std::string> gesehen()
+    {
+        std::lock_guard lock(sperre);
+        return std::exchange(ablauf, {});
+    }
+
+    std::mutex sperre;
+    std::vector<std::string> ablauf;
+};
+
+TEST_F(ZentraleAblauf, DoppelteAdresseWirdEinmalGeprueftUndGefragt)
+{
+    Testserver server;
+    melde(server, "A", "/api/status", ok());
+    melde(server, "A", "/api/x", brichAb);
+    Zentrale zentrale(kontoMit({server.adresse(), server.adresse()}));
+
+    auto antwort = zentrale.anfrage(QStringLiteral("/api/x"));
+    ASSERT_FALSE(antwort.ok());
+    EXPECT_EQ(gesehen(), (std::vector<std::string>{"A/api/status", "A/api/x"}));
+}
+
+TEST_F(ZentraleAblauf, GemerkteAdresseZuerstUndOhneProbe)
+{
+    Testserver a;
+    Testserver b;
+    melde(a, "A", "/api/status", langsam(a, 5));
+    melde(b, "B", "/api/status", ok());
+    melde(b, "B", "/api/x", ok());
+    Zentrale zentrale(kontoMit({a.adresse(), b.adresse()}));
+    zentrale.probeZeit = 0.3;
+
+    ASSERT_TRUE(zentrale.anfrage(QStringLiteral("/api/x")).ok());
+    EXPECT_EQ(gesehen(), (std::vector<std::string>{"A/api/status", "B/api/status", "B/api/x"}));
+    ASSERT_EQ(zentrale.basis(), b.adresse());
+
+    ASSERT_TRUE(zentrale.anfrage(QStringLiteral("/api/x")).ok());
+    EXPECT_EQ(gesehen(), (std::vector<std::string>{"B/api/x"}));
+
+    melde(a, "A", "/api/status", ok());
+    melde(a, "A", "/api/x", brichAb);
+    melde(b, "B", "/api/x", brichAb);
+    auto antwort = zentrale.anfrage(QStringLiteral("/api/x"));
+    ASSERT_FALSE(antwort.ok());
+    EXPECT_TRUE(antwort.fehler->offline);
+    EXPECT_FALSE(antwort.fehler->zeitUeberschritten);
+    EXPECT_EQ(gesehen(), (std::vector<std::string>{"B/api/x", "A/api/status", "A/api/x"}));
+    EXPECT_FALSE(zentrale.basis());
+}
+
+TEST_F(ZentraleAblauf, NachAusfallDerGemerktenAntwortetDieErste)
+{
+    Testserver a;
+    Testserver b;
+    melde(b, "B", "/api/x", ok());
+    Zentrale zentrale(kontoMit({a.adresse(), b.adresse()}));
+    melde(a, "A", "/api/x", brichAb);
+    ASSERT_TRUE(zentrale.anfrage(QStringLiteral("/api/x")).ok());
+    ASSERT_EQ(zentrale.basis(), b.adresse());
+    gesehen();
+
+    melde(a, "A", "/api/x", ok());
+    melde(b, "B", "/api/x", brichAb);
+    ASSERT_TRUE(zentrale.anfrage(QStringLiteral("/api/x")).ok());
+    EXPECT_EQ(gesehen(), (std::vector<std::string>{"B/api/x", "A/api/x"}));
+    EXPECT_EQ(zentrale.basis(), a.adresse());
+}
+
+TEST(ZentraleKoepfe, PostMitKoerperUndSchluessel)
+{
+    Testserver server;
+    server.antworte("POST", "/api/x", 200, "{}");
+    Zentrale zentrale(kontoMit({server.adresse()}, QStringLiteral("s3cr3t")));
+
+    ASSERT_TRUE(zentrale.anfrage(QStringLiteral("/api/x"), QStringLiteral("POST"),
+                                 QJsonObject{{"b", "ü"}, {"a", QJsonArray{}}})
+                    .ok());
+    auto alle = server.anfragen();
+    ASSERT_EQ(alle.size(), 2u);
+    for (const auto& a : alle) {
+        EXPECT_EQ(kopf(a, "User-Agent"), "kistenweg/1.4");
+        EXPECT_EQ(kopf(a, "X-Schluessel"), "s3cr3t");
+    }
+    const auto& probe = alle[0];
+    EXPECT_EQ(probe.methode, "GET");
+    EXPECT_EQ(probe.pfad, "/api/status");
+    EXPECT_EQ(kopf(probe, "Content-Type"), "<fehlt>");
+    const auto& post = alle[1];
+    EXPECT_EQ(post.methode, "POST");
+    EXPECT_EQ(kopf(post, "Content-Type"), "application/json");
+    EXPECT_EQ(post.koerper, "{\"a\":[],\"b\":\"\xC3\xBC\"}");
+}
+
+TEST(ZentraleKoepfe, GetOhneKoerperUndLeererSchluesselOhneKopf)
+{
+    Testserver server;
+    server.antworte("GET", "/api/x", 200, "{}");
+    Zentrale zentrale(kontoMit({server.adresse()}, QString()));
+
+    ASSERT_TRUE(zentrale.anfrage(QStringLiteral("/api/x")).ok());
+    auto alle = server.anfragen();
+    ASSERT_EQ(alle.size(), 2u);
+    for (const auto& a : alle) {
+        EXPECT_EQ(a.methode, "GET");
+        EXPECT_EQ(kopf(a, "User-Agent"), "kistenweg/1.4");
+        EXPECT_EQ(kopf(a, "X-Schluessel"), "<fehlt>");
+        EXPECT_EQ(kopf(a, "Content-Type"), "<fehlt>");
+        EXPECT_TRUE(a.koerper.empty());
+        EXPECT_EQ(kopf(a, "Content-Length"), "<fehlt>");
+    }
+}
+
+TEST(ZentraleUmleitung, ZuAndererAdresseNichtGefolgt)
+{
+    Testserver server;
+    Testserver fremd;
+    fremd.antworte("GET", "/api/x", 200, "{}");
+    server.bei("GET", "/api/x", [&fremd](const httplib::Request&, httplib::Response& antwort) {
+        antwort.set_redirect(fremd.adresse().toStdString() + "/api/x");
+    });
+    Zentrale zentrale(kontoMit({server.adresse()}));
+
+    auto antwort = zentrale.anfrage(QStringLiteral("/api/x"));
+    ASSERT_FALSE(antwort.ok());
+    EXPECT_TRUE(antwort.fehler->offline);
+    EXPECT_EQ(antwort.fehler->meldung, QStringLiteral("Die Cloud leitet an eine andere Adresse um"));
+    EXPECT_TRUE(fremd.anfragen().empty());
+}
+
+TEST(ZentraleUmleitung, InnerhalbDerAdresseGefolgt)
+{
+    Testserver server;
+    server.bei("GET", "/api/alt", [](const httplib::Request&, httplib::Response& antwort) {
+        antwort.set_redirect("/api/neu");
+    });
+    server.antworte("GET", "/api/neu", 200, R"({"neu":true})");
+    Zentrale zentrale(kontoMit({server.adresse()}));
+
+    auto antwort = zentrale.anfrage(QStringLiteral("/api/alt"));
+    ASSERT_TRUE(antwort.ok());
+    EXPECT_TRUE(wahr(antwort.json, QStringLiteral("neu")));
+    ASSERT_EQ(server.anfragen("/api/neu").size(), 1u);
+    EXPECT_EQ(kopf(server.anfragen("/api/neu")[0], "X-Schluessel"), "geheim");
+}
+
+TEST(Zentrale, LaeuftAufDemNetzpool)
+{
+    Testserver server;
+    server.antworte("GET", "/api/x", 200, R"({"a":"b"})");
+    Zentrale zentrale(kontoMit({server.adresse()}));
+
+    Antwort antwort;
+    QSemaphore fertig;
+    netzpool().start([&] {
+        antwort = zentrale.anfrage(QStringLiteral("/api/x"));
+        fertig.release();
+    });
+    ASSERT_TRUE(fertig.tryAcquire(1, 30'000));
+    ASSERT_TRUE(antwort.ok());
+    EXPECT_EQ(text(antwort.json, QStringLiteral("a")), QStringLiteral("b"));
+}
+
+TEST(ZentraleNebenlaeufig, VieleAnfragenAufEinerZentrale)
+{
+    // The first address refuses, so every call that finds no remembered address
+    // walks the failover while others set and clear it.
+    ToterPort tot;
+    Testserver server;
+    server.bei("GET", "/api/echo", [&server](const httplib::Request& a, httplib::Response& b) {
+        server.warte(0.02);
+        b.set_content(R"({"n":")" + a.get_param_value("n") + R"("})", "application/json");
+    });
+    server.bei("GET", "/api/kaputt", brichAb);
+    Zentrale zentrale(kontoMit({tot.adresse(), server.adresse()}));
+
+    constexpr int faeden = 16;
+    std::vector<Antwort> antworten(faeden);
+    std::vector<std::thread> pool;
+    for (int i = 0; i < faeden; ++i) {
+        pool.emplace_back([&, i] {
+            const QString weg = i % 4 == 3 ? QStringLiteral("/api/kaputt")
+                                           : QStringLiteral("/api/echo?n=%1").arg(i);
+            antworten[i] = zentrale.anfrage(weg);
+            const auto basis = zentrale.basis();
+            EXPECT_TRUE(!basis || *basis == server.adresse());
+        });
+    }
+    for (auto& f : pool)
+        f.join();
+
+    for (int i = 0; i < faeden; ++i) {
+        if (i % 4 == 3) {
+            ASSERT_FALSE(antworten[i].ok()) << i;
+            EXPECT_TRUE(antworten[i].fehler->offline);
+        } else {
+            ASSERT_TRUE(antworten[i].ok()) << i;
+            EXPECT_EQ(text(antworten[i].json, QStringLiteral("n")), QString::number(i));
+        }
+    }
+    ASSERT_TRUE(zentrale.anfrage(QStringLiteral("/api/echo?n=x")).ok());
+    EXPECT_EQ(zentrale.basis(), server.adresse());
+}
