@@ -1,0 +1,98 @@
+#include "assessment/aenderungen.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Parses any JSON text, scalars included; "" stands for an absent value.
+QJsonValue json(const char* text)
+{
+    if (!*text)
+        return QJsonValue(QJsonValue::Undefined);
+    return QJsonDocument::fromJson(QByteArray("[") + text + "]").array().at(0);
+}
+
+struct Fall {
+    const char* wert;
+    const char* erwartet;
+};
+
+TEST(Menge, ZaehltTitelUndPlaylisten)
+{
+    const Fall faelle[] = {
+        {R"({"djmdContent":1,"djmdPlaylist":2})", "1 Titel und 2 Playlisten"},
+        {R"({"djmdContent":1234})", "1.234 Titeln"},
+        {R"({"djmdPlaylist":1,"djmdCue":50})", "1 Playlist"},
+        {R"({"djmdContent":"7","djmdPlaylist":0})", "7 Titeln"},
+        {R"({"djmdCue":3})", ""},
+        {R"({"djmdContent":0})", ""},
+        {R"({"djmdContent":-4,"djmdPlaylist":-1})", ""},
+        {R"({"djmdContent":"viele"})", ""},
+        {"[3]", ""},
+        {"5", ""},
+        {"null", ""},
+        {"", ""},
+    };
+    for (const Fall& fall : faelle)
+        EXPECT_EQ(menge(json(fall.wert)), QString::fromUtf8(fall.erwartet)) << fall.wert;
+}
+
+struct Richtungsfall {
+    const char* ergebnis;
+    bool probe;
+    const char* erwartet;
+};
+
+TEST(Richtungen, SatzJeRichtungOderKleinigkeiten)
+{
+    const Richtungsfall faelle[] = {
+        {R"({"aendert_geraet":{"djmdContent":3},"aendert_zentrale":{"djmdPlaylist":1}})", false,
+         "Übernommen: Änderungen an 3 Titeln. Gesichert: Änderungen an 1 Playlist."},
+        {R"({"aendert_geraet":{"djmdContent":5},"aendert_zentrale":{"djmdPlaylist":1}})", true,
+         "Diesem Mac fehlen Änderungen an 5 Titeln. Von hier kämen Änderungen an 1 Playlist."},
+        {R"({"aendert_zentrale":{"djmdContent":2,"djmdPlaylist":3}})", false,
+         "Gesichert: Änderungen an 2 Titeln und 3 Playlisten."},
+        {R"({"aendert_geraet":{"djmdPlaylist":1}})", true, "Diesem Mac fehlen Änderungen an 1 Playlist."},
+        {R"({"aendert_geraet":{"djmdCue":4},"aendert_zentrale":{"djmdHistory":9}})", false,
+         "Kleinere Änderungen (Cues, Verlauf, Analysen) übertragen."},
+        {R"({"aendert_geraet":{"djmdCue":4},"aendert_zentrale":{"djmdHistory":9}})", true,
+         "Nur kleinere Unterschiede (Cues, Verlauf, Analysen)."},
+        {"", false, "Kleinere Änderungen (Cues, Verlauf, Analysen) übertragen."},
+    };
+    for (const Richtungsfall& fall : faelle)
+        EXPECT_EQ(richtungen(json(fall.ergebnis), fall.probe), QString::fromUtf8(fall.erwartet)) << fall.ergebnis;
+}
+
+TEST(AndereHinweise, EinHinweisJeMacInListenfolge)
+{
+    const Fall faelle[] = {
+        {R"({"andere":[{"name":"Studio","rekordbox_offen":true,"laeuft":true}]})",
+         "Auf „Studio“ ist rekordbox noch offen – Änderungen von dort fehlen hier noch."},
+        {R"({"andere":[{"name":"Studio","laeuft":true},{"name":"Club","rekordbox_offen":1}]})",
+         "„Studio“ überträgt gerade noch – dessen Änderungen fehlen hier noch. "
+         "Auf „Club“ ist rekordbox noch offen – Änderungen von dort fehlen hier noch."},
+        {R"({"andere":[{"name":"Still"},{"name":"Bar","laeuft":true}]})",
+         "„Bar“ überträgt gerade noch – dessen Änderungen fehlen hier noch."},
+        {R"({"andere":[{"laeuft":true}]})", "„“ überträgt gerade noch – dessen Änderungen fehlen hier noch."},
+    };
+    for (const Fall& fall : faelle)
+        EXPECT_EQ(andereHinweise(json(fall.wert)), QString::fromUtf8(fall.erwartet)) << fall.wert;
+}
+
+TEST(AndereHinweise, OhneHinweisAbwesendStattLeer)
+{
+    const char* faelle[] = {
+        R"({"andere":[]})",
+        R"({"andere":[{"name":"Studio","laeuft":false,"rekordbox_offen":false}]})",
+        R"({"andere":{"name":"Studio","laeuft":true}})",
+        R"({"andere":"Studio"})",
+        "{}",
+        "",
+    };
+    for (const char* fall : faelle)
+        EXPECT_EQ(andereHinweise(json(fall)), std::nullopt) << fall;
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+#include "assessment/update.h"
+
+#include "system_attrappe.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Fall {
+    const char* antwort;
+    std::optional<std::pair<QString, QString>> erwartet;
+};
+
+TEST(UpdateAngebot, NurNeuereVersionMitHttpsAdresse)
+{
+    const QString https = QStringLiteral("https://example.org/kistenweg.dmg");
+    const Fall faelle[] = {
+        {R"({"app":{"version":"1.5","url":"https://example.org/kistenweg.dmg"}})", std::pair{QString("1.5"), https}},
+        {R"({"app":{"version":"1.10","url":"https://example.org/kistenweg.dmg"}})", std::pair{QString("1.10"), https}},
+        {R"({"app":{"version":"1.4.1","url":"https://example.org/kistenweg.dmg"}})",
+         std::pair{QString("1.4.1"), https}},
+        {R"({"app":{"version":"1.4","url":"https://example.org/kistenweg.dmg"}})", std::nullopt},
+        {R"({"app":{"version":"1.3","url":"https://example.org/kistenweg.dmg"}})", std::nullopt},
+        {R"({"app":{"version":"1.5","url":"http://example.org/kistenweg.dmg"}})", std::nullopt},
+        {R"({"app":{"version":"1.5","url":"HTTPS://example.org/kistenweg.dmg"}})", std::nullopt},
+        {R"({"app":{"version":"1.5","url":" https://example.org/kistenweg.dmg"}})", std::nullopt},
+        {R"({"app":{"version":"1.5","url":""}})", std::nullopt},
+        {R"({"app":{"version":"1.5"}})", std::nullopt},
+        {R"({"app":{"version":"","url":"https://example.org/kistenweg.dmg"}})", std::nullopt},
+        {R"({"ergebnis":{"zustand":"aktuell"}})", std::nullopt},
+    };
+    for (const Fall& fall : faelle) {
+        const QJsonValue antwort = QJsonDocument::fromJson(QByteArray(fall.antwort)).object();
+        EXPECT_EQ(updateAngebot(antwort), fall.erwartet) << fall.antwort;
+    }
+}
+
+TEST(UpdateOeffnen, GibtNurGueltigeAdressenWeiter)
+{
+    SystemAttrappe system;
+    updateOeffnen(system, "https://example.org/kistenweg-1.5.dmg");
+    ASSERT_EQ(system.geoeffnet.size(), 1);
+    EXPECT_EQ(system.geoeffnet[0], QUrl("https://example.org/kistenweg-1.5.dmg"));
+
+    for (const char* ungueltig : {"", "kein Link", "https://exa mple.org/x", "http://[::1"}) {
+        updateOeffnen(system, ungueltig);
+        EXPECT_EQ(system.geoeffnet.size(), 1) << ungueltig;
+    }
+}
+
+}  // namespace
