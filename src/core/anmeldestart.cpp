@@ -12,15 +12,6 @@
 
 namespace {
 
-QString konfigOrdner()
-{
-    // The XDG rules ignore a relative or empty value.
-    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
-        return xdg;
-    return QDir::homePath() + QStringLiteral("/.config");
-}
-
 // One argument in Exec: the quoting rule first (inside double quotes the characters
 // " ` $ \ need a backslash), then the escapes of a string value, which readers
 // undo before the quoting rule; "%" would otherwise start a field code.
@@ -58,19 +49,41 @@ QString programmPfad()
     return pfad.isEmpty() ? QStringLiteral("/Applications/kistenweg.app/Contents/MacOS/kistenweg") : pfad;
 }
 
+// The one place where the platform picks its form of the entry.
+#ifdef Q_OS_MACOS
+QString agentDatei()
+{
+    return QDir::homePath() + QStringLiteral("/Library/LaunchAgents/") + Anmeldestart::label
+           + QStringLiteral(".plist");
+}
+
+QByteArray agentInhalt(const QString& programm)
+{
+    return Anmeldestart::launchdListe(programm);
+}
+#else
+QString agentDatei()
+{
+    // The XDG rules ignore a relative or empty value.
+    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
+    const QString konfig =
+        !xdg.isEmpty() && QDir::isAbsolutePath(xdg) ? xdg : QDir::homePath() + QStringLiteral("/.config");
+    return konfig + QStringLiteral("/autostart/") + Anmeldestart::label + QStringLiteral(".desktop");
+}
+
+QByteArray agentInhalt(const QString& programm)
+{
+    return Anmeldestart::desktopEintrag(programm);
+}
+#endif
+
 }  // namespace
 
 namespace Anmeldestart {
 
 QString url()
 {
-#ifdef Q_OS_MACOS
-    static const QString datei =
-        QDir::homePath() + QStringLiteral("/Library/LaunchAgents/") + label + QStringLiteral(".plist");
-#else
-    static const QString datei =
-        konfigOrdner() + QStringLiteral("/autostart/") + label + QStringLiteral(".desktop");
-#endif
+    static const QString datei = agentDatei();
     return datei;
 }
 
@@ -82,11 +95,7 @@ bool an()
 void setzen(bool ein)
 {
     if (ein) {
-#ifdef Q_OS_MACOS
-        const QByteArray inhalt = launchdListe(programmPfad());
-#else
-        const QByteArray inhalt = desktopEintrag(programmPfad());
-#endif
+        const QByteArray inhalt = agentInhalt(programmPfad());
         QDir().mkpath(QFileInfo(url()).absolutePath());
         QSaveFile f(url());
         if (f.open(QIODevice::WriteOnly)) {

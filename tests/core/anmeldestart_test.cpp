@@ -1,0 +1,185 @@
+#include "core/anmeldestart.h"
+
+#include "protokollzeilen.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+#include "qt_ausgabe.h"
+
+#include <plist/plist.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+TEST(AnmeldestartDesktopEintrag, GueltigerEintragMitHintergrund)
+{
+    EXPECT_EQ(QString::fromUtf8(Anmeldestart::desktopEintrag(QStringLiteral("/usr/bin/kistenweg"))),
+              QStringLiteral("[Desktop Entry]\n"
+                             "Type=Application\n"
+                             "Name=kistenweg\n"
+                             "Exec=\"/usr/bin/kistenweg\" --hintergrund\n"
+                             "Terminal=false\n"
+                             "NoDisplay=true\n"
+                             "X-GNOME-Autostart-enabled=true\n"));
+}
+
+QString execZeile(const QByteArray& eintrag)
+{
+    for (const QByteArray& zeile : eintrag.split('\n'))
+        if (zeile.startsWith("Exec="))
+            return QString::fromUtf8(zeile.mid(5));
+    return {};
+}
+
+TEST(AnmeldestartDesktopEintrag, ExecZitiertDenPfad)
+{
+    // The file holds a string value: its escapes (\\ for \) come on top of the
+    // quoting rule (\" \` \$ \\ inside double quotes), and "%" doubles.
+    struct Fall {
+        const char* pfad;
+        const char* exec;
+    };
+    const Fall faelle[] = {
+        {"/opt/mein Programm/kistenweg", R"("/opt/mein Programm/kistenweg" --hintergrund)"},
+        {R"(/opt/"neu" 2/kistenweg)", R"("/opt/\\"neu\\" 2/kistenweg" --hintergrund)"},
+        {R"(/opt/a\b/kistenweg)", R"("/opt/a\\\\b/kistenweg" --hintergrund)"},
+        {"/opt/$HOME/`x`/kistenweg", R"("/opt/\\$HOME/\\`x\\`/kistenweg" --hintergrund)"},
+        {"/opt/100%/kistenweg", R"("/opt/100%%/kistenweg" --hintergrund)"},
+        {"/opt/zwei\nzeilen", R"("/opt/zwei\nzeilen" --hintergrund)"},
+        {"/opt/Müsli/kistenweg", R"("/opt/Müsli/kistenweg" --hintergrund)"},
+    };
+    for (const Fall& f : faelle) {
+        const QByteArray eintrag = Anmeldestart::desktopEintrag(QString::fromUtf8(f.pfad));
+        EXPECT_EQ(execZeile(eintrag), QString::fromUtf8(f.exec)) << f.pfad;
+        EXPECT_EQ(eintrag.count('\n'), 7) << f.pfad;
+    }
+}
+
+using Liste = std::unique_ptr<void, decltype(&plist_free)>;
+
+QString plistText(plist_t knoten)
+{
+    if (!knoten || plist_get_node_type(knoten) != PLIST_STRING)
+        return QStringLiteral("<kein Text>");
+    char* wert = nullptr;
+    plist_get_string_val(knoten, &wert);
+    const QString text = QString::fromUtf8(wert);
+    std::free(wert);
+    return text;
+}
+
+TEST(AnmeldestartLaunchdListe, ZuruecklesenGibtAlleSchluessel)
+{
+    const QString programm = QStringLiteral("/Applications/A & <B>/kistenweg.app/Contents/MacOS/kistenweg");
+    const QByteArray xml = Anmeldestart::launchdListe(programm);
+    EXPECT_TRUE(xml.startsWith("<?xml"));
+
+    plist_t roh = nullptr;
+    plist_from_xml(xml.constData(), static_cast<uint32_t>(xml.size()), &roh);
+    const Liste liste(roh, &plist_free);
+    ASSERT_TRUE(liste);
+    ASSERT_EQ(plist_get_node_type(roh), PLIST_DICT);
+    EXPECT_EQ(plist_dict_get_size(roh), 5u);
+    EXPECT_EQ(plistText(plist_dict_get_item(roh, "Label")), Anmeldestart::label);
+    EXPECT_EQ(plistText(plist_dict_get_item(roh, "ProcessType")), QStringLiteral("Interactive"));
+    EXPECT_EQ(plistText(plist_dict_get_item(roh, "LimitLoadToSessionType")), QStringLiteral("Aqua"));
+
+    plist_t start = plist_dict_get_item(roh, "RunAtLoad");
+    ASSERT_TRUE(start);
+    ASSERT_EQ(plist_get_node_type(start), PLIST_BOOLEAN);
+    uint8_t wert = 0;
+    plist_get_bool_val(start, &wert);
+    EXPECT_TRUE(wert);
+
+    plist_t argumente = plist_dict_get_item(roh, "ProgramArguments");
+    ASSERT_TRUE(argumente);
+    ASSERT_EQ(plist_get_node_type(argumente), PLIST_ARRAY);
+    ASSERT_EQ(plist_array_get_size(argumente), 2u);
+    EXPECT_EQ(plistText(plist_array_get_item(argumente, 0)), programm);
+    EXPECT_EQ(plistText(plist_array_get_item(argumente, 1)), QStringLiteral("--hintergrund"));
+}
+
+class AnmeldestartDatei : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir(QFileInfo(Anmeldestart::url()).absolutePath()).removeRecursively();
+        protokollLeeren();
+    }
+    void TearDown() override { QDir(QFileInfo(Anmeldestart::url()).absolutePath()).removeRecursively(); }
+
+    static QByteArray inhalt()
+    {
+        QFile f(Anmeldestart::url());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+TEST_F(AnmeldestartDatei, LiegtImXdgAutostartOrdner)
+{
+    EXPECT_EQ(Anmeldestart::url(), qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/autostart/")
+                                       + Anmeldestart::label + QStringLiteral(".desktop"));
+}
+
+TEST_F(AnmeldestartDatei, EinschaltenLegtOrdnerUndEintragAn)
+{
+    ASSERT_FALSE(Anmeldestart::an());
+    Anmeldestart::setzen(true);
+    EXPECT_TRUE(Anmeldestart::an());
+    EXPECT_EQ(inhalt(), Anmeldestart::desktopEintrag(QCoreApplication::applicationFilePath()));
+    EXPECT_EQ(protokollzeilen(), QStringList{"Start beim Anmelden: an"});
+}
+
+TEST_F(AnmeldestartDatei, EinschaltenErsetztFremdenEintrag)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(Anmeldestart::url()).absolutePath()));
+    QFile alt(Anmeldestart::url());
+    ASSERT_TRUE(alt.open(QIODevice::WriteOnly));
+    alt.write("[Desktop Entry]\nExec=/alter/ort/kistenweg --hintergrund\n");
+    alt.close();
+
+    Anmeldestart::setzen(true);
+    EXPECT_EQ(inhalt(), Anmeldestart::desktopEintrag(QCoreApplication::applicationFilePath()));
+}
+
+TEST_F(AnmeldestartDatei, AnSiehtJedeDateiOhneInhaltZuPruefen)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(Anmeldestart::url()).absolutePath()));
+    QFile leer(Anmeldestart::url());
+    ASSERT_TRUE(leer.open(QIODevice::WriteOnly));
+    leer.close();
+    EXPECT_TRUE(Anmeldestart::an());
+}
+
+TEST_F(AnmeldestartDatei, AusschaltenEntferntUndProtokolliertAuchOhneDatei)
+{
+    Anmeldestart::setzen(true);
+    Anmeldestart::setzen(false);
+    EXPECT_FALSE(Anmeldestart::an());
+    EXPECT_FALSE(QFile::exists(Anmeldestart::url()));
+    Anmeldestart::setzen(false);
+    EXPECT_EQ(protokollzeilen(),
+              (QStringList{"Start beim Anmelden: an", "Start beim Anmelden: aus", "Start beim Anmelden: aus"}));
+}
+
+TEST_F(AnmeldestartDatei, SchreibfehlerWirdNurProtokolliert)
+{
+    // A file where the folder belongs makes creating and writing fail.
+    const QString ordner = QFileInfo(Anmeldestart::url()).absolutePath();
+    QFile sperre(ordner);
+    ASSERT_TRUE(sperre.open(QIODevice::WriteOnly));
+    sperre.close();
+
+    Anmeldestart::setzen(true);
+    EXPECT_FALSE(Anmeldestart::an());
+    EXPECT_EQ(protokollzeilen(), QStringList{"Start beim Anmelden: an"});
+    EXPECT_TRUE(QFile::remove(ordner));
+}
+
+}  // namespace
