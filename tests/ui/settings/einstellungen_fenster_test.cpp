@@ -1,0 +1,383 @@
+#include "ui/settings/einstellungen_fenster.h"
+
+#include "cloud/zentrale.h"
+#include "core/anmeldestart.h"
+#include "core/einstellungen.h"
+#include "core/konstanten.h"
+#include "platform/pools.h"
+#include "system_attrappe.h"
+#include "test_uhr.h"
+#include "testserver.h"
+#include "ui/kit/farbbindung.h"
+#include "ui/settings/playlistbaum.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string bibliothek = R"({
+  "playlisten": [
+    {"id": 1, "eltern": 0, "uuid": "u-sets", "name": "Sets", "ordner": true, "seq": 0},
+    {"id": 2, "eltern": 1, "uuid": "u-club", "name": "Club", "titel": 1000, "seq": 0},
+    {"id": 3, "eltern": 1, "uuid": "u-bar", "name": "Bar", "titel": 234, "seq": 1},
+    {"id": 4, "eltern": 0, "uuid": "u-warm", "name": "Warm", "titel": 5, "seq": 1}
+  ],
+  "lokal": {"mac-a": ["u-warm"], "mac-b": ["u-club"]}
+})";
+
+const QString laedt = QStringLiteral("Playlisten werden geladen …");
+
+QByteArray lesen(const QString& datei)
+{
+    QFile f(datei);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void schreiben(const QString& datei, const QByteArray& inhalt)
+{
+    QDir().mkpath(QFileInfo(datei).absolutePath());
+    QFile f(datei);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(inhalt);
+}
+
+bool kritisch(const QLabel* label)
+{
+    return Farbbindung::gebunden(label, QPalette::WindowText) == Farbe::krit();
+}
+
+class EinstellungenFensterTest : public ::testing::Test {
+protected:
+    EinstellungenFensterTest() { server.antworte("GET", "/api/playlisten", 200, bibliothek); }
+    void SetUp() override { QFile::remove(Anmeldestart::url()); }
+    void TearDown() override { QFile::remove(Anmeldestart::url()); }
+
+    std::unique_ptr<EinstellungenFenster> bauen(QList<Installation> installationen = {}, QString betrieb = {})
+    {
+        return std::make_unique<EinstellungenFenster>(konto, zentrale, einst, std::move(installationen),
+                                                      std::move(betrieb), Plattform{uhr, system}, nullptr);
+    }
+    // Opens the sheet as the main window does and waits for the tree or its failure.
+    std::unique_ptr<EinstellungenFenster> geoeffnet(QString betrieb = {})
+    {
+        auto fenster = bauen({}, std::move(betrieb));
+        fenster->open();
+        fenster->laden();
+        EXPECT_TRUE(warteBis([&] { return fenster->lblInfo->text() != laedt; }));
+        return fenster;
+    }
+    Knoten* knoten(EinstellungenFenster& fenster, const QString& name)
+    {
+        for (Knoten* k : Playlistbaum::alle(fenster.modell().wurzeln()))
+            if (k->name == name)
+                return k;
+        return nullptr;
+    }
+    void haken(EinstellungenFenster& fenster, const QString& name, bool an)
+    {
+        Playlistbaum& modell = fenster.modell();
+        modell.setData(modell.indexVon(knoten(fenster, name)), an ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+    }
+    QSet<QString> gesendet(std::size_t nummer = 0)
+    {
+        const auto anfragen = server.anfragen("/api/einstellungen");
+        if (anfragen.size() <= nummer)
+            return {{"keine Anfrage"}};
+        const QJsonObject koerper = QJsonDocument::fromJson(QByteArray::fromStdString(anfragen[nummer].koerper)).object();
+        EXPECT_EQ(koerper.size(), 2);
+        EXPECT_EQ(koerper.value("geraet").toString(), QStringLiteral("mac-a"));
+        EXPECT_TRUE(koerper.value("lokal").isArray());
+        QSet<QString> lokal;
+        for (const QJsonValue& v : koerper.value("lokal").toArray())
+            lokal.insert(v.toString());
+        return lokal;
+    }
+    Einstellungen gespeichert() const { return Einstellungen(ordner.filePath("einstellungen.json")); }
+
+    Testserver server;
+    Konto konto{QStringLiteral("Studio"), QStringLiteral("mac-a"), QStringLiteral("geheim"), {server.adresse()}};
+    Zentrale zentrale{konto};
+    QTemporaryDir ordner;
+    Einstellungen einst{ordner.filePath("einstellungen.json")};
+    TestUhr uhr;
+    SystemAttrappe system;
+};
+
+TEST_F(EinstellungenFensterTest, LaedtBaumUndWahl)
+{
+    auto fenster = geoeffnet();
+    ASSERT_TRUE(fenster->geladen());
+    EXPECT_EQ(fenster->vorher(), QSet<QString>({"u-warm"}));
+    EXPECT_EQ(fenster->modell().rowCount(), 2);
+    EXPECT_EQ(fenster->lblInfo->text(),
+              QStringLiteral("1 Playlist ausgewählt (5 Einträge). Kopiert wird beim nächsten Abgleich."));
+    EXPECT_FALSE(kritisch(fenster->lblInfo));
+    ASSERT_EQ(server.anfragen("/api/playlisten").size(), 1u);
+    EXPECT_EQ(server.anfragen("/api/playlisten")[0].methode, "GET");
+
+    // The summary follows every click.
+    haken(*fenster, "Sets", true);
+    EXPECT_EQ(fenster->lblInfo->text(),
+              QStringLiteral("3 Playlisten ausgewählt (1.239 Einträge). Kopiert wird beim nächsten Abgleich."));
+}
+
+TEST_F(EinstellungenFensterTest, ProbebetriebImHinweis)
+{
+    auto fenster = geoeffnet(QStringLiteral("schatten"));
+    EXPECT_EQ(fenster->lblInfo->text(),
+              QStringLiteral("1 Playlist ausgewählt (5 Einträge). Kopiert wird ab dem Ende des Probebetriebs."));
+}
+
+TEST_F(EinstellungenFensterTest, BaumGestalt)
+{
+    auto fenster = geoeffnet();
+    EXPECT_EQ(fenster->windowTitle(), QStringLiteral("Einstellungen"));
+    EXPECT_EQ(fenster->width(), 480);
+    EXPECT_TRUE(fenster->baum->isHeaderHidden());
+    EXPECT_EQ(fenster->baum->height(), 280);
+    EXPECT_EQ(fenster->baum->frameShape(), QFrame::NoFrame);
+    EXPECT_EQ(fenster->baum->visualRect(fenster->modell().index(0, 0)).height(), 22);
+    // The program opens no folder itself.
+    EXPECT_FALSE(fenster->baum->isExpanded(fenster->modell().index(0, 0)));
+    EXPECT_FALSE(fenster->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(fenster->windowModality(), Qt::WindowModal);
+}
+
+TEST_F(EinstellungenFensterTest, LadefehlerInKritischerFarbe)
+{
+    server.antworte("GET", "/api/playlisten", 500, R"({"fehler": "Bibliothek gesperrt"})");
+    einst.autostart = false;
+    auto fenster = geoeffnet();
+    EXPECT_EQ(fenster->lblInfo->text(),
+              QStringLiteral("Playlisten nicht ladbar: Die Cloud antwortet mit 500: Bibliothek gesperrt"));
+    EXPECT_TRUE(kritisch(fenster->lblInfo));
+    EXPECT_FALSE(fenster->geladen());
+    EXPECT_EQ(fenster->modell().rowCount(), 0);
+
+    // The local choices are still stored; the Cloud is not asked.
+    QSignalSpy ende(fenster.get(), &QDialog::finished);
+    fenster->cbAuto->setChecked(true);
+    fenster->sichern();
+    ASSERT_EQ(ende.count(), 1);
+    EXPECT_EQ(ende[0][0].toInt(), 1);
+    EXPECT_TRUE(gespeichert().autostart);
+    EXPECT_TRUE(server.anfragen("/api/einstellungen").empty());
+}
+
+TEST_F(EinstellungenFensterTest, UnveraendertSendetNichts)
+{
+    auto fenster = geoeffnet();
+    QSignalSpy ende(fenster.get(), &QDialog::finished);
+    // Checking and unchecking again leaves the choice as it was.
+    haken(*fenster, "Bar", true);
+    haken(*fenster, "Bar", false);
+    fenster->sichern();
+    ASSERT_EQ(ende.count(), 1);
+    EXPECT_EQ(ende[0][0].toInt(), 1);
+    EXPECT_FALSE(fenster->isVisible());
+    EXPECT_TRUE(server.anfragen("/api/einstellungen").empty());
+}
+
+TEST_F(EinstellungenFensterTest, GeaenderteWahlWirdGesendet)
+{
+    server.antworte("POST", "/api/einstellungen", 200, "{}");
+    auto fenster = geoeffnet();
+    QSignalSpy ende(fenster.get(), &QDialog::finished);
+    haken(*fenster, "Sets", true);
+    fenster->sichern();
+    EXPECT_FALSE(fenster->knSichern->isEnabled());
+    EXPECT_EQ(fenster->lblInfo->text(), QStringLiteral("Wird an die Cloud übertragen …"));
+    EXPECT_TRUE(ende.isEmpty());
+    ASSERT_TRUE(warteBis([&] { return !ende.isEmpty(); }));
+    EXPECT_EQ(ende[0][0].toInt(), 1);
+    EXPECT_EQ(gesendet(), QSet<QString>({"u-sets", "u-club", "u-bar", "u-warm"}));
+    EXPECT_TRUE(lesen(appOrdner() + "kistenweg.log").contains("  lokal gespeicherte Playlisten: 4\n"));
+}
+
+TEST_F(EinstellungenFensterTest, AllesAbgehaktSendetLeereListe)
+{
+    server.antworte("POST", "/api/einstellungen", 200, "{}");
+    auto fenster = geoeffnet();
+    QSignalSpy ende(fenster.get(), &QDialog::finished);
+    haken(*fenster, "Warm", false);
+    fenster->sichern();
+    ASSERT_TRUE(warteBis([&] { return !ende.isEmpty(); }));
+    EXPECT_EQ(gesendet(), QSet<QString>());
+    const auto anfragen = server.anfragen("/api/einstellungen");
+    ASSERT_EQ(anfragen.size(), 1u);
+    EXPECT_EQ(anfragen[0].methode, "POST");
+    EXPECT_TRUE(lesen(appOrdner() + "kistenweg.log").contains("  lokal gespeicherte Playlisten: 0\n"));
+}
+
+TEST_F(EinstellungenFensterTest, FehlgeschlagenesSendenBleibtOffen)
+{
+    server.antworte("POST", "/api/einstellungen", 503, R"({"fehler": "Wartung"})");
+    auto fenster = geoeffnet();
+    QSignalSpy ende(fenster.get(), &QDialog::finished);
+    haken(*fenster, "Bar", true);
+    fenster->sichern();
+    ASSERT_TRUE(warteBis([&] { return fenster->knSichern->isEnabled(); }));
+    EXPECT_EQ(fenster->lblInfo->text(), QStringLiteral("Nicht gespeichert: Die Cloud antwortet mit 503: Wartung"));
+    EXPECT_TRUE(kritisch(fenster->lblInfo));
+    EXPECT_TRUE(fenster->isVisible());
+    EXPECT_TRUE(ende.isEmpty());
+    EXPECT_EQ(fenster->vorher(), QSet<QString>({"u-warm"}));
+
+    // A second try that succeeds ends the sheet.
+    server.antworte("POST", "/api/einstellungen", 200, "{}");
+    fenster->sichern();
+    ASSERT_TRUE(warteBis([&] { return !ende.isEmpty(); }));
+    EXPECT_EQ(ende[0][0].toInt(), 1);
+    EXPECT_EQ(gesendet(1), QSet<QString>({"u-bar", "u-warm"}));
+}
+
+TEST_F(EinstellungenFensterTest, AbbrechenWaehrendDesSendensEndetEinmal)
+{
+    server.antworte("POST", "/api/einstellungen", 200, "{}");
+    auto fenster = geoeffnet();
+    QSignalSpy ende(fenster.get(), &QDialog::finished);
+    haken(*fenster, "Bar", true);
+    fenster->sichern();
+    EXPECT_TRUE(fenster->knAbbrechen->isEnabled());
+    fenster->knAbbrechen->click();
+    ASSERT_EQ(ende.count(), 1);
+    EXPECT_EQ(ende[0][0].toInt(), 0);
+    netzpool().waitForDone(10000);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ende.count(), 1);
+}
+
+TEST_F(EinstellungenFensterTest, AntwortNachDemFensterWirdVerworfen)
+{
+    auto fenster = bauen();
+    fenster->open();
+    fenster->laden();
+    fenster.reset();
+    netzpool().waitForDone(10000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(server.anfragen("/api/playlisten").size(), 1u);
+}
+
+TEST_F(EinstellungenFensterTest, TastenEscapeUndReturn)
+{
+    struct Fall {
+        Qt::Key taste;
+        int ergebnis;
+    };
+    for (const Fall fall : {Fall{Qt::Key_Escape, 0}, Fall{Qt::Key_Return, 1}}) {
+        auto fenster = geoeffnet();
+        QSignalSpy ende(fenster.get(), &QDialog::finished);
+        fenster->knAbbrechen->setFocus();
+        QTest::keyClick(fenster.get(), fall.taste);
+        ASSERT_EQ(ende.count(), 1) << fall.taste;
+        EXPECT_EQ(ende[0][0].toInt(), fall.ergebnis);
+    }
+}
+
+TEST_F(EinstellungenFensterTest, AbbrechenSpeichertNichts)
+{
+    einst.autostart = true;
+    einst.speichern();
+    auto fenster = geoeffnet();
+    fenster->cbAuto->setChecked(false);
+    fenster->cbAnmeldung->setChecked(true);
+    haken(*fenster, "Sets", true);
+    fenster->abbrechen();
+    EXPECT_TRUE(gespeichert().autostart);
+    EXPECT_FALSE(Anmeldestart::an());
+    EXPECT_TRUE(server.anfragen("/api/einstellungen").empty());
+}
+
+TEST_F(EinstellungenFensterTest, VersionsauswahlUndSpeichern)
+{
+    const QList<Installation> zwei{{"7.1.3", "/A/7/rekordbox.app"}, {"6.8.5", "/A/6/rekordbox.app"}};
+    struct Fall {
+        QList<Installation> installationen;
+        QString version;
+        QStringList eintraege;
+        int auswahl;
+    };
+    const Fall faelle[] = {
+        {zwei, "6.8.5", {"Immer die neueste (7.1.3)", "rekordbox 7.1.3", "rekordbox 6.8.5"}, 2},
+        {zwei, "7.1.3", {"Immer die neueste (7.1.3)", "rekordbox 7.1.3", "rekordbox 6.8.5"}, 1},
+        {zwei, "", {"Immer die neueste (7.1.3)", "rekordbox 7.1.3", "rekordbox 6.8.5"}, 0},
+        {zwei, "5.0.0", {"Immer die neueste (7.1.3)", "rekordbox 7.1.3", "rekordbox 6.8.5"}, 0},
+        {{{"7.1.3", "/A/x/rekordbox.app"}, {"7.1.3", "/A/y/rekordbox.app"}}, "7.1.3",
+         {"Immer die neueste (7.1.3)", "rekordbox 7.1.3", "rekordbox 7.1.3"}, 2},
+        {{}, "6.8.5", {"Immer die neueste"}, 0},
+    };
+    for (const Fall& fall : faelle) {
+        einst.version = fall.version;
+        auto fenster = bauen(fall.installationen);
+        QStringList eintraege;
+        for (int i = 0; i < fenster->popVersion->count(); ++i)
+            eintraege << fenster->popVersion->itemText(i);
+        EXPECT_EQ(eintraege, fall.eintraege) << fall.version.toStdString();
+        EXPECT_EQ(fenster->popVersion->currentIndex(), fall.auswahl) << fall.version.toStdString();
+
+        // Saving stores the installation shown, and "" for the first item.
+        fenster->sichern();
+        EXPECT_EQ(gespeichert().version, fall.auswahl == 0 ? QString() : fall.version);
+    }
+
+    einst.version.clear();
+    auto fenster = bauen(zwei);
+    fenster->popVersion->setCurrentIndex(2);
+    fenster->sichern();
+    EXPECT_EQ(gespeichert().version, QStringLiteral("6.8.5"));
+    EXPECT_EQ(einst.version, QStringLiteral("6.8.5"));
+}
+
+TEST_F(EinstellungenFensterTest, AutostartAusDenEinstellungen)
+{
+    for (const bool an : {true, false}) {
+        einst.autostart = an;
+        auto fenster = bauen();
+        EXPECT_EQ(fenster->cbAuto->isChecked(), an);
+        fenster->cbAuto->setChecked(!an);
+        fenster->sichern();
+        EXPECT_EQ(gespeichert().autostart, !an);
+    }
+}
+
+TEST_F(EinstellungenFensterTest, AnmeldestartNurBeiAenderung)
+{
+    const QByteArray fremd = "fremder Inhalt\n";
+    struct Fall {
+        bool dateiVorher;
+        int klicks;
+    };
+    for (const Fall fall : {Fall{false, 0}, Fall{false, 2}, Fall{true, 0}, Fall{true, 2}, Fall{false, 1},
+                            Fall{true, 1}}) {
+        QFile::remove(Anmeldestart::url());
+        if (fall.dateiVorher)
+            schreiben(Anmeldestart::url(), fremd);
+        auto fenster = bauen();
+        EXPECT_EQ(fenster->cbAnmeldung->isChecked(), fall.dateiVorher);
+        for (int i = 0; i < fall.klicks; ++i)
+            fenster->cbAnmeldung->click();
+        fenster->sichern();
+        const bool erwartet = fall.dateiVorher != (fall.klicks % 2 == 1);
+        EXPECT_EQ(Anmeldestart::an(), erwartet) << fall.dateiVorher << fall.klicks;
+        if (fall.dateiVorher && fall.klicks % 2 == 0) {
+            EXPECT_EQ(lesen(Anmeldestart::url()), fremd) << "der Eintrag wurde neu geschrieben";
+        }
+    }
+}
+
+}  // namespace
