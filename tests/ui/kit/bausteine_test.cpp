@@ -1,0 +1,148 @@
+#include "paletten.h"
+#include "ui/kit/bausteine.h"
+
+#include <QBoxLayout>
+#include <QFontInfo>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString langerText = QStringLiteral(
+    "Die Bibliothek dieses Macs ist mit der Cloud abgeglichen, alle Änderungen an Titeln, Playlisten und "
+    "Hot Cues sind gesichert.");
+
+TEST(Schrift, EinPunktIstEinGeraeteunabhaengigesPixel)
+{
+    for (const int punkte : {11, 13, 20, 28}) {
+        EXPECT_EQ(QFontInfo(schrift(punkte)).pixelSize(), punkte) << punkte;
+    }
+    EXPECT_EQ(schrift(13, QFont::Bold).weight(), QFont::Bold);
+}
+
+TEST(Beschriftung, OhneUmbruchBleibtEsEineZeile)
+{
+    std::unique_ptr<QLabel> label(beschriftung(langerText, 13));
+    const QFontMetrics metrik(label->font());
+    EXPECT_FALSE(label->wordWrap());
+    EXPECT_LE(label->sizeHint().height(), metrik.height() + 1);
+    EXPECT_GE(label->sizeHint().width(), metrik.horizontalAdvance(langerText));
+    EXPECT_EQ(label->textInteractionFlags(), Qt::NoTextInteraction);
+}
+
+TEST(Beschriftung, MitUmbruchBrichtGenauBeiDerBreite)
+{
+    std::unique_ptr<QLabel> label(beschriftung(langerText, 13, QFont::Normal,
+                                               Farbe::system(Systemfarbe::Beschriftung), 240));
+    const QFontMetrics metrik(label->font());
+    EXPECT_TRUE(label->wordWrap());
+    EXPECT_LE(label->sizeHint().width(), 240);
+    EXPECT_GT(label->sizeHint().width(), 240 - metrik.horizontalAdvance(QStringLiteral("Änderungen ")));
+    EXPECT_GE(label->sizeHint().height(), 2 * metrik.lineSpacing());
+
+    label->show();
+    label->resize(label->sizeHint());
+    EXPECT_LE(label->width(), 240);
+}
+
+TEST(Beschriftung, TextKuerzerAlsDieBreiteBleibtEinzeilig)
+{
+    const QString satz = QStringLiteral("Bibliothek ist abgeglichen");
+    const int breite = QFontMetrics(schrift(13)).horizontalAdvance(satz);
+    // A plain wrapping label would try half its width and break this sentence in two.
+    const int umbruch = breite * 10 / 7;
+    std::unique_ptr<QLabel> label(beschriftung(satz, 13, QFont::Normal, Farbe::system(Systemfarbe::Beschriftung),
+                                               umbruch));
+    const QFontMetrics metrik(label->font());
+    EXPECT_LE(label->sizeHint().height(), metrik.height() + 1);
+    EXPECT_GE(label->sizeHint().width(), breite);
+    EXPECT_LT(label->sizeHint().width(), umbruch);
+}
+
+TEST(Beschriftung, FarbeFolgtDemWechselUndSpaeteremSetzen)
+{
+    QWidget eltern;
+    eltern.setPalette(hellePalette());
+    QLabel* label = beschriftung("Titel", 13, QFont::DemiBold, Farbe::gut());
+    auto* ordnung = new QVBoxLayout(&eltern);
+    ordnung->addWidget(label);
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(36, 138, 61));
+
+    eltern.setPalette(dunklePalette());
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(48, 209, 88));
+
+    setzeFarbe(label, Farbe::system(Systemfarbe::Beschriftung));
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+    eltern.setPalette(hellePalette());
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+}
+
+TEST(Verweis, FlacherKnopfInVerweisfarbeLoestDieAktionAus)
+{
+    QWidget eltern;
+    eltern.setPalette(hellePalette());
+    int gedrueckt = 0;
+    QPushButton* knopf = verweis("Jetzt abgleichen", &eltern, [&] { ++gedrueckt; });
+    knopf->setParent(&eltern);
+
+    EXPECT_TRUE(knopf->isFlat());
+    EXPECT_EQ(knopf->text(), "Jetzt abgleichen");
+    EXPECT_EQ(knopf->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_DOUBLE_EQ(knopf->font().pointSizeF(), 12.5 * 0.75);
+    EXPECT_EQ(knopf->palette().color(QPalette::ButtonText), QColor(0, 104, 218));
+
+    knopf->click();
+    EXPECT_EQ(gedrueckt, 1);
+    eltern.setPalette(dunklePalette());
+    EXPECT_EQ(knopf->palette().color(QPalette::ButtonText), QColor(65, 156, 255));
+}
+
+TEST(Verweis, NachDemEndeDesZielsGeschiehtNichts)
+{
+    int gedrueckt = 0;
+    auto ziel = std::make_unique<QObject>();
+    std::unique_ptr<QPushButton> knopf(verweis("Einstellungen …", ziel.get(), [&] { ++gedrueckt; }));
+    ziel.reset();
+    knopf->click();
+    EXPECT_EQ(gedrueckt, 0);
+}
+
+TEST(Stapel, LeereStelleWirdDehnbarerRaum)
+{
+    auto* links = new QLabel("links");
+    auto* rechts = new QLabel("rechts");
+    std::unique_ptr<QWidget> zeile(stapel({links, nullptr, rechts}, Qt::Horizontal, 12));
+    QBoxLayout* ordnung = stapelLayout(zeile.get());
+    ASSERT_NE(ordnung, nullptr);
+    EXPECT_EQ(ordnung->direction(), QBoxLayout::LeftToRight);
+    EXPECT_EQ(ordnung->spacing(), 12);
+    EXPECT_EQ(ordnung->contentsMargins(), QMargins());
+    ASSERT_EQ(ordnung->count(), 3);
+    EXPECT_NE(ordnung->itemAt(1)->spacerItem(), nullptr);
+
+    zeile->resize(400, 30);
+    zeile->show();
+    EXPECT_EQ(links->x(), 0);
+    EXPECT_EQ(rechts->geometry().right(), 399);
+}
+
+TEST(Stapel, AusrichtungNurWennGegeben)
+{
+    auto* a = new QLabel("a");
+    auto* b = new QLabel("b");
+    std::unique_ptr<QWidget> ohne(stapel({a}, Qt::Vertical));
+    std::unique_ptr<QWidget> mit(stapel({b}, Qt::Vertical, 4, Qt::AlignLeft));
+    EXPECT_EQ(stapelLayout(ohne.get())->direction(), QBoxLayout::TopToBottom);
+    EXPECT_EQ(stapelLayout(ohne.get())->spacing(), 8);
+    EXPECT_EQ(stapelLayout(ohne.get())->itemAt(0)->alignment(), Qt::Alignment());
+    EXPECT_EQ(stapelLayout(mit.get())->itemAt(0)->alignment(), Qt::AlignLeft);
+
+    mit->resize(300, 100);
+    mit->show();
+    EXPECT_EQ(b->x(), 0);
+    EXPECT_LT(b->width(), 300);
+}
+
+} // namespace
