@@ -1,7 +1,8 @@
 // Image mode from process start to the written PNG, against a development Cloud that
 // answers at once, compared with bench_bildmodus_minimal writing one window of the
-// same size. The 0.4 s export delay and the sync (measured on its own) are taken
-// off, so what remains is the window's own cost. Goal: ratio at most 1.3.
+// same size. The 0.4 s export delay and the sync are taken off, so what remains is the
+// window's own cost. The sync is measured as image mode meets it: the first one in a
+// fresh process, whose network stack starts cold. Goal: ratio at most 1.3.
 // Run by hand: build/<dir>/bench/bench_bildmodus
 #include "assessment/bewertung.h"
 #include "cloud/zentrale.h"
@@ -61,17 +62,33 @@ double laufen(const QString& programm, const QStringList& argumente, const QStri
     return double(uhr.nsecsElapsed()) / 1e9;
 }
 
+const char* kalterAbgleich = "--kalter-abgleich";
+
+// In the child process started by BM_Abgleich: one sync with a fresh client (it
+// probes first, as image mode's only client does); prints its seconds.
+int einAbgleich(const QString& adresse)
+{
+    Zentrale zentrale(Konto{"Bank", "Bank", "", {adresse}});
+    QElapsedTimer uhr;
+    uhr.start();
+    const Bewertung b = bewerten(zentrale, QStringLiteral("hand"));
+    std::printf("%.9f\n", double(uhr.nsecsElapsed()) / 1e9);
+    return b.offline ? 1 : 0;
+}
+
 void BM_Abgleich(benchmark::State& state)
 {
-    const Konto konto{"Bank", "Bank", "", {umgebung->adresse}};
     double summe = 0;
     for (auto _ : state) {
-        // A fresh client probes first, as the image mode's only client does.
-        Zentrale zentrale(konto);
-        QElapsedTimer uhr;
-        uhr.start();
-        benchmark::DoNotOptimize(bewerten(zentrale, QStringLiteral("hand")));
-        const double sekunden = double(uhr.nsecsElapsed()) / 1e9;
+        QProcess p;
+        p.start(QCoreApplication::applicationFilePath(), {kalterAbgleich, umgebung->adresse});
+        bool gelesen = false;
+        const double sekunden =
+            p.waitForFinished(60000) && p.exitCode() == 0 ? p.readAllStandardOutput().trimmed().toDouble(&gelesen) : 0;
+        if (!gelesen) {
+            state.SkipWithError("der Abgleich im frischen Prozess schlug fehl");
+            return;
+        }
         summe += sekunden;
         state.SetIterationTime(sekunden);
     }
@@ -114,7 +131,7 @@ void BM_Minimal(benchmark::State& state)
 
 // The order matters: the sync time is taken off image mode, image mode's height sizes
 // the yardstick's window.
-BENCHMARK(BM_Abgleich)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_Abgleich)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_Bildbetrieb)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_Minimal)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
@@ -151,6 +168,8 @@ bool vorbereiten(const QString& ordner)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], kalterAbgleich) == 0)
+        return einAbgleich(QString::fromLocal8Bit(argv[2]));
     Umgebung u;
     umgebung = &u;
     if (!vorbereiten(QCoreApplication::applicationDirPath()))
