@@ -13,12 +13,12 @@
 namespace {
 
 // O_APPEND keeps lines of other processes whole; the lock also keeps a line whole
-// when the kernel accepts only part of it and the rest needs a second write.
+// when the kernel accepts only part of it and the rest needs a second write. It also
+// covers taking the time, so the stamps in the file never run backwards.
 std::mutex sperre;
 
 void anhaengen(const QByteArray& pfad, const QByteArray& zeile)
 {
-    const std::lock_guard<std::mutex> halten(sperre);
     const int fd = ::open(pfad.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0)
         return;
@@ -40,7 +40,9 @@ void anhaengen(const QByteArray& pfad, const QByteArray& zeile)
 
 void protokoll(const QString& meldung)
 {
+    const QByteArray pfad = QFile::encodeName(appOrdner() + QStringLiteral("kistenweg.log"));
+    const std::lock_guard<std::mutex> halten(sperre);
     const QString zeile = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
                           + QStringLiteral("  ") + meldung + u'\n';
-    anhaengen(QFile::encodeName(appOrdner() + QStringLiteral("kistenweg.log")), zeile.toUtf8());
+    anhaengen(pfad, zeile.toUtf8());
 }

@@ -109,6 +109,7 @@ TEST_F(ProtokollNebenlaeufig, VieleFaedenVerlierenUndMischenKeineZeile)
         "^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}  faden (\\d+) zeile (\\d+) ä{300}$"));
     QSet<QString> gesehen;
     std::vector<int> letzte(faeden, -1);
+    QString letzterStempel;
     const QStringList zeilenListe = zeilen();
     ASSERT_EQ(zeilenListe.size(), faeden * jeFaden);
     for (const QString& zeile : zeilenListe) {
@@ -120,6 +121,9 @@ TEST_F(ProtokollNebenlaeufig, VieleFaedenVerlierenUndMischenKeineZeile)
         EXPECT_EQ(i, letzte[f] + 1);
         letzte[f] = i;
         gesehen.insert(treffer.captured(1) + u'/' + treffer.captured(2));
+        // Stamps are taken under the same lock as the write: the file never runs backwards.
+        EXPECT_GE(zeile.left(19), letzterStempel);
+        letzterStempel = zeile.left(19);
     }
     EXPECT_EQ(gesehen.size(), faeden * jeFaden);
 }
