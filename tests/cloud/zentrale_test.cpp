@@ -4,6 +4,7 @@
 
 #include "core/json.h"
 #include "platform/pools.h"
+#include "qt_ausgabe.h"
 #include "testserver.h"
 
 #include <gtest/gtest.h>
@@ -11,17 +12,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSemaphore>
-#include <ostream>
 #include <chrono>
 #include <memory>
 #include <mutex>
-#include <thread>
-
-// Readable failure output for Qt texts.
-static void PrintTo(const QString& text, std::ostream* aus)
-{
-    *aus << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
@@ -437,24 +430,9 @@ TEST(ZentraleUmleitung, InnerhalbDerAdresseGefolgt)
     EXPECT_EQ(kopf(server.anfragen("/api/neu")[0], "X-Schluessel"), "geheim");
 }
 
-TEST(Zentrale, LaeuftAufDemNetzpool)
-{
-    Testserver server;
-    server.antworte("GET", "/api/x", 200, R"({"a":"b"})");
-    Zentrale zentrale(kontoMit({server.adresse()}));
-
-    Antwort antwort;
-    QSemaphore fertig;
-    netzpool().start([&] {
-        antwort = zentrale.anfrage(QStringLiteral("/api/x"));
-        fertig.release();
-    });
-    ASSERT_TRUE(fertig.tryAcquire(1, 30'000));
-    ASSERT_TRUE(antwort.ok());
-    EXPECT_EQ(text(antwort.json, QStringLiteral("a")), QStringLiteral("b"));
-}
-
-TEST(ZentraleNebenlaeufig, VieleAnfragenAufEinerZentrale)
+// On the network pool, as in production. Qt's network stack is not instrumented,
+// so ThreadSanitizer cannot judge this; the address lock is checked by the result.
+TEST(ZentraleParallel, VieleAnfragenAufEinerZentrale)
 {
     // The first address refuses, so every call that finds no remembered address
     // walks the failover while others set and clear it.
@@ -467,22 +445,23 @@ TEST(ZentraleNebenlaeufig, VieleAnfragenAufEinerZentrale)
     server.bei("GET", "/api/kaputt", brichAb);
     Zentrale zentrale(kontoMit({tot.adresse(), server.adresse()}));
 
-    constexpr int faeden = 16;
-    std::vector<Antwort> antworten(faeden);
-    std::vector<std::thread> pool;
-    for (int i = 0; i < faeden; ++i) {
-        pool.emplace_back([&, i] {
+    constexpr int anzahl = 24;
+    std::vector<Antwort> antworten(anzahl);
+    std::vector<std::optional<QString>> basen(anzahl);
+    QSemaphore fertig;
+    for (int i = 0; i < anzahl; ++i) {
+        netzpool().start([&, i] {
             const QString weg = i % 4 == 3 ? QStringLiteral("/api/kaputt")
                                            : QStringLiteral("/api/echo?n=%1").arg(i);
             antworten[i] = zentrale.anfrage(weg);
-            const auto basis = zentrale.basis();
-            EXPECT_TRUE(!basis || *basis == server.adresse());
+            basen[i] = zentrale.basis();
+            fertig.release();
         });
     }
-    for (auto& f : pool)
-        f.join();
+    ASSERT_TRUE(fertig.tryAcquire(anzahl, 60'000));
 
-    for (int i = 0; i < faeden; ++i) {
+    for (int i = 0; i < anzahl; ++i) {
+        EXPECT_TRUE(!basen[i] || *basen[i] == server.adresse()) << i;
         if (i % 4 == 3) {
             ASSERT_FALSE(antworten[i].ok()) << i;
             EXPECT_TRUE(antworten[i].fehler->offline);
@@ -493,4 +472,19 @@ TEST(ZentraleNebenlaeufig, VieleAnfragenAufEinerZentrale)
     }
     ASSERT_TRUE(zentrale.anfrage(QStringLiteral("/api/echo?n=x")).ok());
     EXPECT_EQ(zentrale.basis(), server.adresse());
+}
+
+TEST(ZentraleTls, UnbekanntesZertifikatWirdAbgelehnt)
+{
+    Testserver server(Testserver::Art::Tls);
+    server.antworte("GET", "/api/status", 200, "{}");
+    server.antworte("GET", "/api/x", 200, "{}");
+    Zentrale zentrale(kontoMit({server.adresse()}));
+
+    auto antwort = zentrale.anfrage(QStringLiteral("/api/x"));
+    ASSERT_FALSE(antwort.ok());
+    EXPECT_TRUE(antwort.fehler->offline);
+    EXPECT_TRUE(antwort.fehler->meldung.startsWith(QStringLiteral("Keine sichere Verbindung möglich: ")))
+        << antwort.fehler->meldung.toStdString();
+    EXPECT_TRUE(server.anfragen().empty());
 }

@@ -11,9 +11,22 @@
 
 namespace {
 
-QString lokaleAdresse(int port)
+QString lokaleAdresse(const QString& schema, int port)
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(port);
+    return QStringLiteral("%1://127.0.0.1:%2").arg(schema).arg(port);
+}
+
+std::unique_ptr<httplib::Server> neuerServer(Testserver::Art art)
+{
+    if (art == Testserver::Art::Klar)
+        return std::make_unique<httplib::Server>();
+    auto server = std::make_unique<httplib::SSLServer>(KISTENWEG_FIXTURES "/tls/testserver.pem",
+                                                       KISTENWEG_FIXTURES "/tls/testserver.key");
+    if (!server->is_valid()) {
+        std::fprintf(stderr, "Testserver: Zertifikat nicht lesbar\n");
+        std::abort();
+    }
+    return server;
 }
 
 std::string ohneAbfrage(const std::string& ziel)
@@ -23,30 +36,31 @@ std::string ohneAbfrage(const std::string& ziel)
 
 }  // namespace
 
-Testserver::Testserver()
+Testserver::Testserver(Art art)
+    : server_(neuerServer(art)), schema_(art == Art::Tls ? QStringLiteral("https") : QStringLiteral("http"))
 {
     // Enough workers for the concurrency tests: a queued request would look like a
     // slow server.
-    server_.new_task_queue = [] { return new httplib::ThreadPool(32); };
+    server_->new_task_queue = [] { return new httplib::ThreadPool(32); };
     auto alle = [this](const httplib::Request& anfrage, httplib::Response& antwort) {
         verteile(anfrage, antwort);
     };
-    server_.Get(".*", alle);
-    server_.Post(".*", alle);
-    server_.Put(".*", alle);
-    server_.Patch(".*", alle);
-    server_.Delete(".*", alle);
-    server_.Options(".*", alle);
+    server_->Get(".*", alle);
+    server_->Post(".*", alle);
+    server_->Put(".*", alle);
+    server_->Patch(".*", alle);
+    server_->Delete(".*", alle);
+    server_->Options(".*", alle);
 
-    port_ = server_.bind_to_any_port("127.0.0.1");
+    port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ < 0) {
         std::fprintf(stderr, "Testserver: kein freier Port\n");
         std::abort();
     }
-    faden_ = std::thread([this] { server_.listen_after_bind(); });
+    faden_ = std::thread([this] { server_->listen_after_bind(); });
     // stop() does nothing until the accept loop runs; wait for it so the
     // destructor can always end it.
-    while (!server_.is_running())
+    while (!server_->is_running())
         std::this_thread::yield();
 }
 
@@ -57,7 +71,7 @@ Testserver::~Testserver()
         haltend_ = true;
     }
     halt_.notify_all();
-    server_.stop();
+    server_->stop();
     faden_.join();
 }
 
@@ -78,7 +92,7 @@ void Testserver::antworte(const std::string& methode, const std::string& pfad, i
 
 QString Testserver::adresse() const
 {
-    return lokaleAdresse(port_);
+    return lokaleAdresse(schema_, port_);
 }
 
 std::vector<Testserver::Aufzeichnung> Testserver::anfragen() const
@@ -143,5 +157,5 @@ ToterPort::~ToterPort()
 
 QString ToterPort::adresse() const
 {
-    return lokaleAdresse(port_);
+    return lokaleAdresse(QStringLiteral("http"), port_);
 }

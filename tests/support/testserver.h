@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -25,8 +26,11 @@ public:
         std::string koerper;
     };
 
+    // Tls: a self-signed certificate for 127.0.0.1 that no client trusts.
+    enum class Art { Klar, Tls };
+
     // Listens on a free port before the constructor returns.
-    Testserver();
+    explicit Testserver(Art art = Art::Klar);
     ~Testserver();
     Testserver(const Testserver&) = delete;
     Testserver& operator=(const Testserver&) = delete;
@@ -39,7 +43,7 @@ public:
                   const std::string& koerper = {});
 
     int port() const { return port_; }
-    // "http://127.0.0.1:<port>"
+    // "http://127.0.0.1:<port>", "https://…" for Art::Tls
     QString adresse() const;
     std::vector<Aufzeichnung> anfragen() const;
     // Requests whose path (without query) is `pfad`.
@@ -52,7 +56,8 @@ public:
 private:
     void verteile(const httplib::Request& anfrage, httplib::Response& antwort);
 
-    httplib::Server server_;
+    std::unique_ptr<httplib::Server> server_;
+    QString schema_;
     int port_ = -1;
     std::thread faden_;
 
