@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringDecoder>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -90,7 +91,7 @@ QStringList Prozesse::laufendeBundles()
         // The innermost bundle is the application: a helper shipped inside another
         // bundle's folder runs as its own application.
         const std::size_t stelle = exe.rfind(macos);
-        if (stelle == std::string_view::npos)
+        if (stelle == std::string_view::npos || stelle == 0)
             continue;
         bundles << QFile::decodeName(QByteArray(exe.data(), static_cast<qsizetype>(stelle)));
     }

@@ -7,7 +7,8 @@
 namespace Prozesse {
 
 int pgrepAnzahl(const QString& name);
-// The path before "/Contents/MacOS/" of each of our processes' executables.
+// The path before the last "/Contents/MacOS/" of each of our processes' executables;
+// processes outside a bundle and other users' processes are left out.
 QStringList laufendeBundles();
 // Starts Contents/MacOS/<CFBundleExecutable> detached; the empty text or the reason.
 QString bundleStarten(const QString& bundle);
