@@ -5,7 +5,6 @@
 #include <QJsonObject>
 
 #include <charconv>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -70,13 +69,12 @@ std::optional<double> dezimalLesen(const QString& t)
     return wert;
 }
 
+// Plain positional digits, never an exponent: 42, 1.5, 0.0000001.
 QString zahlAlsText(double d)
 {
     if (d == 0)
         return QStringLiteral("0");
-    if (std::isfinite(d) && std::trunc(d) == d)
-        return QString::number(d, 'f', 0);
-    return QString::number(d, 'g', QLocale::FloatingPointShortest);
+    return QString::number(d, 'f', QLocale::FloatingPointShortest);
 }
 
 }  // namespace

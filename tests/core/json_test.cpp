@@ -24,7 +24,7 @@ QJsonValue ausJson(const char* json)
 const QJsonValue antwort = ausJson(R"({
     "ergebnis": {"zustand": "abgeglichen", "leer": null, "tief": {"x": 5}},
     "liste": [1, 2], "nichts": null, "wort": "hallo", "leerwort": "",
-    "drei": 3, "minus": -7, "halb": 1.5, "gross": 1e20, "null": 0,
+    "drei": 3, "minus": -7, "halb": 1.5, "gross": 1e20, "klein": 1e-7, "null": 0, "minusnull": -0.0,
     "ja": true, "nein": false,
     "zwoelf": "12", "komma": "1,5", "blank": " 12", "blankhinten": "12 ", "punkt": "1.5",
     "exp": "-2.5e3", "plus": "+4", "vorpunkt": ".5", "nachpunkt": "5.", "tausend": "1.000.000",
@@ -74,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(Faelle, Text,
                                          TextFall{"wort", "hallo"}, TextFall{"drei", "3"},
                                          TextFall{"minus", "-7"}, TextFall{"halb", "1.5"},
                                          TextFall{"gross", "100000000000000000000"},
-                                         TextFall{"null", "0"}, TextFall{"ja", "1"},
+                                         TextFall{"klein", "0.0000001"}, TextFall{"null", "0"},
+                                         TextFall{"minusnull", "0"}, TextFall{"ja", "1"},
                                          TextFall{"nein", "0"}, TextFall{"liste", "[1,2]"},
                                          TextFall{"ergebnis.tief", R"({"x":5})"}));
 
