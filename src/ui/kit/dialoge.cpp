@@ -1,5 +1,6 @@
 #include "ui/kit/dialoge.h"
 
+#include <QLabel>
 #include <QMessageBox>
 
 namespace Dialoge {
@@ -28,6 +29,11 @@ bool aufzeichnen(const QString& meldung, const QString& info)
 
 void zeigen(QMessageBox& box, QWidget* eltern)
 {
+    // Messages carry texts from outside (error descriptions, Cloud answers); the box would read
+    // its informative text as markup otherwise.
+    for (auto* label : box.findChildren<QLabel*>())
+        if (!label->text().isEmpty())
+            label->setTextFormat(Qt::PlainText);
     if (eltern)
         box.setWindowModality(Qt::WindowModal);
     box.exec();
@@ -40,7 +46,6 @@ void hinweis(QWidget* eltern, const QString& meldung, const QString& info)
     if (aufzeichnen(meldung, info))
         return;
     QMessageBox box(QMessageBox::Warning, QStringLiteral("kistenweg"), meldung, QMessageBox::Ok, eltern);
-    box.setTextFormat(Qt::PlainText);
     box.setInformativeText(info);
     box.setDefaultButton(QMessageBox::Ok);
     zeigen(box, eltern);
@@ -51,7 +56,6 @@ void ueber(QWidget* eltern, const QString& titel, const QString& text)
     if (aufzeichnen(titel, text))
         return;
     QMessageBox box(QMessageBox::Information, titel, titel, QMessageBox::Ok, eltern);
-    box.setTextFormat(Qt::PlainText);
     box.setInformativeText(text);
     box.setDefaultButton(QMessageBox::Ok);
     zeigen(box, eltern);

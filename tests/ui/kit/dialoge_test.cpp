@@ -1,7 +1,9 @@
 #include "ui/kit/dialoge.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -43,6 +45,38 @@ TEST_F(DialogeTest, ZuruecksetzenLeertDieListe)
 {
     Dialoge::hinweis(nullptr, "a", "b");
     Dialoge::zuruecksetzen();
+    EXPECT_TRUE(Dialoge::gezeigt().isEmpty());
+}
+
+TEST(DialogeEcht, ZeigtFenstermodaleMeldungUndKehrtNachDemSchliessenZurueck)
+{
+    QWidget fenster;
+    fenster.show();
+    QString text, info;
+    Qt::WindowModality modalitaet = Qt::NonModal;
+    bool vorgabeknopf = false;
+    bool reinerText = true;
+    // Answers the box from inside its own loop, as a user pressing Return would.
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        text = box->text();
+        info = box->informativeText();
+        modalitaet = box->windowModality();
+        vorgabeknopf = box->defaultButton() != nullptr;
+        for (auto* label : box->findChildren<QLabel*>())
+            if (!label->text().isEmpty())
+                reinerText = reinerText && label->textFormat() == Qt::PlainText;
+        box->accept();
+    });
+    Dialoge::hinweis(&fenster, "rekordbox ließ sich nicht starten", "Grund <b>ohne</b> Format");
+
+    EXPECT_EQ(text, "rekordbox ließ sich nicht starten");
+    EXPECT_EQ(info, "Grund <b>ohne</b> Format");
+    EXPECT_EQ(modalitaet, Qt::WindowModal);
+    EXPECT_TRUE(vorgabeknopf);
+    EXPECT_TRUE(reinerText) << "texts from outside must not be read as markup";
     EXPECT_TRUE(Dialoge::gezeigt().isEmpty());
 }
 

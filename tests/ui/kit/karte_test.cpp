@@ -21,8 +21,8 @@ protected:
         grund.show();
     }
 
-    QColor mitte() { return grund.grab().toImage().pixelColor(120, 70); }
-    QColor ecke() { return grund.grab().toImage().pixelColor(21, 21); }
+    QColor mitte() { return farbeBei(grund.grab().toImage(), 120, 70); }
+    QColor ecke() { return farbeBei(grund.grab().toImage(), 21, 21); }
 
     Grund grund;
     Karte* karte = nullptr;
@@ -68,14 +68,25 @@ TEST_F(KarteImFenster, EckenSindGerundet)
     karte->setzeFuellung(Farbe::fest(Qt::red));
     // One pixel inside the corner lies outside a 14 px radius: the window shows through there.
     EXPECT_FALSE(nahe(ecke(), QColor(Qt::red), 40));
-    EXPECT_TRUE(nahe(grund.grab().toImage().pixelColor(20 + 14, 21), QColor(Qt::red)));
+    EXPECT_TRUE(nahe(farbeBei(grund.grab().toImage(), 20 + 14, 21), QColor(Qt::red)));
+}
+
+TEST_F(KarteImFenster, SchattenFaelltSchwachNachUnten)
+{
+    const QImage bild = grund.grab().toImage();
+    const QColor fenster(236, 236, 236);
+    const QColor unten = farbeBei(bild, 120, 120);
+    const QColor oben = farbeBei(bild, 120, 18);
+    EXPECT_LT(unten.red(), fenster.red() - 5);
+    EXPECT_GE(unten.red(), qRound(fenster.red() * (1 - 0.08)) - 1);
+    EXPECT_GT(oben.red(), unten.red());
 }
 
 TEST_F(KarteImFenster, GrundFolgtDemFensterhintergrund)
 {
-    EXPECT_EQ(grund.grab().toImage().pixelColor(5, 5), QColor(236, 236, 236));
+    EXPECT_EQ(farbeBei(grund.grab().toImage(), 5, 5), QColor(236, 236, 236));
     grund.setPalette(dunklePalette());
-    EXPECT_EQ(grund.grab().toImage().pixelColor(5, 5), QColor(40, 40, 40));
+    EXPECT_EQ(farbeBei(grund.grab().toImage(), 5, 5), QColor(40, 40, 40));
 }
 
 TEST(KarteWechsel, AnwendungsweiterWechselFaerbtKarteUm)
@@ -89,11 +100,11 @@ TEST(KarteWechsel, AnwendungsweiterWechselFaerbtKarteUm)
         karte->setzeFuellung(Farbe::krit());
         karte->setGeometry(10, 10, 80, 80);
         grund.show();
-        EXPECT_TRUE(nahe(grund.grab().toImage().pixelColor(50, 50), QColor(215, 0, 21)));
+        EXPECT_TRUE(nahe(farbeBei(grund.grab().toImage(), 50, 50), QColor(215, 0, 21)));
         // The application hands a new palette to its widgets through the event loop.
         QApplication::setPalette(dunklePalette());
         QApplication::processEvents();
-        EXPECT_TRUE(nahe(grund.grab().toImage().pixelColor(50, 50), QColor(255, 69, 58)));
+        EXPECT_TRUE(nahe(farbeBei(grund.grab().toImage(), 50, 50), QColor(255, 69, 58)));
     }
     QApplication::setPalette(vorher);
 }

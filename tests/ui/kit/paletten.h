@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPalette>
+#include <QtMath>
 #include <QWidget>
 
 inline QPalette hellePalette()
@@ -51,4 +52,11 @@ inline QImage ohneHintergrund(QWidget* widget)
     bild.fill(Qt::transparent);
     widget->render(&bild, QPoint(), QRegion(), QWidget::DrawChildren);
     return bild;
+}
+
+// The colour at a point given in device-independent pixels of a grabbed image.
+inline QColor farbeBei(const QImage& bild, int x, int y)
+{
+    const qreal dpr = bild.devicePixelRatio();
+    return bild.pixelColor(qFloor(x * dpr), qFloor(y * dpr));
 }
