@@ -15,8 +15,8 @@ bool istZiffer(QChar z)
     return z >= u'0' && z <= u'9';
 }
 
-// Only the plain decimal form: sign, digits, point, exponent. The C++ and Qt readers
-// also take blanks, "inf", "nan" or hex forms, which a count from the Cloud never is.
+// Only the plain decimal form: sign, digits, point, exponent. The library readers
+// would also take blanks, "inf", "nan" or non-ASCII digits.
 bool istDezimalzahl(const QString& t)
 {
     qsizetype i = 0;

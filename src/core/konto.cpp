@@ -93,13 +93,15 @@ std::variant<Konto, Kontofehler> Konto::ladenAus(const QString& datei)
     QFile f(datei);
     if (!f.exists())
         return Kontofehler{QStringLiteral("Die Datei ") + datei + QStringLiteral(" fehlt.")};
-    if (!f.open(QIODevice::ReadOnly))
+    const auto nichtLesbar = [&] {
         return Kontofehler{QStringLiteral("Die Datei ") + datei
                            + QStringLiteral(" lässt sich nicht lesen: ") + leseGrund(f) + u'.'};
+    };
+    if (!f.open(QIODevice::ReadOnly))
+        return nichtLesbar();
     const QByteArray inhalt = f.readAll();
     if (f.error() != QFileDevice::NoError)
-        return Kontofehler{QStringLiteral("Die Datei ") + datei
-                           + QStringLiteral(" lässt sich nicht lesen: ") + leseGrund(f) + u'.'};
+        return nichtLesbar();
 
     QJsonParseError fehler;
     const QJsonDocument dokument = QJsonDocument::fromJson(inhalt, &fehler);
