@@ -94,6 +94,9 @@ void Entwicklungscloud::einrichten()
 {
     // Delayed answers hold a worker each; a short pool would queue the others.
     server_.new_task_queue = [] { return new httplib::ThreadPool(32); };
+    // Header and body go out in separate writes; without this, a reused connection
+    // waits for the client's delayed acknowledgement before the body follows.
+    server_.set_tcp_nodelay(true);
     server_.set_pre_routing_handler([this](const httplib::Request& anfrage, httplib::Response& antwort) {
         if (!schluessel_ || QString::fromStdString(anfrage.get_header_value("X-Schluessel")) == *schluessel_)
             return httplib::Server::HandlerResponse::Unhandled;
