@@ -14,14 +14,21 @@
 
 namespace {
 
+// One element of "playlisten", read in a single pass over its members: looking every
+// member up by name costs several times as much on a large library.
 struct Eintrag {
-    QJsonObject werte;
+    QString id;
+    QString eltern;
+    QString uuid;
+    QString name;
+    bool ordner = false;
+    std::int64_t titel = 0;
     double seq = 0;
 };
 
-std::int64_t titelAus(const QJsonObject& werte)
+std::int64_t titelAus(const QJsonValue& wert)
 {
-    const double roh = std::trunc(zahl(werte.value(QStringLiteral("titel"))).value_or(0.0));
+    const double roh = std::trunc(zahl(wert).value_or(0.0));
     // Beyond the 64-bit range the conversion is undefined; such counts are held at the edge.
     constexpr double grenze = 9223372036854775807.0;
     if (std::isnan(roh))
@@ -33,18 +40,43 @@ std::int64_t titelAus(const QJsonObject& werte)
     return static_cast<std::int64_t>(roh);
 }
 
+Eintrag eintragAus(const QJsonObject& werte)
+{
+    Eintrag e;
+    for (auto it = werte.constBegin(); it != werte.constEnd(); ++it) {
+        const QString schluessel = it.key();
+        const QJsonValue wert = it.value();
+        if (schluessel == u"id")
+            e.id = text(wert);
+        else if (schluessel == u"eltern")
+            e.eltern = text(wert);
+        else if (schluessel == u"uuid")
+            e.uuid = text(wert);
+        else if (schluessel == u"name")
+            e.name = text(wert);
+        else if (schluessel == u"ordner")
+            e.ordner = wert.isBool() && wert.toBool();
+        else if (schluessel == u"titel")
+            e.titel = titelAus(wert);
+        else if (schluessel == u"seq")
+            e.seq = zahl(wert).value_or(0.0);
+    }
+    return e;
+}
+
 std::vector<Eintrag> eintraegeAus(const QJsonValue& antwort)
 {
     const QJsonValue liste = pfad(antwort, QStringLiteral("playlisten"));
     if (!liste.isArray())
         return {};
+    const QJsonArray feld = liste.toArray();
     std::vector<Eintrag> eintraege;
-    for (const QJsonValue& wert : liste.toArray()) {
+    eintraege.reserve(std::size_t(feld.size()));
+    for (const QJsonValue& wert : feld) {
         // An array holding anything but objects is not a playlist list at all.
         if (!wert.isObject())
             return {};
-        const QJsonObject werte = wert.toObject();
-        eintraege.push_back({werte, zahl(werte.value(QStringLiteral("seq"))).value_or(0.0)});
+        eintraege.push_back(eintragAus(wert.toObject()));
     }
     return eintraege;
 }
@@ -81,13 +113,13 @@ void Playlistbaum::einlesen(const QJsonValue& antwort, const QSet<QString>& vorh
     QHash<QString, std::vector<const Eintrag*>> gruppen;
     QStringList schluessel;
     QSet<QString> ids;
+    ids.reserve(qsizetype(eintraege.size()));
     for (const Eintrag& e : eintraege) {
-        const QString elternText = text(e.werte.value(QStringLiteral("eltern")));
-        auto& gruppe = gruppen[elternText];
+        auto& gruppe = gruppen[e.eltern];
         if (gruppe.empty())
-            schluessel << elternText;
+            schluessel << e.eltern;
         gruppe.push_back(&e);
-        ids.insert(text(e.werte.value(QStringLiteral("id"))));
+        ids.insert(e.id);
     }
     for (auto it = gruppen.begin(); it != gruppen.end(); ++it)
         std::stable_sort(it->begin(), it->end(), [](const Eintrag* a, const Eintrag* b) { return a->seq < b->seq; });
@@ -121,10 +153,7 @@ void Playlistbaum::einlesen(const QJsonValue& antwort, const QSet<QString>& vorh
         const bool geerbt = elternKnoten && elternKnoten->haken;
         const std::size_t anfang = ziel.size();
         for (const Eintrag* e : *gruppe) {
-            const QJsonValue ordnerWert = e->werte.value(QStringLiteral("ordner"));
-            auto knoten = std::make_unique<Knoten>(text(e->werte.value(QStringLiteral("uuid"))),
-                                                   text(e->werte.value(QStringLiteral("name"))),
-                                                   ordnerWert.isBool() && ordnerWert.toBool(), titelAus(e->werte));
+            auto knoten = std::make_unique<Knoten>(e->uuid, e->name, e->ordner, e->titel);
             knoten->eltern = elternKnoten;
             knoten->zeile = int(ziel.size());
             knoten->haken = geerbt || vorher.contains(knoten->uuid);
@@ -133,7 +162,7 @@ void Playlistbaum::einlesen(const QJsonValue& antwort, const QSet<QString>& vorh
         // Reversed, so the stack hands the folders out in display order.
         for (std::size_t i = ziel.size(); i-- > anfang;) {
             if (ziel[i]->ordner)
-                offen.push_back({ziel[i].get(), text((*gruppe)[i - anfang]->werte.value(QStringLiteral("id")))});
+                offen.push_back({ziel[i].get(), (*gruppe)[i - anfang]->id});
         }
     };
 
