@@ -13,6 +13,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -42,11 +43,11 @@ protected:
         return QFileInfo(ziel).canonicalFilePath();
     }
 
-    QProcess& starten(const QString& programm)
+    QProcess& starten(const QString& programm, const QStringList& argumente = {QStringLiteral("600")})
     {
         laufende.push_back(std::make_unique<QProcess>());
         QProcess& p = *laufende.back();
-        p.start(programm, {QStringLiteral("600")});
+        p.start(programm, argumente);
         EXPECT_TRUE(p.waitForStarted()) << programm.toStdString();
         return p;
     }
@@ -98,6 +99,28 @@ TEST_F(EchteProzesse, GeloeschtesProgrammBehaeltSeinBundle)
 
     const QString bundle = QFileInfo(ordner.path()).canonicalFilePath() + "/Weg.app";
     EXPECT_TRUE(Prozesse::laufendeBundles().contains(bundle));
+}
+
+TEST_F(EchteProzesse, FremdeProzesseBleibenAussenVor)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "nur als root lässt sich ein Prozess eines anderen Benutzers starten";
+    ASSERT_TRUE(QFile::setPermissions(ordner.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                         QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                         QFileDevice::ExeOther));
+    const QString programm = kopie("Fremd.app/Contents/MacOS/fremd");
+    const QProcess& fremd = starten(QStringLiteral("/usr/bin/setpriv"),
+                                    {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                     QStringLiteral("--clear-groups"), programm, QStringLiteral("600")});
+
+    // setpriv replaces itself with the program a moment after it started.
+    const QString exe = QStringLiteral("/proc/%1/exe").arg(fremd.processId());
+    const QDeadlineTimer frist(10000);
+    while (QFileInfo(exe).symLinkTarget() != programm && !frist.hasExpired())
+        QThread::msleep(5);
+    ASSERT_EQ(QFileInfo(exe).symLinkTarget(), programm);
+
+    EXPECT_FALSE(Prozesse::laufendeBundles().contains(QFileInfo(ordner.path()).canonicalFilePath() + "/Fremd.app"));
 }
 
 // Bundles whose program is a small script that leaves a marker with its working folder.

@@ -61,7 +61,6 @@ struct Verzeichnis {
 // Directories of other users' processes are passed over before their link is read.
 QStringList Prozesse::laufendeBundles()
 {
-    static constexpr std::string_view geloescht = " (deleted)";
     static constexpr std::string_view macos = "/Contents/MacOS/";
 
     QStringList bundles;
@@ -85,11 +84,10 @@ QStringList Prozesse::laufendeBundles()
         const ssize_t laenge = readlinkat(procFd, pfad, ziel, sizeof ziel);
         if (laenge <= 0 || static_cast<std::size_t>(laenge) >= sizeof ziel)
             continue;
-        std::string_view exe(ziel, static_cast<std::size_t>(laenge));
-        if (exe.ends_with(geloescht))
-            exe.remove_suffix(geloescht.size());
+        const std::string_view exe(ziel, static_cast<std::size_t>(laenge));
         // The innermost bundle is the application: a helper shipped inside another
-        // bundle's folder runs as its own application.
+        // bundle's folder runs as its own application. The kernel's " (deleted)" mark
+        // of a replaced program comes after the last slash and so never reaches the bundle.
         const std::size_t stelle = exe.rfind(macos);
         if (stelle == std::string_view::npos || stelle == 0)
             continue;
