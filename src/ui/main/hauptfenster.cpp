@@ -123,7 +123,10 @@ void Hauptfenster::aufbauen()
     kastenordnung->setContentsMargins(0, 0, 0, 0);
     kastenordnung->addWidget(bildZeichen, 0, 0);
     kastenordnung->addWidget(rad, 0, 0, Qt::AlignCenter);
-    auto* textblock = stapel({lblTitel, lblDetail}, Qt::Vertical, 4, Qt::AlignLeft);
+    // The block is as wide as the detail's wrap width: a layout figures a label's height
+    // for the width of its cell, ignoring the label's maximum width.
+    auto* textblock = stapel({lblTitel, lblDetail}, Qt::Vertical, 4);
+    textblock->setMaximumWidth(lblDetail->maximumWidth());
     karteStatus->einsetzen(stapel({symbolkasten, textblock}, Qt::Horizontal, 16, Qt::AlignVCenter), 18, 16);
     karteStatus->setMinimumHeight(96);
 

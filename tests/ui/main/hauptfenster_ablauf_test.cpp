@@ -1,0 +1,293 @@
+#include "hauptfenster_umgebung.h"
+
+#include "ui/settings/einstellungen_fenster.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+
+namespace {
+
+class Ablauf : public HauptfensterUmgebung {
+protected:
+    // Opens with the automatic start on and lets the controller answer with a startable "gut".
+    Hauptfenster& imCountdown()
+    {
+        einst->autostart = true;
+        Hauptfenster& h = fenster();
+        h.oeffnen(true);
+        steuerung.antworte(bewertung(QStringLiteral("gut"), true));
+        return h;
+    }
+};
+
+TEST_F(Ablauf, CountdownZaehltFuenfBisEinsUndStartetBeimFuenftenSchlag)
+{
+    Hauptfenster& h = imCountdown();
+    EXPECT_EQ(steuerung.anlaesse, QStringList{QStringLiteral("vorstart")});
+
+    QStringList gelesen{h.lblCountdown->text()};
+    for (int i = 0; i < 4; ++i) {
+        uhr.vorspulen(1.0);
+        gelesen << h.lblCountdown->text();
+        EXPECT_FALSE(h.knCountdown->isHidden());
+        EXPECT_EQ(h.knCountdown->text(), QStringLiteral("Abbrechen"));
+    }
+    EXPECT_EQ(gelesen, (QStringList{QStringLiteral("rekordbox startet in 5 s  ·"),
+                                    QStringLiteral("rekordbox startet in 4 s  ·"),
+                                    QStringLiteral("rekordbox startet in 3 s  ·"),
+                                    QStringLiteral("rekordbox startet in 2 s  ·"),
+                                    QStringLiteral("rekordbox startet in 1 s  ·")}));
+    EXPECT_TRUE(system.gestartet.isEmpty());
+
+    uhr.vorspulen(1.0);
+    EXPECT_TRUE(h.lblCountdown->text().isEmpty());
+    EXPECT_TRUE(h.knCountdown->isHidden());
+    EXPECT_FALSE(h.countdownArt.has_value());
+    EXPECT_EQ(h.lblTitel->text(), QStringLiteral("Letzter Blick in die Cloud …"));
+    ASSERT_TRUE(warteAufStartpruefung());
+    EXPECT_EQ(system.gestartet, QStringList{bundle7});
+    EXPECT_EQ(cloud.anfragen("/api/stand").size(), 1u);
+}
+
+struct Unterbrechung {
+    const char* name;
+    std::function<void(Hauptfenster&)> tun;
+};
+
+class CountdownUnterbrochen : public Ablauf, public ::testing::WithParamInterface<Unterbrechung> {};
+
+TEST_P(CountdownUnterbrochen, StartetNichtMehr)
+{
+    Hauptfenster& h = imCountdown();
+    ASSERT_TRUE(h.countdownArt.has_value());
+    GetParam().tun(h);
+
+    EXPECT_FALSE(h.countdownArt.has_value());
+    EXPECT_TRUE(h.knCountdown->isHidden());
+    EXPECT_TRUE(h.lblCountdown->text().isEmpty());
+    uhr.vorspulen(10.0);
+    EXPECT_TRUE(system.gestartet.isEmpty());
+    EXPECT_TRUE(cloud.anfragen("/api/stand").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wege, CountdownUnterbrochen,
+    ::testing::Values(
+        Unterbrechung{"Abbrechen", [](Hauptfenster& h) { h.knCountdown->click(); }},
+        Unterbrechung{"Haekchen", [](Hauptfenster& h) { h.cbAuto->click(); }},
+        Unterbrechung{"Einstellungen",
+                      [](Hauptfenster& h) {
+                          h.einstellungenOeffnen();
+                          ASSERT_TRUE(h.einstellungen);
+                          h.einstellungen->done(0);
+                      }},
+        Unterbrechung{"Verstecken", [](Hauptfenster& h) { h.verstecken(); }},
+        Unterbrechung{"JetztAbgleichen",
+                      [](Hauptfenster& h) {
+                          h.lnkAbgleich->click();
+                          // The hand sync's result allows a start, yet starts no new countdown.
+                          static_cast<SteuerungDouble*>(h.steuerung.data())
+                              ->antworte(bewertung(QStringLiteral("gut"), true));
+                      }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Ablauf, HaekchenAbSpeichertUndAnStartetNichts)
+{
+    Hauptfenster& h = imCountdown();
+    h.cbAuto->click();
+    EXPECT_FALSE(Einstellungen(ablage.filePath(QStringLiteral("einstellungen.json"))).autostart);
+    h.cbAuto->click();
+    EXPECT_TRUE(Einstellungen(ablage.filePath(QStringLiteral("einstellungen.json"))).autostart);
+    EXPECT_FALSE(h.countdownArt.has_value());
+}
+
+struct Ohne {
+    const char* name;
+    bool autostart;
+    bool startbar;
+    bool installiert;
+};
+
+class KeinCountdown : public HauptfensterUmgebung, public ::testing::WithParamInterface<Ohne> {};
+
+TEST_P(KeinCountdown, NachDemAbgleich)
+{
+    if (!GetParam().installiert)
+        keineInstallation();
+    einst->autostart = GetParam().autostart;
+    Hauptfenster& h = fenster();
+    h.oeffnen(true);
+    steuerung.antworte(bewertung(QStringLiteral("gut"), GetParam().startbar));
+    EXPECT_FALSE(h.countdownArt.has_value());
+    EXPECT_TRUE(h.knCountdown->isHidden());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, KeinCountdown,
+                         ::testing::Values(Ohne{"AutostartAus", false, true, true},
+                                           Ohne{"NichtStartbar", true, false, true},
+                                           Ohne{"KeineInstallation", true, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct Laufend {
+    const char* name;
+    const char* prozess;
+    const char* knopf;
+    bool knopfAn;
+};
+
+class RekordboxLaeuft : public HauptfensterUmgebung, public ::testing::WithParamInterface<Laufend> {};
+
+TEST_P(RekordboxLaeuft, KeinAbgleichSondernLaeuftAnzeige)
+{
+    system.prozesse[QString::fromUtf8(GetParam().prozess)] = 1;
+    Hauptfenster& h = fenster();
+    h.oeffnen(true);
+    EXPECT_TRUE(steuerung.anlaesse.isEmpty());
+    EXPECT_EQ(h.lblTitel->text(), QStringLiteral("rekordbox läuft"));
+    EXPECT_EQ(h.lblDetail->text(), QStringLiteral("Nach dem Beenden überträgt kistenweg deine Änderungen automatisch."));
+    EXPECT_EQ(h.knStart->text(), QString::fromUtf8(GetParam().knopf));
+    EXPECT_EQ(h.knStart->isEnabled(), GetParam().knopfAn);
+
+    int fertig = 0;
+    h.abgleichen(QStringLiteral("hand"), false, [&] { ++fertig; });
+    EXPECT_EQ(fertig, 1);
+    EXPECT_TRUE(steuerung.anlaesse.isEmpty());
+    EXPECT_FALSE(h.beschaeftigt);
+    EXPECT_TRUE(h.lnkAbgleich->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Prozesse, RekordboxLaeuft,
+                         ::testing::Values(Laufend{"Hauptprogramm", "rekordbox", "rekordbox läuft", false},
+                                           Laufend{"NurAgent", "rekordboxAgent", "rekordbox 7.1.3 starten", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Ablauf, ZweiterAbgleichWaehrendDesErstenWirdVerworfen)
+{
+    Hauptfenster& h = fenster();
+    h.oeffnen(false);
+    EXPECT_TRUE(steuerung.anlaesse.isEmpty());
+
+    h.jetztAbgleichen();
+    EXPECT_FALSE(h.lnkAbgleich->isEnabled());
+    EXPECT_EQ(h.lblTitel->text(), QStringLiteral("Bibliothek wird abgeglichen …"));
+    EXPECT_EQ(h.lblDetail->text(), QStringLiteral("kistenweg vergleicht diesen Mac mit der Cloud"));
+    int zweiter = 0;
+    h.abgleichen(QStringLiteral("nachher"), true, [&] { ++zweiter; });
+    EXPECT_EQ(zweiter, 1);
+    EXPECT_EQ(steuerung.anlaesse, QStringList{QStringLiteral("hand")});
+    EXPECT_EQ(h.lblTitel->text(), QStringLiteral("Bibliothek wird abgeglichen …"));
+
+    steuerung.antworte(bewertung(QStringLiteral("warn"), false, QStringLiteral("Cloud ist beschäftigt")));
+    EXPECT_TRUE(h.lnkAbgleich->isEnabled());
+    EXPECT_FALSE(h.beschaeftigt);
+    EXPECT_EQ(h.lblTitel->text(), QStringLiteral("Cloud ist beschäftigt"));
+    ASSERT_TRUE(h.letzte);
+    EXPECT_EQ(h.letzte->titel, QStringLiteral("Cloud ist beschäftigt"));
+}
+
+TEST_F(Ablauf, NachherZeigtUebertragen)
+{
+    Hauptfenster& h = fenster();
+    h.abgleichen(QStringLiteral("nachher"), false);
+    EXPECT_EQ(h.lblTitel->text(), QStringLiteral("Änderungen werden übertragen …"));
+}
+
+struct Titelfall {
+    const char* name;
+    const char* gewaehlt;  // einst.version
+    bool installiert;
+    bool laeuft;
+    const char* titel;
+    bool an;
+};
+
+class Startknopf : public HauptfensterUmgebung, public ::testing::WithParamInterface<Titelfall> {};
+
+TEST_P(Startknopf, Titel)
+{
+    if (!GetParam().installiert)
+        keineInstallation();
+    einst->version = QString::fromUtf8(GetParam().gewaehlt);
+    if (GetParam().laeuft)
+        system.prozesse[QStringLiteral("rekordbox")] = 1;
+    Hauptfenster& h = fenster();
+    h.oeffnen(false);
+    EXPECT_EQ(h.knStart->text(), QString::fromUtf8(GetParam().titel));
+    EXPECT_EQ(h.knStart->isEnabled(), GetParam().an);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, Startknopf,
+    ::testing::Values(Titelfall{"NichtGefunden", "", false, false, "rekordbox nicht gefunden", false},
+                      Titelfall{"Neueste", "", true, false, "rekordbox 7.1.3 starten", true},
+                      Titelfall{"Gewaehlt", "6.8.5", true, false, "rekordbox 6.8.5 starten", true},
+                      Titelfall{"GewaehltFehlt", "5.0", true, false, "rekordbox 7.1.3 starten", true},
+                      Titelfall{"Laeuft", "", true, true, "rekordbox läuft", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Ablauf, EinstellungenGesichertUebernehmenAutostartUndVersion)
+{
+    Hauptfenster& h = fenster();
+    h.oeffnen(false);
+    h.einstellungenOeffnen();
+    ASSERT_TRUE(h.einstellungen);
+    EXPECT_EQ(h.einstellungen->parentWidget(), h.fenster());
+    EXPECT_EQ(h.einstellungen->windowModality(), Qt::WindowModal);
+
+    einst->autostart = true;
+    einst->version = QStringLiteral("6.8.5");
+    h.einstellungen->QDialog::done(1);
+    EXPECT_TRUE(h.cbAuto->isChecked());
+    EXPECT_EQ(h.knStart->text(), QStringLiteral("rekordbox 6.8.5 starten"));
+    EXPECT_FALSE(h.einstellungen);
+}
+
+TEST_F(Ablauf, EinstellungenAbgebrochenLassenAllesStehen)
+{
+    Hauptfenster& h = fenster();
+    h.oeffnen(false);
+    h.einstellungenOeffnen();
+    ASSERT_TRUE(h.einstellungen);
+    einst->autostart = true;
+    h.einstellungen->done(0);
+    EXPECT_FALSE(h.cbAuto->isChecked());
+    EXPECT_FALSE(h.einstellungen);
+}
+
+TEST_F(Ablauf, OeffnenMachtRegulaerVerstecktMachtZubehoer)
+{
+    Hauptfenster& h = fenster();
+    h.oeffnen(false);
+    EXPECT_TRUE(h.fenster()->isVisible());
+    h.verstecken();
+    EXPECT_FALSE(h.fenster()->isVisible());
+    EXPECT_EQ(system.zubehoerVerlauf, (QList<bool>{false, true}));
+}
+
+TEST_F(Ablauf, SchliessenMitSteuerungVersteckt)
+{
+    Hauptfenster& h = fenster();
+    h.oeffnen(false);
+    EXPECT_FALSE(h.fenster()->close());
+    EXPECT_FALSE(h.fenster()->isVisible());
+    EXPECT_EQ(system.zubehoerVerlauf.last(), true);
+    EXPECT_EQ(beendet, 0);
+
+    h.oeffnen(false);
+    h.endgueltig = true;
+    EXPECT_TRUE(h.fenster()->close());
+    EXPECT_FALSE(h.fenster()->isVisible());
+    EXPECT_EQ(beendet, 0);
+}
+
+TEST_F(Ablauf, SchliessenOhneSteuerungBeendet)
+{
+    Hauptfenster& h = fenster(false);
+    h.fenster()->show();
+    EXPECT_TRUE(h.fenster()->close());
+    EXPECT_EQ(beendet, 1);
+}
+
+}  // namespace

@@ -1,0 +1,317 @@
+#include "hauptfenster_umgebung.h"
+
+#include "core/format.h"
+#include "ui/kit/farbbindung.h"
+#include "ui/kit/farbe.h"
+#include "ui/kit/karte.h"
+#include "ui/kit/pille.h"
+#include "ui/kit/rad.h"
+#include "ui/kit/symbol.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QSet>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+using Anzeige = HauptfensterUmgebung;
+
+QJsonValue json(const char* text)
+{
+    return QJsonDocument::fromJson(QByteArray(text)).object();
+}
+
+QStringList texte(const QList<QLabel*>& labels)
+{
+    QStringList ergebnis;
+    for (const QLabel* l : labels)
+        ergebnis << l->text();
+    return ergebnis;
+}
+
+TEST_F(Anzeige, BeginntMitVerbindeUndLaufendenSekunden)
+{
+    Hauptfenster& h = fenster();
+    EXPECT_EQ(h.lblTitel->text(), QStringLiteral("Verbinde mit der Cloud …"));
+    EXPECT_EQ(h.lblDetail->text(), QStringLiteral("Einen Moment"));
+    EXPECT_TRUE(h.rad->dreht());
+    EXPECT_TRUE(h.bildZeichen->isHidden());
+    EXPECT_EQ(texte(h.zahlen), QStringList(4, QStringLiteral("–")));
+    EXPECT_TRUE(h.pille->isHidden());
+    EXPECT_TRUE(h.karteUpdate->isHidden());
+    EXPECT_TRUE(h.knCountdown->isHidden());
+    EXPECT_EQ(h.fenster()->windowTitle(), QStringLiteral("kistenweg"));
+
+    uhr.vorspulen(0.5);
+    EXPECT_EQ(h.lblDetail->text(), QStringLiteral("Einen Moment"));
+    uhr.vorspulen(0.5);
+    EXPECT_EQ(h.lblDetail->text(), QStringLiteral("Einen Moment  (1 s)"));
+    uhr.vorspulen(2.0);
+    EXPECT_EQ(h.lblDetail->text(), QStringLiteral("Einen Moment  (3 s)"));
+}
+
+TEST_F(Anzeige, ZweitesLadenBeginntBeiNullUndErgebnisHaeltDieSekundenAn)
+{
+    Hauptfenster& h = fenster();
+    uhr.vorspulen(3.0);
+    h.ladenAnzeigen(QStringLiteral("Bibliothek wird abgeglichen …"));
+    EXPECT_EQ(h.lblDetail->text(), QStringLiteral("kistenweg vergleicht diesen Mac mit der Cloud"));
+    uhr.vorspulen(1.0);
+    EXPECT_EQ(h.lblDetail->text(), QStringLiteral("kistenweg vergleicht diesen Mac mit der Cloud  (1 s)"));
+
+    h.anzeigen(bewertung(QStringLiteral("gut"), true));
+    uhr.vorspulen(5.0);
+    EXPECT_EQ(h.lblDetail->text(), QStringLiteral("Auf dem neuesten Stand – es gab nichts zu übertragen."));
+    EXPECT_FALSE(h.rad->dreht());
+    EXPECT_TRUE(h.rad->isHidden());
+    EXPECT_FALSE(h.bildZeichen->isHidden());
+    EXPECT_EQ(uhr.geplant(), 0);
+}
+
+struct Artfall {
+    const char* art;
+    std::optional<Symbol> symbol;
+    Farbe fuellung;
+    Farbe titel;
+};
+
+class Artanzeige : public HauptfensterUmgebung, public ::testing::WithParamInterface<Artfall> {};
+
+TEST_P(Artanzeige, SymbolFuellungUndTitelfarbe)
+{
+    Hauptfenster& h = fenster();
+    h.zeige(QString::fromUtf8(GetParam().art), QStringLiteral("Titel"), QStringLiteral("Detail"));
+    EXPECT_EQ(h.bildZeichen->symbol(), GetParam().symbol);
+    EXPECT_EQ(h.bildZeichen->accessibleName(), QStringLiteral("Titel"));
+    EXPECT_TRUE(h.karteStatus->fuellung() == GetParam().fuellung);
+    EXPECT_EQ(Farbbindung::gebunden(h.lblTitel, QPalette::WindowText), std::optional<Farbe>(GetParam().titel));
+    EXPECT_FALSE(h.rad->dreht());
+}
+
+const Farbe neutral = Farbe::system(Systemfarbe::Steuerhintergrund);
+const Farbe schwarz = Farbe::system(Systemfarbe::Beschriftung);
+
+INSTANTIATE_TEST_SUITE_P(
+    Arten, Artanzeige,
+    ::testing::Values(Artfall{"gut", Symbol::KreisHaken, Farbe::gutWeich(), Farbe::gut()},
+                      Artfall{"warn", Symbol::KreisAusruf, Farbe::warnWeich(), Farbe::warn()},
+                      Artfall{"krit", Symbol::AchteckAusruf, Farbe::kritWeich(), Farbe::krit()},
+                      Artfall{"aus", Symbol::KreisPlay, neutral, schwarz},
+                      Artfall{"grau", std::nullopt, neutral, schwarz}),
+    [](const auto& info) { return std::string(info.param.art); });
+
+TEST_F(Anzeige, ZahlenUndZeilenMitStatistik)
+{
+    Hauptfenster& h = fenster();
+    Bewertung b = bewertung(QStringLiteral("gut"), true);
+    b.antwort = json(R"({"statistik": {"titel": 12345, "playlisten": 87, "hot_cues": 40210,
+        "dateigroesse": 523400000000, "analysiert": 12001, "analysegroesse": 3260000000,
+        "stand": "2026-03-01 21:05:00"}})");
+    h.anzeigen(b);
+
+    EXPECT_EQ(texte(h.zahlen), (QStringList{QStringLiteral("12.345"), QStringLiteral("87"),
+                                            QStringLiteral("40.210"), QStringLiteral("523 GB")}));
+    EXPECT_EQ(h.lblZeile1->text(), QStringLiteral("Analysiert: 12.001 Titel   ·   Analysedaten: 3,3 GB   ·   "
+                                                  "Frei auf dem Mac: ")
+                                       + fGB(freiAufMac()));
+    EXPECT_EQ(h.lblZeile2->text(), QStringLiteral("Stand der Cloud: 01.03. 21:05   ·   geprüft heute ")
+                                       + uhr.jetzt().toString(QStringLiteral("HH:mm")));
+}
+
+TEST_F(Anzeige, OhneStatistikBleibenDieZahlenStehen)
+{
+    Hauptfenster& h = fenster();
+    Bewertung mit = bewertung(QStringLiteral("gut"), true);
+    mit.antwort = json(R"({"statistik": {"titel": 5, "hot_cues": 2}})");
+    h.anzeigen(mit);
+    EXPECT_EQ(texte(h.zahlen), (QStringList{QStringLiteral("5"), QStringLiteral("–"), QStringLiteral("2"),
+                                            QStringLiteral("–")}));
+
+    for (const char* antwort : {R"({"statistik": {"playlisten": 9}})", R"({"ergebnis": {}})", "{}"}) {
+        Bewertung ohne = bewertung(QStringLiteral("warn"), true);
+        ohne.antwort = json(antwort);
+        h.anzeigen(ohne);
+        EXPECT_EQ(texte(h.zahlen), (QStringList{QStringLiteral("5"), QStringLiteral("–"), QStringLiteral("2"),
+                                                QStringLiteral("–")}))
+            << antwort;
+        EXPECT_EQ(h.lblZeile1->text(), QStringLiteral("Frei auf dem Mac: ") + fGB(freiAufMac()));
+        EXPECT_EQ(h.lblZeile2->text(),
+                  QStringLiteral("Keine Verbindung zur Cloud – Zahlen folgen beim nächsten Abgleich."));
+    }
+    Bewertung offline = bewertung(QStringLiteral("warn"), true, QStringLiteral("Nicht abgeglichen"));
+    offline.offline = true;
+    h.anzeigen(offline);
+    EXPECT_EQ(h.zahlen[0]->text(), QStringLiteral("5"));
+}
+
+TEST_F(Anzeige, PilleWechseltMitDemBetrieb)
+{
+    Hauptfenster& h = fenster();
+    Bewertung b = bewertung(QStringLiteral("gut"), true);
+    b.betrieb = QStringLiteral("unbekannt");
+    h.anzeigen(b);
+    EXPECT_TRUE(h.pille->isHidden());
+
+    b.betrieb = QStringLiteral("schatten");
+    h.anzeigen(b);
+    EXPECT_FALSE(h.pille->isHidden());
+    EXPECT_EQ(h.pille->label()->text(), QStringLiteral("Probebetrieb"));
+    EXPECT_TRUE(h.pille->fuellung() == Farbe::warnWeich());
+    EXPECT_EQ(Farbbindung::gebunden(h.pille->label(), QPalette::WindowText), std::optional<Farbe>(Farbe::warn()));
+
+    b.betrieb = QStringLiteral("scharf");
+    h.anzeigen(b);
+    EXPECT_EQ(h.pille->label()->text(), QStringLiteral("Aktiv"));
+    EXPECT_TRUE(h.pille->fuellung() == Farbe::gutWeich());
+    EXPECT_EQ(Farbbindung::gebunden(h.pille->label(), QPalette::WindowText), std::optional<Farbe>(Farbe::gut()));
+
+    b.betrieb.clear();
+    h.anzeigen(b);
+    EXPECT_FALSE(h.pille->isHidden());
+    EXPECT_EQ(h.pille->label()->text(), QStringLiteral("Aktiv"));
+}
+
+TEST_F(Anzeige, UpdateKarteErscheintEinmalUndLaesstDasFensterWachsen)
+{
+    Hauptfenster& h = fenster();
+    h.oeffnen(false);
+    const int vorher = h.fenster()->height();
+
+    Bewertung b = bewertung(QStringLiteral("gut"), true);
+    b.neueVersion = QStringLiteral("1.5");
+    b.updateAdresse = QStringLiteral("https://example.org/kistenweg-1.5.zip");
+    h.anzeigen(b);
+    EXPECT_FALSE(h.karteUpdate->isHidden());
+    EXPECT_EQ(h.lblUpdate->text(), QStringLiteral("Neue Version 1.5 verfügbar"));
+    const int gewachsen = h.fenster()->height();
+    EXPECT_EQ(gewachsen, vorher + h.karteUpdate->height() + 14);
+    EXPECT_EQ(h.fenster()->width(), 520);
+
+    b.neueVersion = QStringLiteral("1.6");
+    b.updateAdresse = QStringLiteral("https://example.org/kistenweg-1.6.zip");
+    h.anzeigen(b);
+    h.anzeigen(bewertung(QStringLiteral("gut"), true));
+    EXPECT_EQ(h.lblUpdate->text(), QStringLiteral("Neue Version 1.6 verfügbar"));
+    EXPECT_EQ(h.fenster()->height(), gewachsen);
+
+    h.updateGedrueckt();
+    EXPECT_EQ(system.geoeffnet, QList<QUrl>{QUrl(QStringLiteral("https://example.org/kistenweg-1.6.zip"))});
+}
+
+TEST_F(Anzeige, UpdateKnopfOhneAdresseTutNichts)
+{
+    Hauptfenster& h = fenster();
+    h.updateGedrueckt();
+    EXPECT_TRUE(system.geoeffnet.isEmpty());
+}
+
+TEST_F(Anzeige, FensterIst520BreitUndDieZahlenspaltenTeilenSichDieBreite)
+{
+    Hauptfenster& h = fenster();
+    h.oeffnen(false);
+    EXPECT_EQ(h.fenster()->centralWidget()->width(), 520);
+    EXPECT_EQ(h.ganz->width(), 520);
+    EXPECT_EQ(h.karteStatus->width(), 480);
+    EXPECT_GE(h.karteStatus->height(), 96);
+    const int breite = h.zahlen[0]->parentWidget()->width();
+    for (QLabel* zahl : h.zahlen)
+        EXPECT_NEAR(zahl->parentWidget()->width(), breite, 1);
+    EXPECT_EQ(h.knStart->width(), 480 - 36);
+    EXPECT_EQ(h.fenster()->minimumSize(), h.fenster()->maximumSize());
+
+    // A long detail wraps at 360 and the card grows instead of cutting it off.
+    const QString lang = QStringLiteral("Keine Verbindung zur Cloud – rekordbox startet mit dem Stand dieses Macs. "
+                                        "(Die Cloud ist unter keiner ihrer Adressen zu erreichen, bitte später "
+                                        "noch einmal versuchen.)");
+    h.zeige(QStringLiteral("warn"), QStringLiteral("Nicht abgeglichen"), lang);
+    QCoreApplication::processEvents();
+    EXPECT_LE(h.lblDetail->width(), 360);
+    EXPECT_GE(h.lblDetail->height(), h.lblDetail->heightForWidth(h.lblDetail->width()));
+    EXPECT_EQ(h.fenster()->width(), 520);
+}
+
+TEST_F(Anzeige, ReturnDruecktDenStartknopf)
+{
+    Hauptfenster& h = fenster();
+    h.oeffnen(false);
+    QApplication::setActiveWindow(h.fenster());
+    QTest::keyClick(h.fenster(), Qt::Key_Return);
+    EXPECT_TRUE(h.beschaeftigt);
+    EXPECT_EQ(h.lblTitel->text(), QStringLiteral("Letzter Blick in die Cloud …"));
+    ASSERT_TRUE(warteAufStartpruefung());
+}
+
+// Image mode: one "hand" sync against the Cloud, the PNG 0.4 s after the result, then the end.
+class Bildbetrieb : public HauptfensterUmgebung {
+protected:
+    void SetUp() override
+    {
+        HauptfensterUmgebung::SetUp();
+        cloud.antworte("POST", "/api/abgleich", 200,
+                       R"({"betrieb": "scharf", "ergebnis": {"zustand": "aktuell"},
+                           "statistik": {"titel": 812, "playlisten": 31, "hot_cues": 2048,
+                                         "dateigroesse": 41000000000}})");
+    }
+};
+
+TEST_F(Bildbetrieb, SchreibtDasBildUndBeendet)
+{
+    const QString pfad = ablage.filePath(QStringLiteral("fenster.png"));
+    Hauptfenster& h = fenster(false, pfad);
+    h.starten();
+    ASSERT_TRUE(warteBis([&] { return h.letzte.has_value(); }));
+    EXPECT_EQ(h.lblTitel->text(), QStringLiteral("Bibliothek ist abgeglichen"));
+    ASSERT_EQ(cloud.anfragen("/api/abgleich").size(), 1u);
+    EXPECT_NE(cloud.anfragen("/api/abgleich")[0].koerper.find(R"("anlass":"hand")"), std::string::npos);
+
+    uhr.vorspulen(0.3);
+    EXPECT_FALSE(QFile::exists(pfad));
+    EXPECT_EQ(beendet, 0);
+    uhr.vorspulen(0.1);
+    EXPECT_EQ(beendet, 1);
+
+    QImage bild(pfad);
+    ASSERT_FALSE(bild.isNull());
+    EXPECT_EQ(bild.width(), qRound(520 * h.fenster()->devicePixelRatioF()));
+    EXPECT_EQ(bild.height(), qRound(h.fenster()->centralWidget()->height() * h.fenster()->devicePixelRatioF()));
+    // Not blank: the background and at least the dark title text.
+    QSet<QRgb> farben;
+    for (int y = 0; y < bild.height(); y += 3)
+        for (int x = 0; x < bild.width(); x += 3)
+            farben.insert(bild.pixel(x, y));
+    EXPECT_GT(farben.size(), 10);
+}
+
+TEST_F(Bildbetrieb, UnbeschreibbarerPfadBeendetTrotzdem)
+{
+    const QString pfad = ablage.filePath(QStringLiteral("fehlt/ordner/fenster.png"));
+    Hauptfenster& h = fenster(false, pfad);
+    h.starten();
+    ASSERT_TRUE(warteBis([&] { return h.letzte.has_value(); }));
+    uhr.vorspulen(0.4);
+    EXPECT_EQ(beendet, 1);
+    EXPECT_FALSE(QFile::exists(pfad));
+}
+
+TEST_F(Bildbetrieb, WaehrendRekordboxLaeuftOhneAbgleich)
+{
+    system.prozesse[QStringLiteral("rekordbox")] = 1;
+    const QString pfad = ablage.filePath(QStringLiteral("fenster.png"));
+    Hauptfenster& h = fenster(false, pfad);
+    h.starten();
+    EXPECT_EQ(h.lblTitel->text(), QStringLiteral("rekordbox läuft"));
+    uhr.vorspulen(0.4);
+    EXPECT_EQ(beendet, 1);
+    EXPECT_TRUE(QFile::exists(pfad));
+    EXPECT_TRUE(cloud.anfragen("/api/abgleich").empty());
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+#include "hauptfenster_umgebung.h"
+
+#include "ui/kit/dialoge.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+
+namespace {
+
+const QString hinweisStudio = QStringLiteral("„Studio“ überträgt gerade noch – dessen Änderungen fehlen hier noch.");
+
+class Start : public HauptfensterUmgebung {
+protected:
+    // The window after a startable sync, ready for the start button.
+    Hauptfenster& bereit(bool mitSteuerung = true)
+    {
+        Hauptfenster& h = fenster(mitSteuerung);
+        h.oeffnen(false);
+        h.anzeigen(bewertung(QStringLiteral("gut"), true));
+        return h;
+    }
+};
+
+TEST_F(Start, StandPasstOhneHinweisStartetStill)
+{
+    Hauptfenster& h = bereit();
+    h.knStart->click();
+    EXPECT_TRUE(h.beschaeftigt);
+    EXPECT_FALSE(h.knStart->isEnabled());
+    EXPECT_FALSE(h.lnkAbgleich->isEnabled());
+    EXPECT_EQ(h.lblTitel->text(), QStringLiteral("Letzter Blick in die Cloud …"));
+    EXPECT_EQ(h.lblDetail->text(), QStringLiteral("kistenweg prüft, ob seit dem Abgleich etwas dazukam"));
+
+    ASSERT_TRUE(warteAufStartpruefung());
+    EXPECT_EQ(system.gestartet, QStringList{bundle7});
+    EXPECT_TRUE(steuerung.mitteilungen.empty());
+    EXPECT_TRUE(steuerung.anlaesse.isEmpty());
+    EXPECT_EQ(h.lblTitel->text(), QStringLiteral("rekordbox läuft"));
+    EXPECT_EQ(h.knStart->text(), QStringLiteral("rekordbox läuft"));
+    EXPECT_FALSE(h.knStart->isEnabled());
+    EXPECT_TRUE(h.lnkAbgleich->isEnabled());
+    EXPECT_FALSE(h.fenster()->isVisible());
+    EXPECT_EQ(system.zubehoerVerlauf.last(), true);
+    EXPECT_TRUE(protokollZeilen().contains(QStringLiteral("rekordbox 7.1.3 gestartet")));
+    EXPECT_EQ(cloud.anfragen("/api/stand").at(0).pfad, "/api/stand?geraet=Mac%20S%C3%BCd");
+}
+
+TEST_F(Start, StandPasstMitHinweisMeldetUndStartet)
+{
+    cloud.antworte("GET", "/api/stand", 200,
+                   R"({"ausstehend": false, "andere": [{"name": "Studio", "rekordbox_offen": true}]})");
+    Hauptfenster& h = bereit();
+    h.rekordboxStarten();
+    ASSERT_TRUE(warteAufStartpruefung());
+    ASSERT_EQ(steuerung.mitteilungen.size(), 1u);
+    EXPECT_EQ(steuerung.mitteilungen[0].titel, QStringLiteral("rekordbox startet"));
+    EXPECT_FALSE(steuerung.mitteilungen[0].text.isEmpty());
+    EXPECT_FALSE(steuerung.mitteilungen[0].ziel.has_value());
+    EXPECT_EQ(system.gestartet, QStringList{bundle7});
+}
+
+struct Noetig {
+    const char* name;
+    const char* stand;
+};
+
+class ErstAbgleichen : public Start, public ::testing::WithParamInterface<Noetig> {};
+
+TEST_P(ErstAbgleichen, DannStartWennStartbar)
+{
+    cloud.antworte("GET", "/api/stand", 200, GetParam().stand);
+    Hauptfenster& h = bereit();
+    h.rekordboxStarten();
+    ASSERT_TRUE(warteAufStartpruefung());
+    EXPECT_EQ(steuerung.anlaesse, QStringList{QStringLiteral("vorstart")});
+    EXPECT_EQ(h.lblTitel->text(), QStringLiteral("Bibliothek wird abgeglichen …"));
+    EXPECT_TRUE(system.gestartet.isEmpty());
+
+    steuerung.antworte(bewertung(QStringLiteral("gut"), true));
+    EXPECT_EQ(system.gestartet, QStringList{bundle7});
+    EXPECT_FALSE(h.fenster()->isVisible());
+    EXPECT_FALSE(h.countdownArt.has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Antworten, ErstAbgleichen,
+    ::testing::Values(Noetig{"Ausstehend", R"({"ausstehend": true})"},
+                      Noetig{"AndererUebertraegt", R"({"andere": [{"name": "Studio", "laeuft": true}]})"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Start, AbgleichVorDemStartNichtStartbarBleibtOffen)
+{
+    cloud.antworte("GET", "/api/stand", 200, R"({"ausstehend": true})");
+    Hauptfenster& h = bereit();
+    h.rekordboxStarten();
+    ASSERT_TRUE(warteAufStartpruefung());
+    steuerung.antworte(bewertung(QStringLiteral("krit"), false, QStringLiteral("Abgleich angehalten")));
+    EXPECT_TRUE(system.gestartet.isEmpty());
+    EXPECT_TRUE(h.fenster()->isVisible());
+    EXPECT_EQ(h.lblTitel->text(), QStringLiteral("Abgleich angehalten"));
+    EXPECT_TRUE(h.knStart->isEnabled());
+}
+
+TEST_F(Start, RekordboxStartetWaehrendDerPruefung)
+{
+    cloud.antworte("GET", "/api/stand", 200, R"({"ausstehend": true})");
+    Hauptfenster& h = bereit();
+    h.rekordboxStarten();
+    system.prozesse[QStringLiteral("rekordbox")] = 1;
+    ASSERT_TRUE(warteAufStartpruefung());
+    EXPECT_TRUE(steuerung.anlaesse.isEmpty());
+    EXPECT_EQ(h.lblTitel->text(), QStringLiteral("rekordbox läuft"));
+    EXPECT_TRUE(h.fenster()->isVisible());
+    EXPECT_TRUE(system.gestartet.isEmpty());
+}
+
+TEST_F(Start, ZweiterStartWaehrendDerPruefungWirdIgnoriert)
+{
+    Hauptfenster& h = bereit();
+    h.rekordboxStarten();
+    h.rekordboxStarten();
+    h.startenNachAbgleich();
+    ASSERT_TRUE(warteAufStartpruefung());
+    EXPECT_EQ(cloud.anfragen("/api/stand").size(), 1u);
+    EXPECT_EQ(system.gestartet.size(), 1);
+    EXPECT_TRUE(steuerung.anlaesse.isEmpty());
+}
+
+TEST_F(Start, LaeuftSchonZeigtUndverstecktOhneNeuenStart)
+{
+    system.prozesse[QStringLiteral("rekordbox")] = 1;
+    Hauptfenster& h = bereit();
+    h.rekordboxStarten();
+    EXPECT_FALSE(h.beschaeftigt);
+    EXPECT_TRUE(cloud.anfragen("/api/stand").empty());
+    EXPECT_TRUE(system.gestartet.isEmpty());
+    EXPECT_EQ(h.lblTitel->text(), QStringLiteral("rekordbox läuft"));
+    EXPECT_FALSE(h.fenster()->isVisible());
+}
+
+TEST_F(Start, FehlschlagZeigtDenHinweisMitDemGrund)
+{
+    system.startFehler = QStringLiteral("Keine Berechtigung zum Ausführen");
+    Hauptfenster& h = bereit();
+    h.rekordboxJetztStarten();
+    // The display has switched and the window is hidden before the alert comes up.
+    EXPECT_EQ(h.lblTitel->text(), QStringLiteral("rekordbox läuft"));
+    EXPECT_FALSE(h.fenster()->isVisible());
+    EXPECT_TRUE(protokollZeilen().contains(QStringLiteral("rekordbox 7.1.3 gestartet")));
+    ASSERT_TRUE(warteBis([] { return !Dialoge::gezeigt().isEmpty(); }));
+    EXPECT_EQ(Dialoge::gezeigt(), (QList<Dialoge::Meldung>{{QStringLiteral("rekordbox ließ sich nicht starten"),
+                                                            QStringLiteral("Keine Berechtigung zum Ausführen")}}));
+}
+
+TEST_F(Start, ErfolgZeigtKeinenHinweis)
+{
+    Hauptfenster& h = bereit();
+    h.rekordboxJetztStarten();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Dialoge::gezeigt().isEmpty());
+    EXPECT_EQ(system.gestartet, QStringList{bundle7});
+}
+
+TEST_F(Start, OhneSteuerungWirdMinimiertUndNichtsGemeldet)
+{
+    cloud.antworte("GET", "/api/stand", 200, R"({"andere": [{"name": "Studio", "rekordbox_offen": true}]})");
+    Hauptfenster& h = bereit(false);
+    h.rekordboxStarten();
+    ASSERT_TRUE(warteAufStartpruefung());
+    EXPECT_EQ(system.gestartet, QStringList{bundle7});
+    EXPECT_TRUE(h.fenster()->isMinimized());
+    EXPECT_TRUE(steuerung.mitteilungen.empty());
+}
+
+TEST_F(Start, OhneInstallationPassiertNichts)
+{
+    keineInstallation();
+    Hauptfenster& h = bereit();
+    h.rekordboxStarten();
+    EXPECT_FALSE(h.beschaeftigt);
+    h.rekordboxJetztStarten();
+    EXPECT_TRUE(system.gestartet.isEmpty());
+    EXPECT_TRUE(h.fenster()->isVisible());
+}
+
+}  // namespace

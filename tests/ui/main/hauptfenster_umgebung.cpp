@@ -1,0 +1,115 @@
+#include "hauptfenster_umgebung.h"
+
+#include "core/konstanten.h"
+#include "platform/pools.h"
+#include "ui/kit/dialoge.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QFile>
+
+void SteuerungDouble::abgleich(const QString& anlass, std::function<void(const Bewertung&)> fertig)
+{
+    anlaesse << anlass;
+    wartend.push_back(std::move(fertig));
+}
+
+void SteuerungDouble::mitteilen(const QString& titel, const QString& text, const std::optional<QString>& ziel)
+{
+    mitteilungen.push_back({titel, text, ziel});
+}
+
+void SteuerungDouble::antworte(const Bewertung& b)
+{
+    ASSERT_FALSE(wartend.empty());
+    auto fertig = std::move(wartend.front());
+    wartend.erase(wartend.begin());
+    fertig(b);
+}
+
+Bewertung bewertung(const QString& art, bool startbar, const QString& titel)
+{
+    Bewertung b;
+    b.art = art;
+    b.titel = titel;
+    b.detail = QStringLiteral("Auf dem neuesten Stand – es gab nichts zu übertragen.");
+    b.startbar = startbar;
+    return b;
+}
+
+void HauptfensterUmgebung::SetUp()
+{
+    ASSERT_TRUE(programme.isValid());
+    ASSERT_TRUE(ablage.isValid());
+    qputenv("KISTENWEG_PROGRAMME", programme.path().toUtf8());
+    QFile::remove(appOrdner() + QStringLiteral("kistenweg.log"));
+    Dialoge::testModus(true);
+    Dialoge::zuruecksetzen();
+
+    cloud.antworte("GET", "/api/status", 200, "{}");
+    cloud.antworte("GET", "/api/stand", 200, "{}");
+    zentrale = std::make_unique<Zentrale>(
+        Konto{QStringLiteral("Studio"), QStringLiteral("Mac Süd"), QStringLiteral("geheim"), {cloud.adresse()}});
+    einst = std::make_unique<Einstellungen>(ablage.filePath(QStringLiteral("einstellungen.json")));
+
+    installiere(QStringLiteral("rekordbox 6"), QStringLiteral("6.8.5"));
+    bundle7 = installiere(QStringLiteral("rekordbox 7"), QStringLiteral("7.1.3"));
+}
+
+void HauptfensterUmgebung::TearDown()
+{
+    // Requests still under way hold the Cloud client and the server.
+    netzpool().waitForDone();
+    QCoreApplication::processEvents();
+    hf.reset();
+    Dialoge::zuruecksetzen();
+    qunsetenv("KISTENWEG_PROGRAMME");
+}
+
+QString HauptfensterUmgebung::installiere(const QString& ordner, const QString& version)
+{
+    const QString bundle = programme.filePath(ordner + QStringLiteral("/rekordbox.app"));
+    QDir().mkpath(bundle + QStringLiteral("/Contents"));
+    QFile plist(bundle + QStringLiteral("/Contents/Info.plist"));
+    EXPECT_TRUE(plist.open(QIODevice::WriteOnly));
+    plist.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                               "<plist version=\"1.0\"><dict>"
+                               "<key>CFBundleShortVersionString</key><string>%1</string>"
+                               "<key>CFBundleExecutable</key><string>rekordbox</string>"
+                               "</dict></plist>\n")
+                    .arg(version)
+                    .toUtf8());
+    return bundle;
+}
+
+void HauptfensterUmgebung::keineInstallation()
+{
+    ASSERT_TRUE(QDir(programme.path()).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(programme.path()));
+}
+
+Hauptfenster& HauptfensterUmgebung::fenster(bool mitSteuerung, std::optional<QString> bild)
+{
+    hf = std::make_unique<Hauptfenster>(zentrale->konto(), *zentrale, *einst, std::move(bild),
+                                        mitSteuerung ? &steuerung : nullptr, Plattform{uhr, system});
+    hf->beenden = [this] { ++beendet; };
+    return *hf;
+}
+
+bool HauptfensterUmgebung::warteAufStartpruefung()
+{
+    return warteBis([this] { return hf->lblTitel->text() != QStringLiteral("Letzter Blick in die Cloud …"); });
+}
+
+QStringList HauptfensterUmgebung::protokollZeilen() const
+{
+    QFile datei(appOrdner() + QStringLiteral("kistenweg.log"));
+    if (!datei.open(QIODevice::ReadOnly))
+        return {};
+    QStringList zeilen;
+    for (const QByteArray& zeile : datei.readAll().split('\n'))
+        if (zeile.size() > 21)
+            zeilen << QString::fromUtf8(zeile.mid(21));
+    return zeilen;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// What a main window under test stands on: rekordbox bundles in a private programs
+// folder, a Cloud on 127.0.0.1, the manual clock, the recording system and a
+// controller double that answers only when the test says so.
+#include "assessment/bewertung.h"
+#include "cloud/zentrale.h"
+#include "core/einstellungen.h"
+#include "system_attrappe.h"
+#include "test_uhr.h"
+#include "testserver.h"
+#include "ui/main/hauptfenster.h"
+#include "ui/main/steuerungszugang.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+class SteuerungDouble final : public Steuerungszugang {
+public:
+    struct Mitteilung {
+        QString titel;
+        QString text;
+        std::optional<QString> ziel;
+    };
+
+    void abgleich(const QString& anlass, std::function<void(const Bewertung&)> fertig) override;
+    void mitteilen(const QString& titel, const QString& text, const std::optional<QString>& ziel) override;
+
+    // Answers the oldest request still waiting.
+    void antworte(const Bewertung& b);
+
+    QStringList anlaesse;
+    std::vector<std::function<void(const Bewertung&)>> wartend;
+    std::vector<Mitteilung> mitteilungen;
+};
+
+// A verdict as the assessment makes it.
+Bewertung bewertung(const QString& art, bool startbar, const QString& titel = QStringLiteral("Bibliothek ist abgeglichen"));
+
+class HauptfensterUmgebung : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes <programme>/<ordner>/rekordbox.app with an Info.plist of that version.
+    QString installiere(const QString& ordner, const QString& version);
+    // Empties the programs folder.
+    void keineInstallation();
+    // The window under test; without a controller it is the window of image mode.
+    Hauptfenster& fenster(bool mitSteuerung = true, std::optional<QString> bild = std::nullopt);
+    // Lets the start check against the Cloud answer and come back.
+    bool warteAufStartpruefung();
+    QStringList protokollZeilen() const;
+
+    QTemporaryDir programme;
+    QTemporaryDir ablage;
+    Testserver cloud;
+    std::unique_ptr<Zentrale> zentrale;
+    std::unique_ptr<Einstellungen> einst;
+    TestUhr uhr;
+    SystemAttrappe system;
+    SteuerungDouble steuerung;
+    int beendet = 0;
+    QString bundle7;
+    std::unique_ptr<Hauptfenster> hf;
+};
