@@ -4,24 +4,19 @@
 #include <QGuiApplication>
 #include <QWidget>
 
-namespace {
-
-Farbbindung* finden(const QWidget* ziel, QPalette::ColorRole rolle)
-{
-    const auto bindungen = ziel->findChildren<Farbbindung*>(QString(), Qt::FindDirectChildrenOnly);
-    for (auto* b : bindungen)
-        if (b->property("rolle").toInt() == static_cast<int>(rolle))
-            return b;
-    return nullptr;
-}
-
-} // namespace
-
 Farbbindung::Farbbindung(QWidget* ziel, QPalette::ColorRole rolle, Farbe farbe)
     : QObject(ziel), ziel_(ziel), rolle_(rolle), farbe_(std::move(farbe))
 {
-    setProperty("rolle", static_cast<int>(rolle));
     ziel->installEventFilter(this);
+}
+
+Farbbindung* Farbbindung::finden(const QWidget* ziel, QPalette::ColorRole rolle)
+{
+    const auto bindungen = ziel->findChildren<Farbbindung*>(QString(), Qt::FindDirectChildrenOnly);
+    for (auto* b : bindungen)
+        if (b->rolle_ == rolle)
+            return b;
+    return nullptr;
 }
 
 void Farbbindung::binden(QWidget* ziel, QPalette::ColorRole rolle, Farbe farbe)

@@ -22,6 +22,7 @@ protected:
 
 private:
     Farbbindung(QWidget* ziel, QPalette::ColorRole rolle, Farbe farbe);
+    static Farbbindung* finden(const QWidget* ziel, QPalette::ColorRole rolle);
     void anwenden();
 
     QWidget* ziel_;

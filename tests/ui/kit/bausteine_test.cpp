@@ -1,6 +1,7 @@
 #include "paletten.h"
 #include "ui/kit/bausteine.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QFontInfo>
 #include <QLabel>
@@ -77,6 +78,32 @@ TEST(Beschriftung, FarbeFolgtDemWechselUndSpaeteremSetzen)
     EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(255, 255, 255));
     eltern.setPalette(hellePalette());
     EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+}
+
+TEST(Beschriftung, FarbeFolgtDemAnwendungsweitenWechsel)
+{
+    const QPalette vorher = QApplication::palette();
+    QApplication::setPalette(hellePalette());
+    {
+        QWidget fenster;
+        auto* karte = new QWidget(&fenster);
+        QLabel* titel = beschriftung("Bibliothek ist abgeglichen", 15, QFont::DemiBold, Farbe::krit());
+        QLabel* zeile = beschriftung("Stand der Cloud", 11, QFont::Normal, Farbe::system(Systemfarbe::Zweitbeschriftung));
+        auto* ordnung = new QVBoxLayout(karte);
+        ordnung->addWidget(titel);
+        ordnung->addWidget(zeile);
+        fenster.show();
+        EXPECT_EQ(titel->palette().color(QPalette::WindowText), QColor(215, 0, 21));
+
+        QApplication::setPalette(dunklePalette());
+        QApplication::processEvents();
+
+        EXPECT_EQ(titel->palette().color(QPalette::WindowText), QColor(255, 69, 58));
+        QColor halbweiss(255, 255, 255);
+        halbweiss.setAlphaF(0.5);
+        EXPECT_EQ(zeile->palette().color(QPalette::WindowText), halbweiss);
+    }
+    QApplication::setPalette(vorher);
 }
 
 TEST(Verweis, FlacherKnopfInVerweisfarbeLoestDieAktionAus)
