@@ -18,7 +18,8 @@
 
 namespace {
 
-const QString schlaefer = QFileInfo::exists("/usr/bin/sleep") ? QStringLiteral("/usr/bin/sleep") : QStringLiteral("/bin/sleep");
+const QString schlaefer =
+    QFileInfo::exists("/usr/bin/sleep") ? QStringLiteral("/usr/bin/sleep") : QStringLiteral("/bin/sleep");
 
 // Copies of sleep under the names the detection looks for: real processes with
 // real names and real /proc entries, killed when the test ends.
@@ -56,8 +57,8 @@ protected:
     std::vector<std::unique_ptr<QProcess>> laufende;
 };
 
-// One test on purpose: the process names are visible machine-wide, so the counts
-// must not meet a second copy of this test running in parallel.
+// One test on purpose: the process names are visible machine-wide and ctest -j runs
+// every test in its own process, so no other test may start these names meanwhile.
 TEST_F(EchteProzesse, ZaehlenUndErkennenRekordbox)
 {
     LinuxSystem system;
