@@ -172,6 +172,7 @@ TEST_F(AnmeldestartDatei, SchreibfehlerWirdNurProtokolliert)
 {
     // A file where the folder belongs makes creating and writing fail.
     const QString ordner = QFileInfo(Anmeldestart::url()).absolutePath();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(ordner).absolutePath()));
     QFile sperre(ordner);
     ASSERT_TRUE(sperre.open(QIODevice::WriteOnly));
     sperre.close();
