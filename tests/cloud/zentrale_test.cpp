@@ -29,11 +29,13 @@ std::string kopf(const Testserver::Aufzeichnung& a, const std::string& name)
     return it == a.koepfe.end() ? std::string("<fehlt>") : it->second;
 }
 
-// Sends the status line and then drops the connection: the answer is cut short.
+// Announces 100 bytes, sends 2 and drops the connection: the answer is cut short.
 void brichAb(const httplib::Request&, httplib::Response& antwort)
 {
-    antwort.set_chunked_content_provider("application/json",
-                                         [](size_t, httplib::DataSink&) { return false; });
+    antwort.set_content_provider(100, "application/json", [](size_t, size_t, httplib::DataSink& senke) {
+        senke.write("{}", 2);
+        return false;
+    });
 }
 
 // Answers 200 only after `sekunden`, or not at all once the server stops.
