@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -133,6 +135,31 @@ TEST_F(EinstellungenFensterTest, LaedtBaumUndWahl)
     haken(*fenster, "Sets", true);
     EXPECT_EQ(fenster->lblInfo->text(),
               QStringLiteral("3 Playlisten ausgewählt (1.239 Einträge). Kopiert wird beim nächsten Abgleich."));
+}
+
+TEST_F(EinstellungenFensterTest, KlickAufsKaestchenHaktAn)
+{
+    auto fenster = geoeffnet();
+    QTreeView* baum = fenster->baum;
+    auto klicken = [&](const QModelIndex& index) {
+        QStyleOptionViewItem option;
+        option.initFrom(baum);
+        option.rect = baum->visualRect(index);
+        option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        const QRect kaestchen = baum->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, baum);
+        QTest::mouseClick(baum->viewport(), Qt::LeftButton, {}, kaestchen.center());
+    };
+    const QModelIndex sets = fenster->modell().index(0, 0);
+    baum->expand(sets);
+    klicken(sets);
+    EXPECT_TRUE(knoten(*fenster, "Sets")->haken);
+    EXPECT_TRUE(knoten(*fenster, "Bar")->haken);
+    EXPECT_EQ(fenster->lblInfo->text(),
+              QStringLiteral("3 Playlisten ausgewählt (1.239 Einträge). Kopiert wird beim nächsten Abgleich."));
+    klicken(fenster->modell().index(1, 0, sets));
+    EXPECT_FALSE(knoten(*fenster, "Bar")->haken);
+    EXPECT_FALSE(knoten(*fenster, "Sets")->haken);
+    EXPECT_TRUE(knoten(*fenster, "Club")->haken);
 }
 
 TEST_F(EinstellungenFensterTest, ProbebetriebImHinweis)
