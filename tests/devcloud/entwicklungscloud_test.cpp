@@ -44,11 +44,13 @@ protected:
         return client->Post(pfad.c_str(), jsonText(koerper).toStdString(), "application/json");
     }
 
-    std::unique_ptr<Entwicklungscloud> cloud;
-    std::unique_ptr<httplib::Client> client;
+    // The server's workers write into these until the cloud is gone, so they are
+    // declared first and destroyed last.
     std::mutex sperre;
     QStringList zeilen;
     QList<double> verzoegerungen;
+    std::unique_ptr<Entwicklungscloud> cloud;
+    std::unique_ptr<httplib::Client> client;
 };
 
 TEST_F(Devcloud, AbgleichAusDerBeispielbibliothek)
