@@ -129,7 +129,6 @@ Rohantwort Zentrale::roh(const QString& adresse, const QString& methode,
     // A manager of this thread for this exchange only: nothing is shared between
     // pool threads, and no connection, cookie or cache outlives the exchange.
     QNetworkAccessManager verwalter;
-    verwalter.setCookieJar(nullptr);
     QNetworkReply* antwort = koerper
         ? verwalter.sendCustomRequest(anfrage, methode.toUtf8(), daten)
         : verwalter.sendCustomRequest(anfrage, methode.toUtf8());
