@@ -1,7 +1,8 @@
 // One sync as kistenweg makes it (probe of /api/status, then POST /api/abgleich,
 // answer parsed and judged) against the development Cloud on loopback, compared
-// with curl making the same two requests. A fresh Zentrale per iteration, so the
-// probe is part of every round, as on the first sync after start.
+// with curl making the same two requests; goal: Bewerten at most 1.2 × Curl.
+// A fresh Zentrale per iteration, so the probe is part of every round, as on the
+// first sync after start.
 #include "assessment/bewertung.h"
 #include "cloud/zentrale.h"
 #include "core/konto.h"
@@ -11,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <cstdio>
-#include <map>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -63,20 +63,6 @@ void Curl(benchmark::State& state)
 }
 BENCHMARK(Curl)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration for the ratio printed at the end.
-class Merker : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean")
-                zeiten[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> zeiten;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -90,10 +76,7 @@ int main(int argc, char** argv)
     cloud = &entwicklungscloud;
 
     benchmark::Initialize(&argc, argv);
-    Merker merker;
-    benchmark::RunSpecifiedBenchmarks(&merker);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (merker.zeiten.count("Bewerten") && merker.zeiten.count("Curl") && merker.zeiten["Curl"] > 0)
-        std::printf("bewerten / curl: %.2f (Ziel ≤ 1.2)\n", merker.zeiten["Bewerten"] / merker.zeiten["Curl"]);
     return 0;
 }
