@@ -15,6 +15,7 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -489,4 +490,37 @@ TEST(ZentraleTls, UnbekanntesZertifikatWirdAbgelehnt)
     EXPECT_TRUE(antwort.fehler->meldung.startsWith(QStringLiteral("Keine sichere Verbindung möglich: ")))
         << antwort.fehler->meldung.toStdString();
     EXPECT_TRUE(server.anfragen().empty());
+}
+
+// The same contention from plain threads joined by the test, so ThreadSanitizer sees
+// every hand-over and judges the lock around the remembered address.
+TEST(ZentraleNebenlaeufig, GemerkteAdresseUnterVielenFaeden)
+{
+    ToterPort tot;
+    Testserver server;
+    server.antworte("GET", "/api/echo", 200, R"({"ok":1})");
+    server.bei("GET", "/api/kaputt", brichAb);
+    Zentrale zentrale(kontoMit({tot.adresse(), server.adresse()}));
+
+    constexpr int anzahl = 12;
+    std::vector<int> erfolg(anzahl);
+    std::vector<int> basisPasst(anzahl);
+    std::vector<std::thread> faeden;
+    for (int i = 0; i < anzahl; ++i) {
+        faeden.emplace_back([&, i] {
+            const bool kaputt = i % 3 == 2;
+            const Antwort antwort =
+                zentrale.anfrage(kaputt ? QStringLiteral("/api/kaputt") : QStringLiteral("/api/echo"));
+            erfolg[i] = antwort.ok() != kaputt;
+            const std::optional<QString> basis = zentrale.basis();
+            basisPasst[i] = !basis || *basis == server.adresse();
+        });
+    }
+    for (auto& faden : faeden)
+        faden.join();
+
+    for (int i = 0; i < anzahl; ++i) {
+        EXPECT_TRUE(erfolg[i]) << i;
+        EXPECT_TRUE(basisPasst[i]) << i;
+    }
 }
