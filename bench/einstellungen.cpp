@@ -1,7 +1,7 @@
 // The settings sheet with a library of about 20 000 playlists and folders: the parsed
 // answer to the built tree and its summary (goal ≤ 50 ms), a click on the one top
 // folder that holds everything, including the view's repaint (goal ≤ 10 ms), and the
-// first frame of a new sheet (goal ≤ 200 ms).
+// first frame of a new sheet (goal ≤ 200 ms); dropping a built tree is measured alongside.
 // Run by hand: build/<dir>/bench/bench_einstellungen
 #include "cloud/zentrale.h"
 #include "core/einstellungen.h"
@@ -49,17 +49,37 @@ QJsonObject bibliothek()
     return QJsonObject{{"playlisten", playlisten}, {"lokal", QJsonObject{{"mac", lokal}}}};
 }
 
+// A sheet builds its tree once, into an empty model; dropping it is not part of the goal.
 void AntwortZuBaum(benchmark::State& state)
 {
     const QJsonValue antwort = bibliothek();
-    Playlistbaum modell;
+    std::size_t eintraege = 0;
     for (auto _ : state) {
-        modell.einlesen(antwort, Playlistbaum::vorherAus(antwort, QStringLiteral("mac")));
-        benchmark::DoNotOptimize(modell.zusammenfassung({}));
+        auto modell = std::make_unique<Playlistbaum>();
+        modell->einlesen(antwort, Playlistbaum::vorherAus(antwort, QStringLiteral("mac")));
+        benchmark::DoNotOptimize(modell->zusammenfassung({}));
+        state.PauseTiming();
+        eintraege = Playlistbaum::alle(modell->wurzeln()).size();
+        modell.reset();
+        state.ResumeTiming();
     }
-    state.counters["eintraege"] = double(Playlistbaum::alle(modell.wurzeln()).size());
+    state.counters["eintraege"] = double(eintraege);
 }
+
+void BaumVerwerfen(benchmark::State& state)
+{
+    const QJsonValue antwort = bibliothek();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto modell = std::make_unique<Playlistbaum>();
+        modell->einlesen(antwort, {});
+        state.ResumeTiming();
+        modell.reset();
+    }
+}
+
 BENCHMARK(AntwortZuBaum)->Unit(benchmark::kMillisecond);
+BENCHMARK(BaumVerwerfen)->Unit(benchmark::kMillisecond);
 
 void OberenOrdnerUmschalten(benchmark::State& state)
 {

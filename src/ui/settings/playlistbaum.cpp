@@ -98,8 +98,10 @@ QSet<QString> Playlistbaum::vorherAus(const QJsonValue& antwort, const QString& 
     const QJsonValue eigene = lokal.toObject().value(geraet);
     if (!eigene.isArray())
         return {};
+    const QJsonArray texte = eigene.toArray();
     QSet<QString> vorher;
-    for (const QJsonValue& wert : eigene.toArray()) {
+    vorher.reserve(texte.size());
+    for (const QJsonValue& wert : texte) {
         if (!wert.isString())
             return {};
         vorher.insert(wert.toString());
@@ -110,23 +112,38 @@ QSet<QString> Playlistbaum::vorherAus(const QJsonValue& antwort, const QString& 
 void Playlistbaum::einlesen(const QJsonValue& antwort, const QSet<QString>& vorher)
 {
     const std::vector<Eintrag> eintraege = eintraegeAus(antwort);
-    QHash<QString, std::vector<const Eintrag*>> gruppen;
-    QStringList schluessel;
-    QSet<QString> ids;
-    ids.reserve(qsizetype(eintraege.size()));
+    struct Gruppe {
+        std::vector<const Eintrag*> eintraege;
+        bool istId = false;
+    };
+    QHash<QString, Gruppe> gruppen;
+    QStringList elternFolge;
+    // Entries of one parent usually follow each other; reusing the last group saves a
+    // lookup per entry, which is what a large library spends its time on here.
+    const QString* letzterSchluessel = nullptr;
+    Gruppe* letzteGruppe = nullptr;
     for (const Eintrag& e : eintraege) {
-        auto& gruppe = gruppen[e.eltern];
-        if (gruppe.empty())
-            schluessel << e.eltern;
-        gruppe.push_back(&e);
-        ids.insert(e.id);
+        if (!letzterSchluessel || *letzterSchluessel != e.eltern) {
+            letzteGruppe = &gruppen[e.eltern];
+            letzterSchluessel = &e.eltern;
+            if (letzteGruppe->eintraege.empty())
+                elternFolge << e.eltern;
+        }
+        letzteGruppe->eintraege.push_back(&e);
+    }
+    // Only the few group keys matter, so the ids are looked up rather than collected.
+    for (const Eintrag& e : eintraege) {
+        const auto gruppe = gruppen.find(e.id);
+        if (gruppe != gruppen.end())
+            gruppe->istId = true;
     }
     for (auto it = gruppen.begin(); it != gruppen.end(); ++it)
-        std::stable_sort(it->begin(), it->end(), [](const Eintrag* a, const Eintrag* b) { return a->seq < b->seq; });
+        std::stable_sort(it->eintraege.begin(), it->eintraege.end(),
+                         [](const Eintrag* a, const Eintrag* b) { return a->seq < b->seq; });
 
     QStringList oben;
-    for (const QString& s : schluessel)
-        if (!ids.contains(s))
+    for (const QString& s : elternFolge)
+        if (!gruppen.constFind(s)->istId)
             oben << s;
     // QString's operator< compares UTF-16 units, which differs from code-point order
     // above U+FFFF; comparing the UCS-4 forms keeps the plain text order.
@@ -152,7 +169,7 @@ void Playlistbaum::einlesen(const QJsonValue& antwort, const QSet<QString>& vorh
             return;
         const bool geerbt = elternKnoten && elternKnoten->haken;
         const std::size_t anfang = ziel.size();
-        for (const Eintrag* e : *gruppe) {
+        for (const Eintrag* e : gruppe->eintraege) {
             auto knoten = std::make_unique<Knoten>(e->uuid, e->name, e->ordner, e->titel);
             knoten->eltern = elternKnoten;
             knoten->zeile = int(ziel.size());
@@ -162,7 +179,7 @@ void Playlistbaum::einlesen(const QJsonValue& antwort, const QSet<QString>& vorh
         // Reversed, so the stack hands the folders out in display order.
         for (std::size_t i = ziel.size(); i-- > anfang;) {
             if (ziel[i]->ordner)
-                offen.push_back({ziel[i].get(), (*gruppe)[i - anfang]->id});
+                offen.push_back({ziel[i].get(), gruppe->eintraege[i - anfang]->id});
         }
     };
 
