@@ -87,8 +87,11 @@ Hauptfenster::Hauptfenster(Konto konto_, Zentrale& zentrale_, Einstellungen& ein
     rad = new Rad;
     lblTitel = beschriftung(QString(), 17, QFont::DemiBold);
     lblDetail = beschriftung(QString(), 12, QFont::Normal, zweitfarbe(), 360);
-    lblZeile1 = beschriftung(QString(), 11.5);
-    lblZeile2 = beschriftung(QString(), 11.5, QFont::Normal, zweitfarbe());
+    // The lines under the numbers wrap at the card's inner width rather than lose
+    // their end when a wide font or a long value does not fit on one line.
+    constexpr int zeilenBreite = 520 - 40 - 36;
+    lblZeile1 = beschriftung(QString(), 11.5, QFont::Normal, Farbe::system(Systemfarbe::Beschriftung), zeilenBreite);
+    lblZeile2 = beschriftung(QString(), 11.5, QFont::Normal, zweitfarbe(), zeilenBreite);
     knStart = new QPushButton(QStringLiteral("rekordbox starten"));
     lblCountdown = beschriftung(QString(), 12.5);
     karteUpdate = new Karte;
