@@ -2,9 +2,12 @@
 #include "app/startoptionen.h"
 #include "core/konstanten.h"
 #include "platform/linux/desktop/linux_system.h"
+#include "platform/pools.h"
 #include "platform/uhr.h"
 
 #include <QApplication>
+#include <QNetworkProxyFactory>
+#include <cstdlib>
 
 int main(int argc, char** argv)
 {
@@ -15,6 +18,7 @@ int main(int argc, char** argv)
     const Startoptionen optionen = Startoptionen::lesen(argc, argv);
 
     QApplication app(argc, argv);
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
     QtUhr uhr;
     LinuxSystem system;
     Programm programm(optionen, Plattform{uhr, system});
@@ -22,5 +26,13 @@ int main(int argc, char** argv)
 
     // Start-up runs once the event loop runs, as after the end of launching.
     QMetaObject::invokeMethod(&programm, &Programm::anlaufen, Qt::QueuedConnection);
-    return app.exec();
+    const int status = app.exec();
+
+    // A Cloud request still blocking a pool thread holds the client, the clock and the
+    // system seam that are about to be destroyed, and may wait up to 480 s. Its result
+    // is of no use any more, and the log and settings are written without buffering:
+    // end the process at once instead of tearing those down under it.
+    if (netzpool().activeThreadCount() > 0 || nebenpool().activeThreadCount() > 0)
+        std::quick_exit(status);
+    return status;
 }
