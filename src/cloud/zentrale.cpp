@@ -18,11 +18,13 @@ namespace {
 const QString zeitMeldung = QStringLiteral("Die Cloud hat nicht rechtzeitig geantwortet.");
 
 // Qt reports HTTP error statuses as errors too; only these say the status came
-// from the server and the answer is whole.
+// from the server and the answer is whole. A redirect that is not followed (to
+// another origin, or one too many) is the Cloud's own answer with its 30x status.
 bool httpStatusFehler(QNetworkReply::NetworkError fehler)
 {
     return (fehler >= QNetworkReply::ContentAccessDenied && fehler <= QNetworkReply::UnknownContentError)
-        || (fehler >= QNetworkReply::InternalServerError && fehler <= QNetworkReply::UnknownServerError);
+        || (fehler >= QNetworkReply::InternalServerError && fehler <= QNetworkReply::UnknownServerError)
+        || fehler == QNetworkReply::InsecureRedirectError || fehler == QNetworkReply::TooManyRedirectsError;
 }
 
 ZentraleFehler zeitFehler()
@@ -54,9 +56,6 @@ QString transportMeldung(const QNetworkReply& antwort)
     case QNetworkReply::ProxyTimeoutError:
     case QNetworkReply::ProxyAuthenticationRequiredError:
         return QStringLiteral("Der Proxy ist nicht erreichbar: ") + antwort.errorString();
-    case QNetworkReply::InsecureRedirectError:
-    case QNetworkReply::TooManyRedirectsError:
-        return QStringLiteral("Die Cloud leitet an eine andere Adresse um");
     case QNetworkReply::ProtocolUnknownError:
         return QStringLiteral("Das Protokoll der Adresse wird nicht unterstützt");
     default:

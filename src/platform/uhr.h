@@ -28,7 +28,9 @@ public:
     // Blocking work: Benutzer on the network pool (Cloud requests), Nebenbei on the
     // small low-priority pool.
     virtual void imHintergrund(Vorrang vorrang, std::function<void()> arbeit) = 0;
-    // From any thread: runs `aufgabe` on the main thread unless `besitzer` is gone.
+    // Runs `aufgabe` on the main thread unless `besitzer` is gone by then. From a worker
+    // thread pass nullptr and check a QPointer inside `aufgabe`: a raw owner pointer may
+    // already dangle when the worker hands it over.
     virtual void aufHauptschlange(QObject* besitzer, std::function<void()> aufgabe) = 0;
 };
 

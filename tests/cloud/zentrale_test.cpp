@@ -410,10 +410,27 @@ TEST(ZentraleUmleitung, ZuAndererAdresseNichtGefolgt)
     });
     Zentrale zentrale(kontoMit({server.adresse()}));
 
+    // The redirect is the Cloud's answer: reached, but not with 200.
     auto antwort = zentrale.anfrage(QStringLiteral("/api/x"));
     ASSERT_FALSE(antwort.ok());
-    EXPECT_TRUE(antwort.fehler->offline);
-    EXPECT_EQ(antwort.fehler->meldung, QStringLiteral("Die Cloud leitet an eine andere Adresse um"));
+    EXPECT_FALSE(antwort.fehler->offline);
+    EXPECT_EQ(antwort.fehler->meldung, QStringLiteral("Die Cloud antwortet mit 302."));
+    EXPECT_TRUE(fremd.anfragen().empty());
+}
+
+TEST(ZentraleUmleitung, ProbeMitUmleitungGiltAlsErreichbar)
+{
+    Testserver server;
+    Testserver fremd;
+    server.bei("GET", "/api/status", [&fremd](const httplib::Request&, httplib::Response& antwort) {
+        antwort.set_redirect(fremd.adresse().toStdString() + "/api/status");
+    });
+    server.antworte("GET", "/api/x", 200, R"({"da":1})");
+    Zentrale zentrale(kontoMit({server.adresse()}));
+
+    auto antwort = zentrale.anfrage(QStringLiteral("/api/x"));
+    ASSERT_TRUE(antwort.ok());
+    EXPECT_TRUE(wahr(antwort.json, QStringLiteral("da")));
     EXPECT_TRUE(fremd.anfragen().empty());
 }
 
