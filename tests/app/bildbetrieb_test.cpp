@@ -1,5 +1,6 @@
 // Runs the built executable in image mode against a server on 127.0.0.1, as a user
 // or a script would, and looks at the picture, the exit status and the log.
+#include "dateien.h"
 #include "testserver.h"
 
 #include <QDir>
@@ -30,18 +31,10 @@ protected:
         server.antworte("POST", "/api/abgleich", 200,
                         R"({"ergebnis": {"zustand": "abgeglichen"}, "statistik": {"titel": 1234,
                             "playlisten": 56, "hot_cues": 789, "dateigroesse": 123456789012}})");
-        ASSERT_TRUE(QDir().mkpath(heim.filePath("daten/kistenweg")));
         ASSERT_TRUE(QDir().mkpath(heim.filePath("programme")));
-        kontoSchreiben(QJsonObject{{"geraet", "Studio-Mac"},
-                                   {"schluessel", "geheim"},
-                                   {"server", QJsonArray{server.adresse()}}});
-    }
-
-    void kontoSchreiben(const QJsonObject& konto)
-    {
-        QFile f(heim.filePath("daten/kistenweg/konto.json"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QJsonDocument(konto).toJson());
+        const QJsonObject konto{
+            {"geraet", "Studio-Mac"}, {"schluessel", "geheim"}, {"server", QJsonArray{server.adresse()}}};
+        dateiSchreiben(heim.filePath("daten/kistenweg/konto.json"), QJsonDocument(konto).toJson());
     }
 
     Lauf starten(const QStringList& argumente, const QString& skalierung = QStringLiteral("1"))
@@ -69,8 +62,7 @@ protected:
 
     QString protokoll() const
     {
-        QFile f(heim.filePath("daten/kistenweg/kistenweg.log"));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        return QString::fromUtf8(dateiLesen(heim.filePath("daten/kistenweg/kistenweg.log")));
     }
 
     QTemporaryDir heim;
@@ -116,9 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Bildbetrieb, BildbetriebMassstab,
 TEST_F(Bildbetrieb, UnschreibbarerPfadEndetTrotzdemMitNull)
 {
     // Below a plain file no folder can exist, whoever runs the test.
-    QFile datei(heim.filePath("datei"));
-    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
-    datei.close();
+    dateiSchreiben(heim.filePath("datei"), {});
     const QString pfad = heim.filePath("datei/kistenweg.png");
 
     const Lauf lauf = starten({"--bild", pfad});

@@ -1,6 +1,8 @@
 #include "app/programm.h"
 
 #include "core/konstanten.h"
+#include "dateien.h"
+#include "protokollzeilen.h"
 #include "system_attrappe.h"
 #include "test_uhr.h"
 #include "testserver.h"
@@ -27,7 +29,7 @@ protected:
         Dialoge::testModus(true);
         Dialoge::zuruecksetzen();
         QFile::remove(kontoPfad());
-        QFile::remove(appOrdner() + "kistenweg.log");
+        protokollLeeren();
     }
 
     void TearDown() override
@@ -37,19 +39,6 @@ protected:
     }
 
     static QString kontoPfad() { return appOrdner() + "konto.json"; }
-
-    static void kontoSchreiben(const QByteArray& inhalt)
-    {
-        QFile f(kontoPfad());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(inhalt);
-    }
-
-    static QString protokoll()
-    {
-        QFile f(appOrdner() + "kistenweg.log");
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
 
     std::unique_ptr<Programm> programm(Startoptionen optionen)
     {
@@ -74,7 +63,7 @@ class ProgrammOhneKonto : public ProgrammStart, public ::testing::WithParamInter
 TEST_P(ProgrammOhneKonto, ZeigtDenHinweisUndEndetOhneStartzeile)
 {
     if (GetParam().inhalt)
-        kontoSchreiben(GetParam().inhalt);
+        dateiSchreiben(kontoPfad(), GetParam().inhalt);
     auto p = programm({QStringLiteral("/tmp/bild.png"), false});
     p->anlaufen();
 
@@ -87,7 +76,7 @@ TEST_P(ProgrammOhneKonto, ZeigtDenHinweisUndEndetOhneStartzeile)
         EXPECT_FALSE(info.isEmpty());
     EXPECT_EQ(beendet, std::vector<int>{Programm::nichtEingerichtet});
     EXPECT_EQ(p->bildFenster(), nullptr);
-    EXPECT_FALSE(protokoll().contains("gestartet ("));
+    EXPECT_FALSE(protokolltext().contains("gestartet ("));
 }
 
 const Kontofall kontofaelle[] = {
@@ -104,15 +93,15 @@ INSTANTIATE_TEST_SUITE_P(Konto, ProgrammOhneKonto, ::testing::ValuesIn(kontofael
 
 TEST_F(ProgrammStart, FensterbetriebEndetVorerstNachDerStartzeile)
 {
-    kontoSchreiben(R"({"geraet": "Studio-Mac", "server": ["http://127.0.0.1:1"]})");
+    dateiSchreiben(kontoPfad(), R"({"geraet": "Studio-Mac", "server": ["http://127.0.0.1:1"]})");
     auto p = programm({std::nullopt, true});
     p->anlaufen();
 
     EXPECT_TRUE(Dialoge::gezeigt().isEmpty());
     EXPECT_EQ(beendet, std::vector<int>{Programm::ohneSteuerung});
     EXPECT_EQ(p->bildFenster(), nullptr);
-    EXPECT_EQ(protokoll().count("gestartet ("), 1);
-    EXPECT_TRUE(protokoll().contains(startzeile));
+    EXPECT_EQ(protokolltext().count("gestartet ("), 1);
+    EXPECT_TRUE(protokolltext().contains(startzeile));
 }
 
 // Image mode in process: a server that answers, the manual clock holding the export.
@@ -123,8 +112,8 @@ protected:
         ProgrammStart::SetUp();
         server.antworte("GET", "/api/status", 200, "{}");
         server.antworte("POST", "/api/abgleich", 200, R"({"ergebnis": {"zustand": "abgeglichen"}})");
-        kontoSchreiben(QByteArray(R"({"geraet": "Studio-Mac", "server": [")") + server.adresse().toUtf8() +
-                       R"("]})");
+        dateiSchreiben(kontoPfad(),
+                       QByteArray(R"({"geraet": "Studio-Mac", "server": [")") + server.adresse().toUtf8() + R"("]})");
         bild = appOrdner() + "programm_test.png";
         QFile::remove(bild);
         p = programm({bild, false});
@@ -157,7 +146,7 @@ protected:
 
 TEST_F(ProgrammBild, StartetDasFensterMitDerMenueleisteUndSchreibtDasBild)
 {
-    EXPECT_TRUE(protokoll().contains(startzeile));
+    EXPECT_TRUE(protokolltext().contains(startzeile));
     QMainWindow* fenster = p->bildFenster()->fenster();
     EXPECT_EQ(fenster->menuBar(), p->menueleiste());
     EXPECT_TRUE(fenster->isVisible());

@@ -1,5 +1,6 @@
 #include "core/anmeldestart.h"
 
+#include "dateien.h"
 #include "protokollzeilen.h"
 
 #include <QCoreApplication>
@@ -113,12 +114,6 @@ protected:
         protokollLeeren();
     }
     void TearDown() override { QDir(QFileInfo(Anmeldestart::url()).absolutePath()).removeRecursively(); }
-
-    static QByteArray inhalt()
-    {
-        QFile f(Anmeldestart::url());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
 };
 
 TEST_F(AnmeldestartDatei, LiegtImXdgAutostartOrdner)
@@ -132,28 +127,21 @@ TEST_F(AnmeldestartDatei, EinschaltenLegtOrdnerUndEintragAn)
     ASSERT_FALSE(Anmeldestart::an());
     Anmeldestart::setzen(true);
     EXPECT_TRUE(Anmeldestart::an());
-    EXPECT_EQ(inhalt(), Anmeldestart::desktopEintrag(QCoreApplication::applicationFilePath()));
+    EXPECT_EQ(dateiLesen(Anmeldestart::url()), Anmeldestart::desktopEintrag(QCoreApplication::applicationFilePath()));
     EXPECT_EQ(protokollzeilen(), QStringList{"Start beim Anmelden: an"});
 }
 
 TEST_F(AnmeldestartDatei, EinschaltenErsetztFremdenEintrag)
 {
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(Anmeldestart::url()).absolutePath()));
-    QFile alt(Anmeldestart::url());
-    ASSERT_TRUE(alt.open(QIODevice::WriteOnly));
-    alt.write("[Desktop Entry]\nExec=/alter/ort/kistenweg --hintergrund\n");
-    alt.close();
+    dateiSchreiben(Anmeldestart::url(), "[Desktop Entry]\nExec=/alter/ort/kistenweg --hintergrund\n");
 
     Anmeldestart::setzen(true);
-    EXPECT_EQ(inhalt(), Anmeldestart::desktopEintrag(QCoreApplication::applicationFilePath()));
+    EXPECT_EQ(dateiLesen(Anmeldestart::url()), Anmeldestart::desktopEintrag(QCoreApplication::applicationFilePath()));
 }
 
 TEST_F(AnmeldestartDatei, AnSiehtJedeDateiOhneInhaltZuPruefen)
 {
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(Anmeldestart::url()).absolutePath()));
-    QFile leer(Anmeldestart::url());
-    ASSERT_TRUE(leer.open(QIODevice::WriteOnly));
-    leer.close();
+    dateiSchreiben(Anmeldestart::url(), {});
     EXPECT_TRUE(Anmeldestart::an());
 }
 
@@ -172,10 +160,7 @@ TEST_F(AnmeldestartDatei, SchreibfehlerWirdNurProtokolliert)
 {
     // A file where the folder belongs makes creating and writing fail.
     const QString ordner = QFileInfo(Anmeldestart::url()).absolutePath();
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(ordner).absolutePath()));
-    QFile sperre(ordner);
-    ASSERT_TRUE(sperre.open(QIODevice::WriteOnly));
-    sperre.close();
+    dateiSchreiben(ordner, {});
 
     Anmeldestart::setzen(true);
     EXPECT_FALSE(Anmeldestart::an());

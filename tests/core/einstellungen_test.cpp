@@ -1,6 +1,7 @@
 #include "core/einstellungen.h"
 
 #include "core/konstanten.h"
+#include "dateien.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,19 +18,6 @@ class EinstellungenDatei : public testing::Test {
 protected:
     QTemporaryDir ordner;
     const QString datei = ordner.filePath(QStringLiteral("einstellungen.json"));
-
-    void schreiben(const QByteArray& inhalt) const
-    {
-        QFile f(datei);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(inhalt);
-    }
-
-    QByteArray lesen() const
-    {
-        QFile f(datei);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
 };
 
 TEST_F(EinstellungenDatei, LesenNimmtNurPassendeTypen)
@@ -53,7 +41,7 @@ TEST_F(EinstellungenDatei, LesenNimmtNurPassendeTypen)
         {"", false, "", ""},
     };
     for (const Fall& f : faelle) {
-        schreiben(f.inhalt);
+        dateiSchreiben(datei, f.inhalt);
         const Einstellungen e(datei);
         EXPECT_EQ(e.autostart, f.autostart) << f.inhalt.constData();
         EXPECT_EQ(e.version, QString::fromUtf8(f.version)) << f.inhalt.constData();
@@ -72,7 +60,7 @@ TEST_F(EinstellungenDatei, OhneDateiVorgabenUndNichtsGeschrieben)
 
 TEST_F(EinstellungenDatei, SpeichernSchreibtGenauDieDreiSchluesselKompakt)
 {
-    schreiben(R"({"autostart": false, "anderes": 1})");
+    dateiSchreiben(datei, R"({"autostart": false, "anderes": 1})");
     Einstellungen e(datei);
     e.autostart = true;
     e.version = QStringLiteral("7.0.1 „neu“");
@@ -80,7 +68,7 @@ TEST_F(EinstellungenDatei, SpeichernSchreibtGenauDieDreiSchluesselKompakt)
     e.speichern();
 
     // The extra key is gone; no blank or line feed outside the values.
-    EXPECT_EQ(QString::fromUtf8(lesen()),
+    EXPECT_EQ(QString::fromUtf8(dateiLesen(datei)),
               QStringLiteral(R"({"autostart":true,"update_gemeldet":"1.5|2026-03-01","version":"7.0.1 „neu“"})"));
 
     const Einstellungen wieder(datei);
@@ -91,10 +79,10 @@ TEST_F(EinstellungenDatei, SpeichernSchreibtGenauDieDreiSchluesselKompakt)
 
 TEST_F(EinstellungenDatei, KaputteDateiWirdBeimSpeichernErsetzt)
 {
-    schreiben("{kaputt");
+    dateiSchreiben(datei, "{kaputt");
     Einstellungen e(datei);
     e.speichern();
-    const QJsonObject objekt = QJsonDocument::fromJson(lesen()).object();
+    const QJsonObject objekt = QJsonDocument::fromJson(dateiLesen(datei)).object();
     EXPECT_EQ(objekt, (QJsonObject{{"autostart", false}, {"version", ""}, {"update_gemeldet", ""}}));
 }
 

@@ -1,6 +1,7 @@
 #include "core/konto.h"
 
 #include "core/konstanten.h"
+#include "dateien.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,13 +18,6 @@ class KontoDatei : public testing::Test {
 protected:
     QTemporaryDir ordner;
     const QString datei = ordner.filePath(QStringLiteral("konto.json"));
-
-    void schreiben(const QByteArray& inhalt) const
-    {
-        QFile f(datei);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(inhalt);
-    }
 
     Konto erwarteKonto() const
     {
@@ -45,7 +39,7 @@ protected:
 
 TEST_F(KontoDatei, VollstaendigMitAllenFeldern)
 {
-    schreiben(R"({"name": "Studio", "geraet": "mac-studio", "schluessel": "geheim",
+    dateiSchreiben(datei, R"({"name": "Studio", "geraet": "mac-studio", "schluessel": "geheim",
                   "server": ["https://a.example/", "http://b.example:8080/pfad", "https://c.example//"],
                   "anderes": 5})");
     const Konto k = erwarteKonto();
@@ -61,7 +55,7 @@ TEST_F(KontoDatei, OhneNameUndSchluesselNameWirdGeraet)
          {QByteArray(R"({"geraet": "mac", "server": ["/", "", "/"]})"),
           QByteArray(R"({"name": "", "geraet": "mac", "schluessel": 5, "server": ["/", "", "/"]})"),
           QByteArray(R"({"name": 3, "geraet": "mac", "schluessel": null, "server": ["/", "", "/"]})")}) {
-        schreiben(inhalt);
+        dateiSchreiben(datei, inhalt);
         const Konto k = erwarteKonto();
         EXPECT_EQ(k.name, QStringLiteral("mac"));
         EXPECT_EQ(k.schluessel, QString());
@@ -85,7 +79,7 @@ TEST_F(KontoDatei, UnvollstaendigNenntDenPfad)
         R"({})",
     };
     for (const QByteArray& inhalt : faelle) {
-        schreiben(inhalt);
+        dateiSchreiben(datei, inhalt);
         EXPECT_EQ(erwarteFehler(), datei + QStringLiteral(" ist unvollständig.")) << inhalt.constData();
     }
 }
@@ -108,7 +102,7 @@ TEST_F(KontoDatei, KeinJsonNenntGrundUndStelle)
         {R"({"geraet": "mac"} x)", "hinter dem Ende stehen weitere Zeichen (Zeichen 18)"},
     };
     for (const Fall& f : faelle) {
-        schreiben(f.inhalt);
+        dateiSchreiben(datei, f.inhalt);
         EXPECT_EQ(erwarteFehler(), QStringLiteral("Die Datei ") + datei + QStringLiteral(" ist kein gültiges JSON: ")
                                        + QString::fromUtf8(f.grund) + u'.')
             << f.inhalt.constData();
@@ -119,7 +113,7 @@ TEST_F(KontoDatei, UnlesbareDatei)
 {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root liest jede Datei";
-    schreiben(R"({"geraet": "mac", "server": ["https://a"]})");
+    dateiSchreiben(datei, R"({"geraet": "mac", "server": ["https://a"]})");
     ASSERT_TRUE(QFile::setPermissions(datei, QFileDevice::WriteOwner));
     EXPECT_EQ(erwarteFehler(),
               QStringLiteral("Die Datei ") + datei + QStringLiteral(" lässt sich nicht lesen: keine Berechtigung."));
@@ -140,10 +134,7 @@ TEST(Konto, LadenLiestAusDemAppOrdner)
     ASSERT_TRUE(std::holds_alternative<Kontofehler>(fehlt));
     EXPECT_EQ(std::get<Kontofehler>(fehlt).beschreibung, QStringLiteral("Die Datei ") + datei + QStringLiteral(" fehlt."));
 
-    QFile f(datei);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(R"({"geraet": "mac", "server": ["https://a/"]})");
-    f.close();
+    dateiSchreiben(datei, R"({"geraet": "mac", "server": ["https://a/"]})");
     const auto geladen = Konto::laden();
     ASSERT_TRUE(std::holds_alternative<Konto>(geladen));
     EXPECT_EQ(std::get<Konto>(geladen).server, QStringList{"https://a"});

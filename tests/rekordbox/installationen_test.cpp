@@ -1,4 +1,5 @@
 #include "core/einstellungen.h"
+#include "dateien.h"
 #include "rekordbox/rekordbox.h"
 #include "system_attrappe.h"
 #include "testbundle.h"

@@ -1,3 +1,4 @@
+#include "dateien.h"
 #include "platform/linux/desktop/linux_system.h"
 #include "platform/linux/prozesse.h"
 #include "rekordbox/rekordbox.h"
@@ -144,8 +145,7 @@ protected:
         const QDeadlineTimer frist(10000);
         while (!QFile::exists(datei) && !frist.hasExpired())
             QThread::msleep(5);
-        QFile f(datei);
-        return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
+        return dateiLesen(datei).trimmed();
     }
 
     QTemporaryDir ordner;

@@ -1,6 +1,7 @@
 #include "protokollzeilen.h"
 
 #include "core/konstanten.h"
+#include "dateien.h"
 
 #include <QFile>
 
@@ -9,20 +10,27 @@ namespace {
 // "yyyy-MM-dd HH:mm:ss" and two blanks.
 constexpr qsizetype stempelLaenge = 21;
 
+QString protokollpfad()
+{
+    return appOrdner() + QStringLiteral("kistenweg.log");
+}
+
 }  // namespace
 
 QStringList protokollzeilen()
 {
-    QFile f(appOrdner() + QStringLiteral("kistenweg.log"));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
     QStringList meldungen;
-    for (const QString& zeile : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    for (const QString& zeile : protokolltext().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         meldungen << zeile.mid(stempelLaenge);
     return meldungen;
 }
 
+QString protokolltext()
+{
+    return QString::fromUtf8(dateiLesen(protokollpfad()));
+}
+
 void protokollLeeren()
 {
-    QFile::remove(appOrdner() + QStringLiteral("kistenweg.log"));
+    QFile::remove(protokollpfad());
 }

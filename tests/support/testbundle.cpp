@@ -1,9 +1,5 @@
 #include "testbundle.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <gtest/gtest.h>
 #include <plist/plist.h>
 
 QByteArray infoPlist(const QMap<QByteArray, QString>& texte, PlistForm form)
@@ -25,12 +21,4 @@ QByteArray infoPlist(const QMap<QByteArray, QString>& texte, PlistForm form)
     }
     plist_free(woerterbuch);
     return ergebnis;
-}
-
-void dateiSchreiben(const QString& pfad, const QByteArray& inhalt)
-{
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(pfad).absolutePath())) << pfad.toStdString();
-    QFile datei(pfad);
-    ASSERT_TRUE(datei.open(QIODevice::WriteOnly | QIODevice::Truncate)) << pfad.toStdString();
-    ASSERT_EQ(datei.write(inhalt), inhalt.size()) << pfad.toStdString();
 }

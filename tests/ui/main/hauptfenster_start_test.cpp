@@ -1,5 +1,6 @@
 #include "hauptfenster_umgebung.h"
 
+#include "protokollzeilen.h"
 #include "ui/kit/dialoge.h"
 
 #include <QCoreApplication>
@@ -43,7 +44,7 @@ TEST_F(Start, StandPasstOhneHinweisStartetStill)
     EXPECT_TRUE(h.lnkAbgleich->isEnabled());
     EXPECT_FALSE(h.fenster()->isVisible());
     EXPECT_EQ(system.zubehoerVerlauf.last(), true);
-    EXPECT_TRUE(protokollZeilen().contains(QStringLiteral("rekordbox 7.1.3 gestartet")));
+    EXPECT_TRUE(protokollzeilen().contains(QStringLiteral("rekordbox 7.1.3 gestartet")));
     EXPECT_EQ(cloud.anfragen("/api/stand").at(0).pfad, "/api/stand?geraet=Mac%20S%C3%BCd");
 }
 
@@ -148,7 +149,7 @@ TEST_F(Start, FehlschlagZeigtDenHinweisMitDemGrund)
     // The display has switched and the window is hidden before the alert comes up.
     EXPECT_EQ(h.lblTitel->text(), QStringLiteral("rekordbox läuft"));
     EXPECT_FALSE(h.fenster()->isVisible());
-    EXPECT_TRUE(protokollZeilen().contains(QStringLiteral("rekordbox 7.1.3 gestartet")));
+    EXPECT_TRUE(protokollzeilen().contains(QStringLiteral("rekordbox 7.1.3 gestartet")));
     ASSERT_TRUE(warteBis([] { return !Dialoge::gezeigt().isEmpty(); }));
     EXPECT_EQ(Dialoge::gezeigt(), (QList<Dialoge::Meldung>{{QStringLiteral("rekordbox ließ sich nicht starten"),
                                                             QStringLiteral("Keine Berechtigung zum Ausführen")}}));

@@ -1,13 +1,14 @@
 #include "hauptfenster_umgebung.h"
 
-#include "core/konstanten.h"
+#include "dateien.h"
 #include "platform/pools.h"
+#include "protokollzeilen.h"
+#include "testbundle.h"
 #include "ui/kit/dialoge.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
-#include <QFile>
 
 void SteuerungDouble::abgleich(const QString& anlass, std::function<void(const Bewertung&)> fertig)
 {
@@ -43,7 +44,7 @@ void HauptfensterUmgebung::SetUp()
     ASSERT_TRUE(programme.isValid());
     ASSERT_TRUE(ablage.isValid());
     qputenv("KISTENWEG_PROGRAMME", programme.path().toUtf8());
-    QFile::remove(appOrdner() + QStringLiteral("kistenweg.log"));
+    protokollLeeren();
     Dialoge::testModus(true);
     Dialoge::zuruecksetzen();
 
@@ -70,16 +71,9 @@ void HauptfensterUmgebung::TearDown()
 QString HauptfensterUmgebung::installiere(const QString& ordner, const QString& version)
 {
     const QString bundle = programme.filePath(ordner + QStringLiteral("/rekordbox.app"));
-    QDir().mkpath(bundle + QStringLiteral("/Contents"));
-    QFile plist(bundle + QStringLiteral("/Contents/Info.plist"));
-    EXPECT_TRUE(plist.open(QIODevice::WriteOnly));
-    plist.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                               "<plist version=\"1.0\"><dict>"
-                               "<key>CFBundleShortVersionString</key><string>%1</string>"
-                               "<key>CFBundleExecutable</key><string>rekordbox</string>"
-                               "</dict></plist>\n")
-                    .arg(version)
-                    .toUtf8());
+    dateiSchreiben(bundle + QStringLiteral("/Contents/Info.plist"),
+                   infoPlist({{"CFBundleShortVersionString", version}, {"CFBundleExecutable", "rekordbox"}},
+                             PlistForm::Xml));
     return bundle;
 }
 
@@ -100,16 +94,4 @@ Hauptfenster& HauptfensterUmgebung::fenster(bool mitSteuerung, std::optional<QSt
 bool HauptfensterUmgebung::warteAufStartpruefung()
 {
     return warteBis([this] { return hf->lblTitel->text() != QStringLiteral("Letzter Blick in die Cloud …"); });
-}
-
-QStringList HauptfensterUmgebung::protokollZeilen() const
-{
-    QFile datei(appOrdner() + QStringLiteral("kistenweg.log"));
-    if (!datei.open(QIODevice::ReadOnly))
-        return {};
-    QStringList zeilen;
-    for (const QByteArray& zeile : datei.readAll().split('\n'))
-        if (zeile.size() > 21)
-            zeilen << QString::fromUtf8(zeile.mid(21));
-    return zeilen;
 }

@@ -51,7 +51,6 @@ protected:
     Hauptfenster& fenster(bool mitSteuerung = true, std::optional<QString> bild = std::nullopt);
     // Lets the start check against the Cloud answer and come back.
     bool warteAufStartpruefung();
-    QStringList protokollZeilen() const;
 
     QTemporaryDir programme;
     QTemporaryDir ablage;

@@ -3,8 +3,9 @@
 #include "cloud/zentrale.h"
 #include "core/anmeldestart.h"
 #include "core/einstellungen.h"
-#include "core/konstanten.h"
+#include "dateien.h"
 #include "platform/pools.h"
+#include "protokollzeilen.h"
 #include "system_attrappe.h"
 #include "test_uhr.h"
 #include "testserver.h"
@@ -13,7 +14,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QJsonArray>
@@ -42,20 +42,6 @@ const std::string bibliothek = R"({
 })";
 
 const QString laedt = QStringLiteral("Playlisten werden geladen …");
-
-QByteArray lesen(const QString& datei)
-{
-    QFile f(datei);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void schreiben(const QString& datei, const QByteArray& inhalt)
-{
-    QDir().mkpath(QFileInfo(datei).absolutePath());
-    QFile f(datei);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(inhalt);
-}
 
 bool kritisch(const QLabel* label)
 {
@@ -232,7 +218,7 @@ TEST_F(EinstellungenFensterTest, GeaenderteWahlWirdGesendet)
     ASSERT_TRUE(warteBis([&] { return !ende.isEmpty(); }));
     EXPECT_EQ(ende[0][0].toInt(), 1);
     EXPECT_EQ(gesendet(), QSet<QString>({"u-sets", "u-club", "u-bar", "u-warm"}));
-    EXPECT_TRUE(lesen(appOrdner() + "kistenweg.log").contains("  lokal gespeicherte Playlisten: 4\n"));
+    EXPECT_TRUE(protokolltext().contains("  lokal gespeicherte Playlisten: 4\n"));
 }
 
 TEST_F(EinstellungenFensterTest, AllesAbgehaktSendetLeereListe)
@@ -247,7 +233,7 @@ TEST_F(EinstellungenFensterTest, AllesAbgehaktSendetLeereListe)
     const auto anfragen = server.anfragen("/api/einstellungen");
     ASSERT_EQ(anfragen.size(), 1u);
     EXPECT_EQ(anfragen[0].methode, "POST");
-    EXPECT_TRUE(lesen(appOrdner() + "kistenweg.log").contains("  lokal gespeicherte Playlisten: 0\n"));
+    EXPECT_TRUE(protokolltext().contains("  lokal gespeicherte Playlisten: 0\n"));
 }
 
 TEST_F(EinstellungenFensterTest, FehlgeschlagenesSendenBleibtOffen)
@@ -393,7 +379,7 @@ TEST_F(EinstellungenFensterTest, AnmeldestartNurBeiAenderung)
                             Fall{true, 1}}) {
         QFile::remove(Anmeldestart::url());
         if (fall.dateiVorher)
-            schreiben(Anmeldestart::url(), fremd);
+            dateiSchreiben(Anmeldestart::url(), fremd);
         auto fenster = bauen();
         EXPECT_EQ(fenster->cbAnmeldung->isChecked(), fall.dateiVorher);
         for (int i = 0; i < fall.klicks; ++i)
@@ -402,7 +388,7 @@ TEST_F(EinstellungenFensterTest, AnmeldestartNurBeiAenderung)
         const bool erwartet = fall.dateiVorher != (fall.klicks % 2 == 1);
         EXPECT_EQ(Anmeldestart::an(), erwartet) << fall.dateiVorher << fall.klicks;
         if (fall.dateiVorher && fall.klicks % 2 == 0) {
-            EXPECT_EQ(lesen(Anmeldestart::url()), fremd) << "der Eintrag wurde neu geschrieben";
+            EXPECT_EQ(dateiLesen(Anmeldestart::url()), fremd) << "der Eintrag wurde neu geschrieben";
         }
     }
 }
