@@ -74,6 +74,11 @@ struct Massstab {
     int breite;
 };
 
+void PrintTo(const Massstab& fall, std::ostream* os)
+{
+    *os << "Faktor " << fall.faktor << ", " << fall.breite << " Pixel breit";
+}
+
 class BildbetriebMassstab : public Bildbetrieb, public ::testing::WithParamInterface<Massstab> {};
 
 TEST_P(BildbetriebMassstab, SchreibtDasBildNachDemAbgleichUndEndetMitNull)

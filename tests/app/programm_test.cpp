@@ -58,6 +58,11 @@ struct Kontofall {
     bool unvollstaendig;
 };
 
+void PrintTo(const Kontofall& fall, std::ostream* os)
+{
+    *os << fall.name;
+}
+
 class ProgrammOhneKonto : public ProgrammStart, public ::testing::WithParamInterface<Kontofall> {};
 
 TEST_P(ProgrammOhneKonto, ZeigtDenHinweisUndEndetOhneStartzeile)

@@ -11,6 +11,11 @@ struct Fall {
     bool hintergrund;
 };
 
+void PrintTo(const Fall& fall, std::ostream* os)
+{
+    *os << fall.name;
+}
+
 class StartoptionenTabelle : public ::testing::TestWithParam<Fall> {};
 
 TEST_P(StartoptionenTabelle, WaehltBetriebUndBildpfad)

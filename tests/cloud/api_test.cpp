@@ -29,6 +29,11 @@ struct Kodierfall {
     std::string kodiert;
 };
 
+void PrintTo(const Kodierfall& fall, std::ostream* os)
+{
+    *os << '"' << fall.geraet.toStdString() << "\" -> " << fall.kodiert;
+}
+
 class ApiKodierung : public ::testing::TestWithParam<Kodierfall> {};
 
 TEST_P(ApiKodierung, GeraetKommtUnverfaelschtAn)
@@ -65,6 +70,11 @@ struct Endpunktfall {
     std::string pfad;
     std::string koerper;
 };
+
+void PrintTo(const Endpunktfall& fall, std::ostream* os)
+{
+    *os << fall.name;
+}
 
 class ApiEndpunkt : public ::testing::TestWithParam<Endpunktfall> {};
 

@@ -71,6 +71,11 @@ struct Transportfall {
     QString meldung;
 };
 
+void PrintTo(const Transportfall& fall, std::ostream* os)
+{
+    *os << fall.name;
+}
+
 class ZentraleTransport : public ::testing::TestWithParam<Transportfall> {};
 
 TEST_P(ZentraleTransport, FehlerOhneAntwortIstOffline)
@@ -111,6 +116,11 @@ struct Statusfall {
     QString meldung;      // failures
     QJsonValue erwartet;  // successes
 };
+
+void PrintTo(const Statusfall& fall, std::ostream* os)
+{
+    *os << fall.name;
+}
 
 class ZentraleStatus : public ::testing::TestWithParam<Statusfall> {};
 

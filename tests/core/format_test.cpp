@@ -10,12 +10,22 @@
 
 namespace {
 
-struct ZahlFall {
+// A number (a count, bytes) and the text a formatter makes of it.
+struct Fall {
     std::optional<double> wert;
     const char* erwartet;
 };
 
-class FZahl : public testing::TestWithParam<ZahlFall> {};
+void PrintTo(const Fall& fall, std::ostream* os)
+{
+    if (fall.wert)
+        *os << QString::number(*fall.wert, 'g', 15).toStdString();
+    else
+        *os << "nichts";
+    *os << " -> \"" << fall.erwartet << '"';
+}
+
+class FZahl : public testing::TestWithParam<Fall> {};
 
 TEST_P(FZahl, RundetHalbGeradeUndGruppiertMitPunkt)
 {
@@ -23,35 +33,30 @@ TEST_P(FZahl, RundetHalbGeradeUndGruppiertMitPunkt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faelle, FZahl,
-                         testing::Values(ZahlFall{std::nullopt, "–"}, ZahlFall{0, "0"},
-                                         ZahlFall{1234567, "1.234.567"}, ZahlFall{999.5, "1.000"},
-                                         ZahlFall{2.5, "2"}, ZahlFall{3.5, "4"}, ZahlFall{0.5, "0"},
-                                         ZahlFall{1.49, "1"}, ZahlFall{-1234.4, "-1.234"},
-                                         ZahlFall{1234, "1.234"}, ZahlFall{999, "999"}));
+                         testing::Values(Fall{std::nullopt, "–"}, Fall{0, "0"},
+                                         Fall{1234567, "1.234.567"}, Fall{999.5, "1.000"},
+                                         Fall{2.5, "2"}, Fall{3.5, "4"}, Fall{0.5, "0"},
+                                         Fall{1.49, "1"}, Fall{-1234.4, "-1.234"},
+                                         Fall{1234, "1.234"}, Fall{999, "999"}));
 
-struct GBFall {
-    std::optional<double> bytes;
-    const char* erwartet;
-};
-
-class FGB : public testing::TestWithParam<GBFall> {};
+class FGB : public testing::TestWithParam<Fall> {};
 
 TEST_P(FGB, DezimaleGigabyteMitStellenVorDemRunden)
 {
-    EXPECT_EQ(fGB(GetParam().bytes), QString::fromUtf8(GetParam().erwartet));
+    EXPECT_EQ(fGB(GetParam().wert), QString::fromUtf8(GetParam().erwartet));
 }
 
 // 0.35 and 0.25 are ties only in their shortest decimal form (the doubles lie just
 // below); the formatter rounds that form half-even.
 INSTANTIATE_TEST_SUITE_P(
     Faelle, FGB,
-    testing::Values(GBFall{std::nullopt, "–"}, GBFall{0, "0,0 GB"}, GBFall{1234567890, "1,2 GB"},
-                    GBFall{99940000000, "99,9 GB"}, GBFall{99960000000, "100,0 GB"},
-                    GBFall{99950000000, "100,0 GB"}, GBFall{100000000000, "100 GB"},
-                    GBFall{123456789012, "123 GB"}, GBFall{2500000000000, "2.500 GB"},
-                    GBFall{350000000, "0,4 GB"}, GBFall{250000000, "0,2 GB"},
-                    GBFall{450000000, "0,4 GB"}, GBFall{1050000000, "1,0 GB"},
-                    GBFall{100500000000, "100 GB"}, GBFall{101500000000, "102 GB"}));
+    testing::Values(Fall{std::nullopt, "–"}, Fall{0, "0,0 GB"}, Fall{1234567890, "1,2 GB"},
+                    Fall{99940000000, "99,9 GB"}, Fall{99960000000, "100,0 GB"},
+                    Fall{99950000000, "100,0 GB"}, Fall{100000000000, "100 GB"},
+                    Fall{123456789012, "123 GB"}, Fall{2500000000000, "2.500 GB"},
+                    Fall{350000000, "0,4 GB"}, Fall{250000000, "0,2 GB"},
+                    Fall{450000000, "0,4 GB"}, Fall{1050000000, "1,0 GB"},
+                    Fall{100500000000, "100 GB"}, Fall{101500000000, "102 GB"}));
 
 class FZeit : public testing::Test {
 protected:

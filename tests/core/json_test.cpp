@@ -62,6 +62,11 @@ struct TextFall {
     const char* erwartet;
 };
 
+void PrintTo(const TextFall& fall, std::ostream* os)
+{
+    *os << fall.weg << " -> \"" << fall.erwartet << '"';
+}
+
 class Text : public testing::TestWithParam<TextFall> {};
 
 TEST_P(Text, GibtDieDarstellungDesWerts)
@@ -83,6 +88,15 @@ struct ZahlFall {
     const char* weg;
     std::optional<double> erwartet;
 };
+
+void PrintTo(const ZahlFall& fall, std::ostream* os)
+{
+    *os << fall.weg << " -> ";
+    if (fall.erwartet)
+        *os << *fall.erwartet;
+    else
+        *os << "keine Zahl";
+}
 
 class Zahl : public testing::TestWithParam<ZahlFall> {};
 

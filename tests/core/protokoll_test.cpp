@@ -1,6 +1,7 @@
 #include "core/protokoll.h"
 
 #include "core/konstanten.h"
+#include "dateien.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -24,10 +25,7 @@ protected:
 
     QStringList zeilen() const
     {
-        QFile f(datei);
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        const QString inhalt = QString::fromUtf8(f.readAll());
+        const QString inhalt = QString::fromUtf8(dateiLesen(datei));
         EXPECT_TRUE(inhalt.isEmpty() || inhalt.endsWith(u'\n'));
         QStringList liste = inhalt.split(u'\n');
         liste.removeLast();

@@ -10,6 +10,12 @@ struct Vergleich {
     int erwartet;  // sign of versionVergleich(a, b)
 };
 
+void PrintTo(const Vergleich& fall, std::ostream* os)
+{
+    const char zeichen = fall.erwartet < 0 ? '<' : fall.erwartet > 0 ? '>' : '=';
+    *os << '"' << fall.a << "\" " << zeichen << " \"" << fall.b << '"';
+}
+
 int vorzeichen(int wert)
 {
     return (wert > 0) - (wert < 0);

@@ -12,6 +12,11 @@ struct Fall {
     QColor dunkel;
 };
 
+void PrintTo(const Fall& fall, std::ostream* os)
+{
+    *os << fall.name;
+}
+
 QColor rgba(int r, int g, int b, qreal a)
 {
     QColor c(r, g, b);

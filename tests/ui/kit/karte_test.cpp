@@ -33,6 +33,11 @@ struct Fuellfall {
     Farbe fuellung;
 };
 
+void PrintTo(const Fuellfall& fall, std::ostream* os)
+{
+    *os << fall.name;
+}
+
 class KarteFuellung : public KarteImFenster, public ::testing::WithParamInterface<Fuellfall> {};
 
 TEST_P(KarteFuellung, FolgtDemWechselNachDunkelOhneAufrufDesBesitzers)
@@ -115,6 +120,11 @@ struct Randfall {
     int rand;
     int oben;
 };
+
+void PrintTo(const Randfall& fall, std::ostream* os)
+{
+    *os << fall.name;
+}
 
 class KarteEinsetzen : public ::testing::TestWithParam<Randfall> {};
 

@@ -5,6 +5,12 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+// Beside the enumeration, where GoogleTest looks for it, so parameter lists name the symbol.
+static void PrintTo(Symbol symbol, std::ostream* os)
+{
+    *os << symbolBeschreibung(symbol).toStdString();
+}
+
 namespace {
 
 const Symbol alle[] = {Symbol::Wolke,       Symbol::WolkeHaken,  Symbol::WolkeAusruf,   Symbol::WolkeAusrufVoll,

@@ -56,6 +56,11 @@ struct Unterbrechung {
     std::function<void(Hauptfenster&)> tun;
 };
 
+void PrintTo(const Unterbrechung& fall, std::ostream* os)
+{
+    *os << fall.name;
+}
+
 class CountdownUnterbrochen : public Ablauf, public ::testing::WithParamInterface<Unterbrechung> {};
 
 TEST_P(CountdownUnterbrochen, StartetNichtMehr)
@@ -110,6 +115,11 @@ struct Ohne {
     bool installiert;
 };
 
+void PrintTo(const Ohne& fall, std::ostream* os)
+{
+    *os << fall.name;
+}
+
 class KeinCountdown : public HauptfensterUmgebung, public ::testing::WithParamInterface<Ohne> {};
 
 TEST_P(KeinCountdown, NachDemAbgleich)
@@ -136,6 +146,11 @@ struct Laufend {
     const char* knopf;
     bool knopfAn;
 };
+
+void PrintTo(const Laufend& fall, std::ostream* os)
+{
+    *os << fall.name;
+}
 
 class RekordboxLaeuft : public HauptfensterUmgebung, public ::testing::WithParamInterface<Laufend> {};
 
@@ -202,6 +217,11 @@ struct Titelfall {
     const char* titel;
     bool an;
 };
+
+void PrintTo(const Titelfall& fall, std::ostream* os)
+{
+    *os << fall.name;
+}
 
 class Startknopf : public HauptfensterUmgebung, public ::testing::WithParamInterface<Titelfall> {};
 

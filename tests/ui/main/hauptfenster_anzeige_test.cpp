@@ -83,6 +83,11 @@ struct Artfall {
     Farbe titel;
 };
 
+void PrintTo(const Artfall& fall, std::ostream* os)
+{
+    *os << fall.art;
+}
+
 class Artanzeige : public HauptfensterUmgebung, public ::testing::WithParamInterface<Artfall> {};
 
 TEST_P(Artanzeige, SymbolFuellungUndTitelfarbe)

@@ -67,6 +67,11 @@ struct Noetig {
     const char* stand;
 };
 
+void PrintTo(const Noetig& fall, std::ostream* os)
+{
+    *os << fall.name;
+}
+
 class ErstAbgleichen : public Start, public ::testing::WithParamInterface<Noetig> {};
 
 TEST_P(ErstAbgleichen, DannStartWennStartbar)
