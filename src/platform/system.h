@@ -2,6 +2,7 @@
 // What the program asks of the machine: running processes and applications,
 // launching a bundle, opening an address, the activation policy. The real
 // implementation is LinuxSystem; tests use a recording double.
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -13,6 +14,15 @@ public:
 
     // Processes whose name is exactly `name`.
     virtual int anzahl(const QString& name) = 0;
+    // The counts for several names needed by one step, in the order of `namen`. An
+    // implementation may take them side by side; this one asks name by name.
+    virtual QList<int> anzahlen(const QStringList& namen)
+    {
+        QList<int> zahlen;
+        for (const QString& name : namen)
+            zahlen.append(anzahl(name));
+        return zahlen;
+    }
     // Bundle locations of the running applications (entries without one are left out).
     virtual QStringList programmOrte() = 0;
     // Starts the bundle detached and activated; `fertig` gets the empty text on

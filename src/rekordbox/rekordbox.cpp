@@ -76,7 +76,9 @@ bool Rekordbox::hauptLaeuft(System& system)
 
 bool Rekordbox::laeuft(System& system)
 {
-    return system.anzahl(QStringLiteral("rekordbox")) + system.anzahl(QStringLiteral("rekordboxAgent")) > 0;
+    // Both counts belong to the same moment: the system may take them side by side.
+    const QList<int> zahlen = system.anzahlen({QStringLiteral("rekordbox"), QStringLiteral("rekordboxAgent")});
+    return zahlen.value(0) + zahlen.value(1) > 0;
 }
 
 bool Rekordbox::offen(System& system)

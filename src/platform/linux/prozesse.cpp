@@ -6,29 +6,98 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringDecoder>
+#include <cerrno>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <spawn.h>
 #include <string_view>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-int Prozesse::pgrepAnzahl(const QString& name)
+namespace {
+
+// One pgrep under way: its process and the reading end of its output pipe.
+struct Zaehlung {
+    pid_t pid = -1;
+    int ausgabe = -1;
+};
+
+// posix_spawn rather than QProcess: pgrep is started where a step of the flow waits for
+// its answer, and a spawned child with one pipe costs far less than a QProcess with its
+// notifiers. Both pipe ends are close-on-exec, so a pgrep started beside this one never
+// holds this pipe open and the end of the output is seen as soon as this pgrep exits.
+Zaehlung pgrepStarten(const QString& name)
 {
-    QProcess pgrep;
-    pgrep.setStandardErrorFile(QProcess::nullDevice());
-    pgrep.start(QStringLiteral("/usr/bin/pgrep"), {QStringLiteral("-x"), name});
-    if (!pgrep.waitForStarted())
+    int rohr[2];
+    if (pipe2(rohr, O_CLOEXEC) != 0)
+        return {};
+    posix_spawn_file_actions_t aktionen;
+    posix_spawn_file_actions_init(&aktionen);
+    posix_spawn_file_actions_addopen(&aktionen, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&aktionen, rohr[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&aktionen, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+
+    const QByteArray muster = QFile::encodeName(name);
+    char programm[] = "/usr/bin/pgrep";
+    char genau[] = "-x";
+    char* argumente[] = {programm, genau, const_cast<char*>(muster.constData()), nullptr};
+    pid_t pid = -1;
+    const int fehler = posix_spawn(&pid, programm, &aktionen, nullptr, argumente, environ);
+    posix_spawn_file_actions_destroy(&aktionen);
+    close(rohr[1]);
+    if (fehler != 0) {
+        close(rohr[0]);
+        return {};
+    }
+    return {pid, rohr[0]};
+}
+
+// Reads the output to its end, reaps the process and counts one line per process.
+int pgrepAbwarten(const Zaehlung& zaehlung)
+{
+    if (zaehlung.pid < 0)
         return 0;
-    pgrep.waitForFinished(-1);
-    const QByteArray ausgabe = pgrep.readAllStandardOutput();
+    QByteArray ausgabe;
+    char puffer[4096];
+    for (;;) {
+        const ssize_t gelesen = read(zaehlung.ausgabe, puffer, sizeof puffer);
+        if (gelesen > 0)
+            ausgabe.append(puffer, gelesen);
+        else if (gelesen == 0 || errno != EINTR)
+            break;
+    }
+    close(zaehlung.ausgabe);
+    while (waitpid(zaehlung.pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
 
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8(ausgabe);
     if (utf8.hasError())
         return 0;
     return static_cast<int>(text.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size());
+}
+
+}  // namespace
+
+int Prozesse::pgrepAnzahl(const QString& name)
+{
+    return pgrepAbwarten(pgrepStarten(name));
+}
+
+QList<int> Prozesse::pgrepAnzahlen(const QStringList& namen)
+{
+    QList<Zaehlung> laufend;
+    laufend.reserve(namen.size());
+    for (const QString& name : namen)
+        laufend.append(pgrepStarten(name));
+    QList<int> zahlen;
+    zahlen.reserve(laufend.size());
+    for (const Zaehlung& zaehlung : laufend)
+        zahlen.append(pgrepAbwarten(zaehlung));
+    return zahlen;
 }
 
 namespace {

@@ -11,6 +11,11 @@ int LinuxSystem::anzahl(const QString& name)
     return Prozesse::pgrepAnzahl(name);
 }
 
+QList<int> LinuxSystem::anzahlen(const QStringList& namen)
+{
+    return Prozesse::pgrepAnzahlen(namen);
+}
+
 QStringList LinuxSystem::programmOrte()
 {
     return Prozesse::laufendeBundles();

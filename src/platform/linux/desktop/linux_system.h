@@ -6,6 +6,7 @@
 class LinuxSystem final : public System {
 public:
     int anzahl(const QString& name) override;
+    QList<int> anzahlen(const QStringList& namen) override;
     QStringList programmOrte() override;
     void programmStarten(const QString& bundle, std::function<void(const QString& fehler)> fertig) override;
     void adresseOeffnen(const QUrl& adresse) override;
