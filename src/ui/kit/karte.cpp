@@ -1,6 +1,7 @@
 #include "ui/kit/karte.h"
 
-#include <QGraphicsDropShadowEffect>
+#include "ui/kit/kartenschatten.h"
+
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -11,11 +12,7 @@ constexpr qreal eckenradius = 14.0;
 Karte::Karte(QWidget* eltern) : QWidget(eltern), fuellung_(Farbe::system(Systemfarbe::Steuerhintergrund))
 {
     // The shadow lies outside the card's own rectangle, which only an effect may paint into.
-    auto* schatten = new QGraphicsDropShadowEffect(this);
-    schatten->setColor(QColor(0, 0, 0, qRound(0.08 * 255)));
-    schatten->setBlurRadius(3.0);
-    schatten->setOffset(0.0, 1.0);
-    setGraphicsEffect(schatten);
+    setGraphicsEffect(new Kartenschatten(this, eckenradius));
 }
 
 void Karte::setzeFuellung(Farbe fuellung)
