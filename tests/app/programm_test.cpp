@@ -1,5 +1,6 @@
 #include "app/programm.h"
 
+#include "benannte_faelle.h"
 #include "core/konstanten.h"
 #include "dateien.h"
 #include "protokollzeilen.h"
@@ -18,6 +19,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using benannt::PrintTo;
 
 const QString nichtEingerichtet = QStringLiteral("kistenweg ist auf diesem Mac noch nicht eingerichtet.");
 const QString startzeile = QStringLiteral("  gestartet (1.4, Gerät Studio-Mac)\n");
@@ -58,11 +61,6 @@ struct Kontofall {
     bool unvollstaendig;
 };
 
-void PrintTo(const Kontofall& fall, std::ostream* os)
-{
-    *os << fall.name;
-}
-
 class ProgrammOhneKonto : public ProgrammStart, public ::testing::WithParamInterface<Kontofall> {};
 
 TEST_P(ProgrammOhneKonto, ZeigtDenHinweisUndEndetOhneStartzeile)
@@ -94,7 +92,7 @@ const Kontofall kontofaelle[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Konto, ProgrammOhneKonto, ::testing::ValuesIn(kontofaelle),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         benannt::nachName);
 
 TEST_F(ProgrammStart, FensterbetriebEndetVorerstNachDerStartzeile)
 {

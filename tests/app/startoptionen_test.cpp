@@ -1,8 +1,12 @@
 #include "app/startoptionen.h"
 
+#include "benannte_faelle.h"
+
 #include <gtest/gtest.h>
 
 namespace {
+
+using benannt::PrintTo;
 
 struct Fall {
     const char* name;
@@ -10,11 +14,6 @@ struct Fall {
     std::optional<QString> bild;
     bool hintergrund;
 };
-
-void PrintTo(const Fall& fall, std::ostream* os)
-{
-    *os << fall.name;
-}
 
 class StartoptionenTabelle : public ::testing::TestWithParam<Fall> {};
 
@@ -43,7 +42,7 @@ const Fall faelle[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Startoptionen, StartoptionenTabelle, ::testing::ValuesIn(faelle),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         benannt::nachName);
 
 TEST(Startoptionen, UeberspringtDenProgrammnamen)
 {

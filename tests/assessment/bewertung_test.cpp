@@ -1,5 +1,6 @@
 #include "assessment/bewertung.h"
 
+#include "benannte_faelle.h"
 #include "cloud/zentrale.h"
 #include "core/konto.h"
 #include "entwicklungscloud.h"
@@ -14,6 +15,8 @@
 
 namespace {
 
+using benannt::PrintTo;
+
 QJsonValue json(const char* text)
 {
     return QJsonDocument::fromJson(QByteArray(text)).object();
@@ -27,11 +30,6 @@ struct Fall {
     const char* detail;
     bool startbar;
 };
-
-void PrintTo(const Fall& fall, std::ostream* os)
-{
-    *os << fall.name;
-}
 
 class Urteil : public ::testing::TestWithParam<Fall> {};
 
@@ -116,7 +114,7 @@ const Fall faelle[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Zustaende, Urteil, ::testing::ValuesIn(faelle),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         benannt::nachName);
 
 TEST(Urteil, BetriebWirdUebernommen)
 {

@@ -1,6 +1,7 @@
 // The endpoints as the Cloud receives them: method, path, query and body.
 #include "cloud/api.h"
 
+#include "benannte_faelle.h"
 #include "testserver.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,8 @@ Testserver::Aufzeichnung einzige(const Testserver& server, const std::string& pf
 }
 
 }  // namespace
+
+using benannt::PrintTo;
 
 struct Kodierfall {
     QString geraet;
@@ -71,11 +74,6 @@ struct Endpunktfall {
     std::string koerper;
 };
 
-void PrintTo(const Endpunktfall& fall, std::ostream* os)
-{
-    *os << fall.name;
-}
-
 class ApiEndpunkt : public ::testing::TestWithParam<Endpunktfall> {};
 
 TEST_P(ApiEndpunkt, SendetMethodePfadUndKoerper)
@@ -109,4 +107,4 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      "POST", "/api/einstellungen",
                      "{\"geraet\":\"Mac S\xC3\xBC" "d\",\"lokal\":[\"u-1\",\"u-2\"]}"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    benannt::nachName);

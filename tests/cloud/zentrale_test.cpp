@@ -2,6 +2,7 @@
 // time-outs, failover with the remembered address, headers and redirects.
 #include "cloud/zentrale.h"
 
+#include "benannte_faelle.h"
 #include "core/json.h"
 #include "platform/pools.h"
 #include "qt_ausgabe.h"
@@ -55,6 +56,8 @@ double sekundenSeit(std::chrono::steady_clock::time_point beginn)
 
 }  // namespace
 
+using benannt::PrintTo;
+
 TEST(Zentrale, OhneAdresseOffline)
 {
     Zentrale zentrale(kontoMit({}));
@@ -70,11 +73,6 @@ struct Transportfall {
     QString adresse;  // "tot": a refusing port
     QString meldung;
 };
-
-void PrintTo(const Transportfall& fall, std::ostream* os)
-{
-    *os << fall.name;
-}
 
 class ZentraleTransport : public ::testing::TestWithParam<Transportfall> {};
 
@@ -106,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         Transportfall{"Leerzeichen", QStringLiteral("http://127.0.0.1:1/a b"), QStringLiteral("ungültige Adresse")},
         Transportfall{"Leer", QString(), QStringLiteral("ungültige Adresse")},
         Transportfall{"OhneSchema", QStringLiteral("cloud.example"), QStringLiteral("ungültige Adresse")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    benannt::nachName);
 
 struct Statusfall {
     const char* name;
@@ -116,11 +114,6 @@ struct Statusfall {
     QString meldung;      // failures
     QJsonValue erwartet;  // successes
 };
-
-void PrintTo(const Statusfall& fall, std::ostream* os)
-{
-    *os << fall.name;
-}
 
 class ZentraleStatus : public ::testing::TestWithParam<Statusfall> {};
 
@@ -157,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
         Statusfall{"FehlerOhneText", 500, "", false, QStringLiteral("Die Cloud antwortet mit 500."), {}},
         Statusfall{"FehlerKeinJson", 500, "kaputt", false, QStringLiteral("Die Cloud antwortet mit 500."), {}},
         Statusfall{"Erstellt", 201, "{}", false, QStringLiteral("Die Cloud antwortet mit 201."), {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    benannt::nachName);
 
 TEST(Zentrale, FehlerstatusBehaeltBasisUndFragtKeineWeitereAdresse)
 {

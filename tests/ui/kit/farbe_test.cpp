@@ -1,3 +1,4 @@
+#include "benannte_faelle.h"
 #include "paletten.h"
 #include "ui/kit/farbe.h"
 
@@ -5,17 +6,14 @@
 
 namespace {
 
+using benannt::PrintTo;
+
 struct Fall {
     const char* name;
     Farbe farbe;
     QColor hell;
     QColor dunkel;
 };
-
-void PrintTo(const Fall& fall, std::ostream* os)
-{
-    *os << fall.name;
-}
 
 QColor rgba(int r, int g, int b, qreal a)
 {

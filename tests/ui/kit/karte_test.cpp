@@ -1,3 +1,4 @@
+#include "benannte_faelle.h"
 #include "paletten.h"
 #include "ui/kit/grund.h"
 #include "ui/kit/karte.h"
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using benannt::PrintTo;
 
 // A window background with one card in it, in a known light palette.
 class KarteImFenster : public ::testing::Test {
@@ -33,11 +36,6 @@ struct Fuellfall {
     Farbe fuellung;
 };
 
-void PrintTo(const Fuellfall& fall, std::ostream* os)
-{
-    *os << fall.name;
-}
-
 class KarteFuellung : public KarteImFenster, public ::testing::WithParamInterface<Fuellfall> {};
 
 TEST_P(KarteFuellung, FolgtDemWechselNachDunkelOhneAufrufDesBesitzers)
@@ -60,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Farben, KarteFuellung,
                                            Fuellfall{"kritWeich", Farbe::kritWeich()},
                                            Fuellfall{"steuerhintergrund",
                                                      Farbe::system(Systemfarbe::Steuerhintergrund)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         benannt::nachName);
 
 TEST_F(KarteImFenster, NeueKarteIstImSteuerhintergrundGefuellt)
 {
@@ -121,11 +119,6 @@ struct Randfall {
     int oben;
 };
 
-void PrintTo(const Randfall& fall, std::ostream* os)
-{
-    *os << fall.name;
-}
-
 class KarteEinsetzen : public ::testing::TestWithParam<Randfall> {};
 
 TEST_P(KarteEinsetzen, InhaltSitztMitDenRaendernInDerKarte)
@@ -149,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Raender, KarteEinsetzen,
                          ::testing::Values(Randfall{"vorgabe", std::nullopt, 18, 16},
                                            Randfall{"eigene", std::pair{10, 4}, 10, 4},
                                            Randfall{"ohne", std::pair{0, 0}, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         benannt::nachName);
 
 TEST(KarteEinsetzen, KarteWaechstMitDemInhalt)
 {

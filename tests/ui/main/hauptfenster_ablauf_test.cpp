@@ -1,5 +1,6 @@
 #include "hauptfenster_umgebung.h"
 
+#include "benannte_faelle.h"
 #include "ui/settings/einstellungen_fenster.h"
 
 #include <QCheckBox>
@@ -8,6 +9,8 @@
 #include <QPushButton>
 
 namespace {
+
+using benannt::PrintTo;
 
 class Ablauf : public HauptfensterUmgebung {
 protected:
@@ -56,11 +59,6 @@ struct Unterbrechung {
     std::function<void(Hauptfenster&)> tun;
 };
 
-void PrintTo(const Unterbrechung& fall, std::ostream* os)
-{
-    *os << fall.name;
-}
-
 class CountdownUnterbrochen : public Ablauf, public ::testing::WithParamInterface<Unterbrechung> {};
 
 TEST_P(CountdownUnterbrochen, StartetNichtMehr)
@@ -96,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                           static_cast<SteuerungDouble*>(h.steuerung.data())
                               ->antworte(bewertung(QStringLiteral("gut"), true));
                       }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    benannt::nachName);
 
 TEST_F(Ablauf, HaekchenAbSpeichertUndAnStartetNichts)
 {
@@ -114,11 +112,6 @@ struct Ohne {
     bool startbar;
     bool installiert;
 };
-
-void PrintTo(const Ohne& fall, std::ostream* os)
-{
-    *os << fall.name;
-}
 
 class KeinCountdown : public HauptfensterUmgebung, public ::testing::WithParamInterface<Ohne> {};
 
@@ -138,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Faelle, KeinCountdown,
                          ::testing::Values(Ohne{"AutostartAus", false, true, true},
                                            Ohne{"NichtStartbar", true, false, true},
                                            Ohne{"KeineInstallation", true, true, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         benannt::nachName);
 
 struct Laufend {
     const char* name;
@@ -146,11 +139,6 @@ struct Laufend {
     const char* knopf;
     bool knopfAn;
 };
-
-void PrintTo(const Laufend& fall, std::ostream* os)
-{
-    *os << fall.name;
-}
 
 class RekordboxLaeuft : public HauptfensterUmgebung, public ::testing::WithParamInterface<Laufend> {};
 
@@ -176,7 +164,7 @@ TEST_P(RekordboxLaeuft, KeinAbgleichSondernLaeuftAnzeige)
 INSTANTIATE_TEST_SUITE_P(Prozesse, RekordboxLaeuft,
                          ::testing::Values(Laufend{"Hauptprogramm", "rekordbox", "rekordbox läuft", false},
                                            Laufend{"NurAgent", "rekordboxAgent", "rekordbox 7.1.3 starten", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         benannt::nachName);
 
 TEST_F(Ablauf, ZweiterAbgleichWaehrendDesErstenWirdVerworfen)
 {
@@ -218,11 +206,6 @@ struct Titelfall {
     bool an;
 };
 
-void PrintTo(const Titelfall& fall, std::ostream* os)
-{
-    *os << fall.name;
-}
-
 class Startknopf : public HauptfensterUmgebung, public ::testing::WithParamInterface<Titelfall> {};
 
 TEST_P(Startknopf, Titel)
@@ -245,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Titelfall{"Gewaehlt", "6.8.5", true, false, "rekordbox 6.8.5 starten", true},
                       Titelfall{"GewaehltFehlt", "5.0", true, false, "rekordbox 7.1.3 starten", true},
                       Titelfall{"Laeuft", "", true, true, "rekordbox läuft", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    benannt::nachName);
 
 TEST_F(Ablauf, EinstellungenGesichertUebernehmenAutostartUndVersion)
 {

@@ -1,5 +1,6 @@
 #include "hauptfenster_umgebung.h"
 
+#include "benannte_faelle.h"
 #include "protokollzeilen.h"
 #include "ui/kit/dialoge.h"
 
@@ -9,6 +10,8 @@
 #include <QPushButton>
 
 namespace {
+
+using benannt::PrintTo;
 
 const QString hinweisStudio = QStringLiteral("„Studio“ überträgt gerade noch – dessen Änderungen fehlen hier noch.");
 
@@ -67,11 +70,6 @@ struct Noetig {
     const char* stand;
 };
 
-void PrintTo(const Noetig& fall, std::ostream* os)
-{
-    *os << fall.name;
-}
-
 class ErstAbgleichen : public Start, public ::testing::WithParamInterface<Noetig> {};
 
 TEST_P(ErstAbgleichen, DannStartWennStartbar)
@@ -94,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
     Antworten, ErstAbgleichen,
     ::testing::Values(Noetig{"Ausstehend", R"({"ausstehend": true})"},
                       Noetig{"AndererUebertraegt", R"({"andere": [{"name": "Studio", "laeuft": true}]})"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    benannt::nachName);
 
 TEST_F(Start, AbgleichVorDemStartNichtStartbarBleibtOffen)
 {
