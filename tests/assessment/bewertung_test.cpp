@@ -4,6 +4,7 @@
 #include "cloud/zentrale.h"
 #include "core/konto.h"
 #include "entwicklungscloud.h"
+#include "jsontext.h"
 #include "protokollzeilen.h"
 #include "testserver.h"
 
@@ -16,11 +17,6 @@
 namespace {
 
 using benannt::PrintTo;
-
-QJsonValue json(const char* text)
-{
-    return QJsonDocument::fromJson(QByteArray(text)).object();
-}
 
 struct Fall {
     const char* name;
@@ -36,13 +32,13 @@ class Urteil : public ::testing::TestWithParam<Fall> {};
 TEST_P(Urteil, ZustandErgibtArtTitelDetailUndStart)
 {
     const Fall& fall = GetParam();
-    const Bewertung b = bewertenAntwort(json(fall.antwort));
+    const Bewertung b = bewertenAntwort(jsonObjekt(fall.antwort));
     EXPECT_EQ(b.art, QString::fromUtf8(fall.art));
     EXPECT_EQ(b.titel, QString::fromUtf8(fall.titel));
     EXPECT_EQ(b.detail, QString::fromUtf8(fall.detail));
     EXPECT_EQ(b.startbar, fall.startbar);
     EXPECT_FALSE(b.offline);
-    EXPECT_EQ(b.antwort, json(fall.antwort));
+    EXPECT_EQ(b.antwort, jsonObjekt(fall.antwort));
 }
 
 const Fall faelle[] = {
@@ -118,19 +114,19 @@ INSTANTIATE_TEST_SUITE_P(Zustaende, Urteil, ::testing::ValuesIn(faelle),
 
 TEST(Urteil, BetriebWirdUebernommen)
 {
-    EXPECT_EQ(bewertenAntwort(json(R"({"betrieb":"schatten"})")).betrieb, "schatten");
-    EXPECT_EQ(bewertenAntwort(json(R"({"betrieb":"scharf"})")).betrieb, "scharf");
+    EXPECT_EQ(bewertenAntwort(jsonObjekt(R"({"betrieb":"schatten"})")).betrieb, "schatten");
+    EXPECT_EQ(bewertenAntwort(jsonObjekt(R"({"betrieb":"scharf"})")).betrieb, "scharf");
 }
 
 TEST(Urteil, UpdateAngebotAuchBeiGestoertemAbgleich)
 {
     const Bewertung b = bewertenAntwort(
-        json(R"({"ergebnis":{"zustand":"fehler"},"app":{"version":"1.5","url":"https://example.org/k.dmg"}})"));
+        jsonObjekt(R"({"ergebnis":{"zustand":"fehler"},"app":{"version":"1.5","url":"https://example.org/k.dmg"}})"));
     EXPECT_EQ(b.art, "krit");
     EXPECT_EQ(b.neueVersion, QString("1.5"));
     EXPECT_EQ(b.updateAdresse, QString("https://example.org/k.dmg"));
 
-    const Bewertung ohne = bewertenAntwort(json(R"({"ergebnis":{"zustand":"aktuell"}})"));
+    const Bewertung ohne = bewertenAntwort(jsonObjekt(R"({"ergebnis":{"zustand":"aktuell"}})"));
     EXPECT_FALSE(ohne.neueVersion);
     EXPECT_FALSE(ohne.updateAdresse);
 }
@@ -138,11 +134,12 @@ TEST(Urteil, UpdateAngebotAuchBeiGestoertemAbgleich)
 TEST(Urteil, AngehaltenSchreibtGeraetezustandInsProtokoll)
 {
     protokollLeeren();
-    bewertenAntwort(json(R"({"ergebnis":{"zustand":"angehalten"},"geraet":{"zustand":"gesperrt: 812 Löschungen"}})"));
+    bewertenAntwort(
+        jsonObjekt(R"({"ergebnis":{"zustand":"angehalten"},"geraet":{"zustand":"gesperrt: 812 Löschungen"}})"));
     EXPECT_EQ(protokollzeilen(), QStringList{"angehalten: gesperrt: 812 Löschungen"});
 
     protokollLeeren();
-    bewertenAntwort(json(R"({"ergebnis":{"zustand":"fehler"},"geraet":{"zustand":"gesperrt"}})"));
+    bewertenAntwort(jsonObjekt(R"({"ergebnis":{"zustand":"fehler"},"geraet":{"zustand":"gesperrt"}})"));
     EXPECT_TRUE(protokollzeilen().isEmpty());
 }
 

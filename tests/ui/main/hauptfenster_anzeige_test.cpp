@@ -1,6 +1,7 @@
 #include "hauptfenster_umgebung.h"
 
 #include "core/format.h"
+#include "jsontext.h"
 #include "ui/kit/farbbindung.h"
 #include "ui/kit/farbe.h"
 #include "ui/kit/karte.h"
@@ -11,7 +12,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QMainWindow>
@@ -23,11 +23,6 @@
 namespace {
 
 using Anzeige = HauptfensterUmgebung;
-
-QJsonValue json(const char* text)
-{
-    return QJsonDocument::fromJson(QByteArray(text)).object();
-}
 
 QStringList texte(const QList<QLabel*>& labels)
 {
@@ -117,7 +112,7 @@ TEST_F(Anzeige, ZahlenUndZeilenMitStatistik)
 {
     Hauptfenster& h = fenster();
     Bewertung b = bewertung(QStringLiteral("gut"), true);
-    b.antwort = json(R"({"statistik": {"titel": 12345, "playlisten": 87, "hot_cues": 40210,
+    b.antwort = jsonObjekt(R"({"statistik": {"titel": 12345, "playlisten": 87, "hot_cues": 40210,
         "dateigroesse": 523400000000, "analysiert": 12001, "analysegroesse": 3260000000,
         "stand": "2026-03-01 21:05:00"}})");
     h.anzeigen(b);
@@ -135,14 +130,14 @@ TEST_F(Anzeige, OhneStatistikBleibenDieZahlenStehen)
 {
     Hauptfenster& h = fenster();
     Bewertung mit = bewertung(QStringLiteral("gut"), true);
-    mit.antwort = json(R"({"statistik": {"titel": 5, "hot_cues": 2}})");
+    mit.antwort = jsonObjekt(R"({"statistik": {"titel": 5, "hot_cues": 2}})");
     h.anzeigen(mit);
     EXPECT_EQ(texte(h.zahlen), (QStringList{QStringLiteral("5"), QStringLiteral("–"), QStringLiteral("2"),
                                             QStringLiteral("–")}));
 
     for (const char* antwort : {R"({"statistik": {"playlisten": 9}})", R"({"ergebnis": {}})", "{}"}) {
         Bewertung ohne = bewertung(QStringLiteral("warn"), true);
-        ohne.antwort = json(antwort);
+        ohne.antwort = jsonObjekt(antwort);
         h.anzeigen(ohne);
         EXPECT_EQ(texte(h.zahlen), (QStringList{QStringLiteral("5"), QStringLiteral("–"), QStringLiteral("2"),
                                                 QStringLiteral("–")}))

@@ -1,20 +1,13 @@
 #include "ui/settings/playlistbaum.h"
 
+#include "jsontext.h"
+
 #include <QFont>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace {
-
-QJsonValue json(const char* roh)
-{
-    QJsonParseError fehler;
-    const QJsonDocument dokument = QJsonDocument::fromJson(QByteArray(roh), &fehler);
-    EXPECT_EQ(fehler.error, QJsonParseError::NoError) << fehler.errorString().toStdString();
-    return dokument.object();
-}
 
 // Two top-level groups ("0" and "wurzel"), numbers and texts mixed as ids, equal seq
 // values, a nested folder and an entry that names a playlist as its parent.
@@ -63,7 +56,7 @@ class PlaylistbaumTest : public ::testing::Test {
 protected:
     void laden(const char* roh, const QString& geraet)
     {
-        const QJsonValue antwort = json(roh);
+        const QJsonValue antwort = jsonObjekt(roh);
         modell.einlesen(antwort, Playlistbaum::vorherAus(antwort, geraet));
     }
     void haken(const QString& name, bool an) { modell.hakenGeaendert(modell.indexVon(finde(modell, name)), an); }
@@ -137,7 +130,8 @@ TEST_F(PlaylistbaumTest, VorherNurAusEinerTextliste)
         {R"({})", {}},
     };
     for (const Fall& fall : faelle)
-        EXPECT_EQ(Playlistbaum::vorherAus(json(fall.antwort), QStringLiteral("mac-a")), fall.vorher) << fall.antwort;
+        EXPECT_EQ(Playlistbaum::vorherAus(jsonObjekt(fall.antwort), QStringLiteral("mac-a")), fall.vorher)
+            << fall.antwort;
 }
 
 TEST_F(PlaylistbaumTest, ObereEbeneNachCodepunkten)

@@ -1,0 +1,7 @@
+#pragma once
+// JSON that a test writes as text: parsed strictly, so a slip in the text fails the
+// test instead of quietly testing an empty object.
+#include <QJsonObject>
+
+// The object `text` describes; fails the test when it is not valid JSON or no object.
+QJsonObject jsonObjekt(const char* text);
