@@ -1,6 +1,7 @@
 // Image mode from process start to the written PNG, against a development Cloud that
 // answers at once, compared with bench_bildmodus_minimal writing one window of the
-// same size. The 0.4 s export delay and the sync are taken off, so what remains is the
+// same size. Both clocks stop when the PNG file is complete, before either program
+// quits. The 0.4 s export delay and the sync are taken off, so what remains is the
 // window's own cost. The sync is measured as image mode meets it: the first one in a
 // fresh process, whose network stack starts cold. Goal: ratio at most 1.3.
 // Run by hand: build/<dir>/bench/bench_bildmodus
@@ -13,10 +14,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -47,19 +52,44 @@ QProcessEnvironment prozessUmgebung()
     return u;
 }
 
-// Seconds from start to exit; negative when the program failed or left no image.
+// Seconds from start until the image file is complete, that is closed after writing;
+// negative when the program failed or left no image. What a program does after its
+// image is written (quitting, tearing down) is left out alike for both.
 double laufen(const QString& programm, const QStringList& argumente, const QString& bild)
 {
     QFile::remove(bild);
+    const int beobachter = inotify_init1(IN_CLOEXEC);
+    if (beobachter < 0 ||
+        inotify_add_watch(beobachter, QFile::encodeName(QFileInfo(bild).absolutePath()).constData(),
+                          IN_CLOSE_WRITE) < 0) {
+        if (beobachter >= 0)
+            close(beobachter);
+        return -1;
+    }
+    const QByteArray name = QFile::encodeName(QFileInfo(bild).fileName());
+
     QProcess p;
     p.setProcessEnvironment(prozessUmgebung());
     QElapsedTimer uhr;
     uhr.start();
     p.start(programm, argumente);
+    double sekunden = -1;
+    alignas(inotify_event) char puffer[4096];
+    pollfd warten{beobachter, POLLIN, 0};
+    while (sekunden < 0 && uhr.elapsed() < 60000 && poll(&warten, 1, 60000) > 0) {
+        const ssize_t laenge = read(beobachter, puffer, sizeof puffer);
+        for (ssize_t stelle = 0; laenge > 0 && stelle < laenge;) {
+            const auto* ereignis = reinterpret_cast<const inotify_event*>(puffer + stelle);
+            if (ereignis->len > 0 && name == ereignis->name)
+                sekunden = double(uhr.nsecsElapsed()) / 1e9;
+            stelle += static_cast<ssize_t>(sizeof(inotify_event) + ereignis->len);
+        }
+    }
+    close(beobachter);
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 ||
         !QFile::exists(bild))
         return -1;
-    return double(uhr.nsecsElapsed()) / 1e9;
+    return sekunden;
 }
 
 const char* kalterAbgleich = "--kalter-abgleich";
