@@ -278,7 +278,19 @@ TEST_F(Ablauf, SchliessenMitSteuerungVersteckt)
     EXPECT_EQ(system.zubehoerVerlauf.last(), true);
     EXPECT_EQ(beendet, 0);
 
+    // Opening again shows the window with a Dock icon and syncs.
+    h.oeffnen(true);
+    EXPECT_TRUE(h.fenster()->isVisible());
+    EXPECT_EQ(system.zubehoerVerlauf.last(), false);
+    EXPECT_EQ(steuerung.anlaesse, QStringList{QStringLiteral("vorstart")});
+    steuerung.antworte(bewertung(QStringLiteral("warn"), true, QStringLiteral("Abgleich verschoben")));
+
+    // Opening without a sync keeps what the window showed.
+    h.verstecken();
     h.oeffnen(false);
+    EXPECT_EQ(steuerung.anlaesse.size(), 1);
+    EXPECT_EQ(h.lblTitel->text(), QStringLiteral("Abgleich verschoben"));
+
     h.endgueltig = true;
     EXPECT_TRUE(h.fenster()->close());
     EXPECT_FALSE(h.fenster()->isVisible());

@@ -13,7 +13,7 @@ namespace {
 
 using benannt::PrintTo;
 
-const QString hinweisStudio = QStringLiteral("„Studio“ überträgt gerade noch – dessen Änderungen fehlen hier noch.");
+const QString hinweisStudio = QStringLiteral("Auf „Studio“ ist rekordbox noch offen – Änderungen von dort fehlen hier noch.");
 
 class Start : public HauptfensterUmgebung {
 protected:
@@ -60,7 +60,7 @@ TEST_F(Start, StandPasstMitHinweisMeldetUndStartet)
     ASSERT_TRUE(warteAufStartpruefung());
     ASSERT_EQ(steuerung.mitteilungen.size(), 1u);
     EXPECT_EQ(steuerung.mitteilungen[0].titel, QStringLiteral("rekordbox startet"));
-    EXPECT_FALSE(steuerung.mitteilungen[0].text.isEmpty());
+    EXPECT_EQ(steuerung.mitteilungen[0].text, hinweisStudio);
     EXPECT_FALSE(steuerung.mitteilungen[0].ziel.has_value());
     EXPECT_EQ(system.gestartet, QStringList{bundle7});
 }
@@ -120,6 +120,18 @@ TEST_F(Start, RekordboxStartetWaehrendDerPruefung)
     EXPECT_TRUE(system.gestartet.isEmpty());
 }
 
+TEST_F(Start, RekordboxStartetWaehrendDerPruefungOhneNoetigenAbgleich)
+{
+    Hauptfenster& h = bereit();
+    h.rekordboxStarten();
+    system.prozesse[QStringLiteral("rekordbox")] = 1;
+    ASSERT_TRUE(warteAufStartpruefung());
+    EXPECT_TRUE(steuerung.anlaesse.isEmpty());
+    EXPECT_TRUE(system.gestartet.isEmpty());
+    EXPECT_EQ(h.lblTitel->text(), QStringLiteral("rekordbox läuft"));
+    EXPECT_FALSE(h.fenster()->isVisible());
+}
+
 TEST_F(Start, ZweiterStartWaehrendDerPruefungWirdIgnoriert)
 {
     Hauptfenster& h = bereit();
@@ -167,7 +179,7 @@ TEST_F(Start, ErfolgZeigtKeinenHinweis)
     EXPECT_EQ(system.gestartet, QStringList{bundle7});
 }
 
-TEST_F(Start, OhneSteuerungWirdMinimiertUndNichtsGemeldet)
+TEST_F(Start, OhneSteuerungWirdMinimiert)
 {
     cloud.antworte("GET", "/api/stand", 200, R"({"andere": [{"name": "Studio", "rekordbox_offen": true}]})");
     Hauptfenster& h = bereit(false);
@@ -175,7 +187,6 @@ TEST_F(Start, OhneSteuerungWirdMinimiertUndNichtsGemeldet)
     ASSERT_TRUE(warteAufStartpruefung());
     EXPECT_EQ(system.gestartet, QStringList{bundle7});
     EXPECT_TRUE(h.fenster()->isMinimized());
-    EXPECT_TRUE(steuerung.mitteilungen.empty());
 }
 
 TEST_F(Start, OhneInstallationPassiertNichts)
