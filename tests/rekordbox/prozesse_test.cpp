@@ -187,13 +187,13 @@ TEST_F(BundleStart, FehlendesProgrammNenntDieDatei)
               QStringLiteral("Die Datei „") + bundle + QStringLiteral("/Contents/MacOS/rekordbox“ fehlt."));
 }
 
-TEST_F(BundleStart, NichtAusfuehrbarGibtDenGrundDesSystems)
+TEST_F(BundleStart, NichtAusfuehrbarNenntDenGrund)
 {
     const QString bundle = ordner.path() + "/Gesperrt.app";
     const QString marke = skript(bundle + "/Contents/MacOS/Gesperrt", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
-    const QString grund = Prozesse::bundleStarten(bundle);
-    EXPECT_FALSE(grund.isEmpty());
+    EXPECT_EQ(Prozesse::bundleStarten(bundle),
+              QStringLiteral("Die Datei „") + bundle + QStringLiteral("/Contents/MacOS/Gesperrt“ ist nicht ausführbar."));
     EXPECT_FALSE(QFile::exists(marke));
 }
 

@@ -175,8 +175,12 @@ QString Prozesse::bundleStarten(const QString& bundle)
         name = QFileInfo(ort).completeBaseName();
     const QString macosOrdner = ort + QStringLiteral("/Contents/MacOS");
     const QString programm = macosOrdner + QLatin1Char('/') + name;
-    if (!QFileInfo(programm).isFile())
+    const QFileInfo datei(programm);
+    if (!datei.isFile())
         return QStringLiteral("Die Datei „") + programm + QStringLiteral("“ fehlt.");
+    // The common refusal gets a German sentence; rarer ones keep the system's words.
+    if (!datei.isExecutable())
+        return QStringLiteral("Die Datei „") + programm + QStringLiteral("“ ist nicht ausführbar.");
 
     QProcess start;
     start.setProgram(programm);

@@ -243,8 +243,8 @@ QString symbolBeschreibung(Symbol symbol)
 }
 
 namespace {
+// The symbol fills its box, as a 40-point symbol image scaled to fit 48 would.
 constexpr int bildKante = 48;
-constexpr int zeichenKante = 40;
 } // namespace
 
 Symbolbild::Symbolbild(QWidget* eltern) : QWidget(eltern), tint_(Farbe::system(Systemfarbe::Beschriftung))
@@ -272,6 +272,5 @@ void Symbolbild::paintEvent(QPaintEvent*)
     if (!symbol_)
         return;
     QPainter maler(this);
-    const qreal versatz = (bildKante - zeichenKante) / 2.0;
-    maler.drawPixmap(QPointF(versatz, versatz), symbolBild(*symbol_, zeichenKante, devicePixelRatioF(), tint_.aufloesen(this)));
+    maler.drawPixmap(QPointF(0, 0), symbolBild(*symbol_, bildKante, devicePixelRatioF(), tint_.aufloesen(this)));
 }
