@@ -1,5 +1,6 @@
 // Counts taken side by side: several pgreps at once, each answer to its own name,
 // and nothing left behind in this process.
+#include "echte_prozesse.h"
 #include "platform/linux/desktop/linux_system.h"
 #include "platform/linux/prozesse.h"
 
@@ -18,31 +19,15 @@ namespace {
 
 // Real processes under names of their own: copies of sleep named after this test
 // process, so no other test running at the same time can count them.
-class PgrepNebeneinander : public ::testing::Test {
+class PgrepNebeneinander : public EchteProzesse {
 protected:
-    void SetUp() override { ASSERT_TRUE(ordner.isValid()); }
-
-    void TearDown() override
-    {
-        for (const auto& p : laufende) {
-            p->kill();
-            p->waitForFinished();
-        }
-    }
-
     static QString name(char zeichen) { return QStringLiteral("kwz%1%2").arg(getpid()).arg(QLatin1Char(zeichen)); }
 
-    void starten(const QString& prozessname, int wieOft)
+    void mehrmals(const QString& prozessname, int wieOft)
     {
-        const QString programm = ordner.filePath(prozessname);
-        if (!QFile::exists(programm)) {
-            ASSERT_TRUE(QFile::copy(QFileInfo::exists("/usr/bin/sleep") ? "/usr/bin/sleep" : "/bin/sleep", programm));
-        }
-        for (int i = 0; i < wieOft; ++i) {
-            laufende.push_back(std::make_unique<QProcess>());
-            laufende.back()->start(programm, {QStringLiteral("600")});
-            ASSERT_TRUE(laufende.back()->waitForStarted());
-        }
+        const QString programm = kopie(prozessname);
+        for (int i = 0; i < wieOft; ++i)
+            starten(programm);
     }
 
     // Our open descriptors and our children that have not been reaped, from /proc.
@@ -61,15 +46,12 @@ protected:
         }
         return pids;
     }
-
-    QTemporaryDir ordner;
-    std::vector<std::unique_ptr<QProcess>> laufende;
 };
 
 TEST_F(PgrepNebeneinander, JedeZahlGehoertZuIhremNamen)
 {
-    starten(name('a'), 2);
-    starten(name('c'), 1);
+    mehrmals(name('a'), 2);
+    mehrmals(name('c'), 1);
     LinuxSystem system;
     const QStringList namen = {name('a'), name('b'), name('a'), name('c')};
 
@@ -81,7 +63,7 @@ TEST_F(PgrepNebeneinander, JedeZahlGehoertZuIhremNamen)
 
 TEST_F(PgrepNebeneinander, LaesstKeineRohreUndKeineProzesseZurueck)
 {
-    starten(name('a'), 1);
+    mehrmals(name('a'), 1);
     const qsizetype vorher = offeneDeskriptoren();
     const QSet<QString> kinderVorher = kinder();
 

@@ -1,4 +1,5 @@
 #include "dateien.h"
+#include "echte_prozesse.h"
 #include "platform/linux/desktop/linux_system.h"
 #include "platform/linux/prozesse.h"
 #include "rekordbox/rekordbox.h"
@@ -18,45 +19,6 @@
 #include <vector>
 
 namespace {
-
-const QString schlaefer =
-    QFileInfo::exists("/usr/bin/sleep") ? QStringLiteral("/usr/bin/sleep") : QStringLiteral("/bin/sleep");
-
-// Copies of sleep under the names the detection looks for: real processes with
-// real names and real /proc entries, killed when the test ends.
-class EchteProzesse : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(ordner.isValid()); }
-
-    void TearDown() override
-    {
-        for (const auto& p : laufende) {
-            p->kill();
-            p->waitForFinished();
-        }
-    }
-
-    // The copy lies at `relativ` inside the test folder; returns its canonical path.
-    QString kopie(const QString& relativ)
-    {
-        const QString ziel = ordner.path() + QLatin1Char('/') + relativ;
-        EXPECT_TRUE(QDir().mkpath(QFileInfo(ziel).absolutePath()));
-        EXPECT_TRUE(QFile::copy(schlaefer, ziel)) << ziel.toStdString();
-        return QFileInfo(ziel).canonicalFilePath();
-    }
-
-    QProcess& starten(const QString& programm, const QStringList& argumente = {QStringLiteral("600")})
-    {
-        laufende.push_back(std::make_unique<QProcess>());
-        QProcess& p = *laufende.back();
-        p.start(programm, argumente);
-        EXPECT_TRUE(p.waitForStarted()) << programm.toStdString();
-        return p;
-    }
-
-    QTemporaryDir ordner;
-    std::vector<std::unique_ptr<QProcess>> laufende;
-};
 
 // One test on purpose: the process names are visible machine-wide and ctest -j runs
 // every test in its own process, so no other test may start these names meanwhile.
