@@ -3,7 +3,6 @@
 #include "platform/pools.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -13,12 +12,8 @@ public:
     QtWecker(QObject* besitzer, double sekunden, std::function<void()> aufgabe)
     {
         timer_.setInterval(static_cast<int>(sekunden * 1000.0));
-        QObject::connect(&timer_, &QTimer::timeout, besitzer ? besitzer : &timer_,
-                         [b = QPointer<QObject>(besitzer), hatBesitzer = besitzer != nullptr,
-                          aufgabe = std::move(aufgabe)] {
-                             if (!hatBesitzer || b)
-                                 aufgabe();
-                         });
+        // With the owner as context Qt drops the connection once the owner is destroyed.
+        QObject::connect(&timer_, &QTimer::timeout, besitzer ? besitzer : &timer_, std::move(aufgabe));
         timer_.start();
     }
 

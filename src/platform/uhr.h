@@ -4,6 +4,7 @@
 // and thread pools (QtUhr); tests use a manual clock they advance.
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -44,3 +45,21 @@ public:
     void imHintergrund(Vorrang vorrang, std::function<void()> arbeit) override;
     void aufHauptschlange(QObject* besitzer, std::function<void()> aufgabe) override;
 };
+
+// Runs `arbeit` on a pool thread and hands its result to `weiter(*ziel, ergebnis)` on
+// the main thread, unless `ziel` is gone by then. What `arbeit` uses by reference (the
+// Cloud client, the clock) must outlive the pool's threads: they live until the process
+// ends, and main ends it at once while a request still runs.
+template <class Ziel, class Arbeit, class Weiter>
+void imHintergrundFuer(Uhr& uhr, Vorrang vorrang, Ziel* ziel, Arbeit arbeit, Weiter weiter)
+{
+    uhr.imHintergrund(vorrang, [&uhr, ziel = QPointer<Ziel>(ziel), arbeit = std::move(arbeit),
+                                weiter = std::move(weiter)] {
+        auto ergebnis = arbeit();
+        // The weak pointer is only read on the main thread.
+        uhr.aufHauptschlange(nullptr, [ziel, weiter, ergebnis = std::move(ergebnis)] {
+            if (ziel)
+                weiter(*ziel, ergebnis);
+        });
+    });
+}

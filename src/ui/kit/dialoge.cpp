@@ -18,17 +18,17 @@ Zustand& zustand()
     return z;
 }
 
-// Test mode keeps the alert instead of showing it; returns whether it did.
-bool aufzeichnen(const QString& meldung, const QString& info)
+// Test mode keeps the alert instead of showing it.
+void melden(QMessageBox::Icon art, const QString& fenstertitel, const QString& meldung, const QString& info,
+            QWidget* eltern)
 {
-    if (!zustand().test)
-        return false;
-    zustand().gezeigt.append({meldung, info});
-    return true;
-}
-
-void zeigen(QMessageBox& box, QWidget* eltern)
-{
+    if (zustand().test) {
+        zustand().gezeigt.append({meldung, info});
+        return;
+    }
+    QMessageBox box(art, fenstertitel, meldung, QMessageBox::Ok, eltern);
+    box.setInformativeText(info);
+    box.setDefaultButton(QMessageBox::Ok);
     // Messages carry texts from outside (error descriptions, Cloud answers); the box would read
     // its informative text as markup otherwise.
     for (auto* label : box.findChildren<QLabel*>())
@@ -43,22 +43,12 @@ void zeigen(QMessageBox& box, QWidget* eltern)
 
 void hinweis(QWidget* eltern, const QString& meldung, const QString& info)
 {
-    if (aufzeichnen(meldung, info))
-        return;
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("kistenweg"), meldung, QMessageBox::Ok, eltern);
-    box.setInformativeText(info);
-    box.setDefaultButton(QMessageBox::Ok);
-    zeigen(box, eltern);
+    melden(QMessageBox::Warning, QStringLiteral("kistenweg"), meldung, info, eltern);
 }
 
 void ueber(QWidget* eltern, const QString& titel, const QString& text)
 {
-    if (aufzeichnen(titel, text))
-        return;
-    QMessageBox box(QMessageBox::Information, titel, titel, QMessageBox::Ok, eltern);
-    box.setInformativeText(text);
-    box.setDefaultButton(QMessageBox::Ok);
-    zeigen(box, eltern);
+    melden(QMessageBox::Information, titel, titel, text, eltern);
 }
 
 void testModus(bool an) { zustand().test = an; }

@@ -1,6 +1,7 @@
 #include "ui/kit/farbe.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPalette>
 #include <QWidget>
 
@@ -64,4 +65,13 @@ QColor Farbe::aufloesen(const QPalette& palette) const
     case Systemfarbe::Verweis: return mitAlpha(palette.color(QPalette::Link), alpha);
     }
     return mitAlpha(palette.color(QPalette::WindowText), alpha);
+}
+
+void rundFuellen(QWidget* flaeche, const Farbe& farbe, qreal radius)
+{
+    QPainter maler(flaeche);
+    maler.setRenderHint(QPainter::Antialiasing);
+    maler.setPen(Qt::NoPen);
+    maler.setBrush(farbe.aufloesen(flaeche));
+    maler.drawRoundedRect(QRectF(flaeche->rect()), radius, radius);
 }

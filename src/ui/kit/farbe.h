@@ -50,3 +50,6 @@ private:
 
     std::variant<Paar, Rolle> art_;
 };
+
+// Paints the widget's whole rectangle with rounded corners in `farbe`, resolved for it.
+void rundFuellen(QWidget* flaeche, const Farbe& farbe, qreal radius);

@@ -2,7 +2,6 @@
 
 #include "ui/kit/kartenschatten.h"
 
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,9 +35,5 @@ void Karte::einsetzen(QWidget* inhalt, int rand, int oben)
 
 void Karte::paintEvent(QPaintEvent*)
 {
-    QPainter maler(this);
-    maler.setRenderHint(QPainter::Antialiasing);
-    maler.setPen(Qt::NoPen);
-    maler.setBrush(fuellung_.aufloesen(this));
-    maler.drawRoundedRect(QRectF(rect()), eckenradius, eckenradius);
+    rundFuellen(this, fuellung_, eckenradius);
 }

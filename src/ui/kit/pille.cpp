@@ -4,7 +4,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 
 namespace {
 constexpr qreal eckenradius = 11.0;
@@ -35,9 +34,5 @@ void Pille::setzen(const QString& text, Farbe schrift, Farbe grund)
 
 void Pille::paintEvent(QPaintEvent*)
 {
-    QPainter maler(this);
-    maler.setRenderHint(QPainter::Antialiasing);
-    maler.setPen(Qt::NoPen);
-    maler.setBrush(fuellung_.aufloesen(this));
-    maler.drawRoundedRect(QRectF(rect()), eckenradius, eckenradius);
+    rundFuellen(this, fuellung_, eckenradius);
 }

@@ -90,9 +90,7 @@ public:
     void fuellen(const QPainterPath& form, qreal rund = 0.0)
     {
         maler_.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        maler_.setPen(rund > 0 ? QPen(tint_, 2 * rund, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin) : QPen(Qt::NoPen));
-        maler_.setBrush(tint_);
-        maler_.drawPath(form);
+        zeichneFlaeche(form, rund, tint_);
     }
 
     void striche(const QPainterPath& linien, qreal breite)
@@ -105,9 +103,7 @@ public:
     void ausschneidenFlaeche(const QPainterPath& form, qreal rund = 0.0)
     {
         maler_.setCompositionMode(QPainter::CompositionMode_Clear);
-        maler_.setPen(rund > 0 ? QPen(Qt::black, 2 * rund, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin) : QPen(Qt::NoPen));
-        maler_.setBrush(Qt::black);
-        maler_.drawPath(form);
+        zeichneFlaeche(form, rund, Qt::black);
     }
 
     void ausschneidenStriche(const QPainterPath& linien, qreal breite)
@@ -124,6 +120,13 @@ public:
     }
 
 private:
+    void zeichneFlaeche(const QPainterPath& form, qreal rund, QColor farbe)
+    {
+        maler_.setPen(rund > 0 ? QPen(farbe, 2 * rund, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin) : QPen(Qt::NoPen));
+        maler_.setBrush(farbe);
+        maler_.drawPath(form);
+    }
+
     void zeichneStriche(const QPainterPath& linien, qreal breite, QColor farbe)
     {
         maler_.setPen(QPen(farbe, breite, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

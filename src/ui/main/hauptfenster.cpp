@@ -21,7 +21,6 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
@@ -112,14 +111,14 @@ Hauptfenster::~Hauptfenster()
 
 void Hauptfenster::aufbauen()
 {
-    // 1 header
+    // Header: the name, the account and the operating-mode pill.
     auto* titelblock = stapel({beschriftung(QStringLiteral("kistenweg"), 26, QFont::Bold),
                                beschriftung(QStringLiteral("rekordbox-Bibliothek · ") + konto.name, 12.5,
                                             QFont::Normal, zweitfarbe())},
                               Qt::Vertical, 2, Qt::AlignLeft);
     auto* kopf = stapel({titelblock, nullptr, pille}, Qt::Horizontal, 8, Qt::AlignTop);
 
-    // 3 status card: the spinner lies centred on the symbol's place
+    // The spinner lies centred on the symbol's place.
     auto* symbolkasten = new QWidget;
     symbolkasten->setFixedSize(48, 48);
     auto* kastenordnung = new QGridLayout(symbolkasten);
@@ -133,7 +132,6 @@ void Hauptfenster::aufbauen()
     karteStatus->einsetzen(stapel({symbolkasten, textblock}, Qt::Horizontal, 16, Qt::AlignVCenter), 18, 16);
     karteStatus->setMinimumHeight(96);
 
-    // 4 numbers card
     const QStringList unterschriften = {QStringLiteral("Titel"), QStringLiteral("Playlisten"),
                                         QStringLiteral("Hot Cues"), QStringLiteral("Musik")};
     QList<QWidget*> spalten;
@@ -158,7 +156,6 @@ void Hauptfenster::aufbauen()
     auto* zahlenKarte = new Karte;
     zahlenKarte->einsetzen(stapel({zahlenreihe, linie, lblZeile1, lblZeile2}, Qt::Vertical, 8), 18, 16);
 
-    // 5 start card
     knStart->setFont(schrift(15, QFont::DemiBold));
     knStart->setMinimumHeight(32);
     connect(knStart, &QPushButton::clicked, this, [this] { startGedrueckt(); });
@@ -184,7 +181,6 @@ void Hauptfenster::aufbauen()
     auto* startKarte = new Karte;
     startKarte->einsetzen(startStapel, 18, 16);
 
-    // 6 links row
     QPushButton* lnkEinstellungen = verweis(QStringLiteral("Einstellungen …"), this, [this] { einstellungenOeffnen(); });
     lnkAbgleich = verweis(QStringLiteral("Jetzt abgleichen"), this, [this] { jetztAbgleichen(); });
     QWidget* verweise =
@@ -192,7 +188,7 @@ void Hauptfenster::aufbauen()
                 beschriftung(QStringLiteral("Version ") + VERSION, 11, QFont::Normal, zweitfarbe())},
                Qt::Horizontal, 18, Qt::AlignVCenter);
 
-    // 2 update card
+    // Hidden until a version is offered; the window then grows by it.
     auto* knHerunterladen = new QPushButton(QStringLiteral("Herunterladen"));
     connect(knHerunterladen, &QPushButton::clicked, this, [this] { updateGedrueckt(); });
     karteUpdate->setzeFuellung(Farbe::system(Systemfarbe::Akzent, 0.13));
@@ -224,14 +220,19 @@ void Hauptfenster::aufbauen()
 
 // ---- flow ----
 
-void Hauptfenster::oeffnen(bool abgleichen_)
+void Hauptfenster::vorzeigen()
 {
-    plattform.system.zubehoer(false);
-    installationen = Rekordbox::installationen();
     fenster_->show();
     fenster_->raise();
     fenster_->activateWindow();
+    installationen = Rekordbox::installationen();
     startKnopfAktualisieren();
+}
+
+void Hauptfenster::oeffnen(bool abgleichen_)
+{
+    plattform.system.zubehoer(false);
+    vorzeigen();
     if (Rekordbox::laeuft(plattform.system))
         rekordboxLaeuftAnzeigen();
     else if (abgleichen_)
@@ -240,11 +241,7 @@ void Hauptfenster::oeffnen(bool abgleichen_)
 
 void Hauptfenster::starten()
 {
-    fenster_->show();
-    fenster_->raise();
-    fenster_->activateWindow();
-    installationen = Rekordbox::installationen();
-    startKnopfAktualisieren();
+    vorzeigen();
     abgleichen(QStringLiteral("hand"), false, [this] { bildAusgeben(); });
 }
 
@@ -271,22 +268,19 @@ void Hauptfenster::abgleichen(const QString& anlass, bool autostartErlaubt, std:
                                              : QStringLiteral("Bibliothek wird abgeglichen …"),
           QStringLiteral("kistenweg vergleicht diesen Mac mit der Cloud"));
 
-    // The result may come back after this window is gone; it is then dropped.
-    auto zurueck = [selbst = QPointer<Hauptfenster>(this), autostartErlaubt,
-                    fertig = std::move(fertig)](const Bewertung& b) {
-        if (selbst)
-            selbst->ergebnis(b, autostartErlaubt, fertig);
+    auto weiter = [autostartErlaubt, fertig = std::move(fertig)](Hauptfenster& h, const Bewertung& b) {
+        h.ergebnis(b, autostartErlaubt, fertig);
     };
     if (steuerung) {
-        steuerung->abgleich(anlass, std::move(zurueck));
+        // The result may come back after this window is gone; it is then dropped.
+        steuerung->abgleich(anlass, [selbst = QPointer<Hauptfenster>(this), weiter](const Bewertung& b) {
+            if (selbst)
+                weiter(*selbst, b);
+        });
         return;
     }
-    Uhr& uhr_ = plattform.uhr;
-    uhr_.imHintergrund(Vorrang::Benutzer, [&uhr_, &zentrale_ = zentrale, anlass, zurueck = std::move(zurueck)] {
-        const Bewertung b = bewerten(zentrale_, anlass);
-        // The weak pointer inside `zurueck` is only read back on the main thread.
-        uhr_.aufHauptschlange(nullptr, [zurueck, b] { zurueck(b); });
-    });
+    imHintergrundFuer(plattform.uhr, Vorrang::Benutzer, this,
+                      [&z = zentrale, anlass] { return bewerten(z, anlass); }, weiter);
 }
 
 void Hauptfenster::ergebnis(const Bewertung& b, bool autostartErlaubt, const std::function<void()>& fertig)
@@ -541,15 +535,8 @@ void Hauptfenster::rekordboxStarten()
     lnkAbgleich->setEnabled(false);
     zeige(QStringLiteral("laden"), QStringLiteral("Letzter Blick in die Cloud …"),
           QStringLiteral("kistenweg prüft, ob seit dem Abgleich etwas dazukam"));
-    Uhr& uhr_ = plattform.uhr;
-    uhr_.imHintergrund(Vorrang::Benutzer,
-                       [&uhr_, &zentrale_ = zentrale, selbst = QPointer<Hauptfenster>(this)] {
-                           const Startpruefung p = startPruefen(zentrale_);
-                           uhr_.aufHauptschlange(nullptr, [selbst, p] {
-                               if (selbst)
-                                   selbst->startpruefungDa(p);
-                           });
-                       });
+    imHintergrundFuer(plattform.uhr, Vorrang::Benutzer, this, [&z = zentrale] { return startPruefen(z); },
+                      [](Hauptfenster& h, const Startpruefung& p) { h.startpruefungDa(p); });
 }
 
 void Hauptfenster::startpruefungDa(const Startpruefung& p)

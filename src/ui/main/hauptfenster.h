@@ -123,6 +123,8 @@ protected:
 
 private:
     void aufbauen();
+    // Shows the window in front with a fresh list of installations and start button.
+    void vorzeigen();
     void ergebnis(const Bewertung& b, bool autostartErlaubt, const std::function<void()>& fertig);
     void startpruefungDa(const Startpruefung& p);
     void bildAusgeben();

@@ -13,7 +13,6 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -135,15 +134,8 @@ QWidget* EinstellungenFenster::knopfreihe()
 
 void EinstellungenFenster::laden()
 {
-    // The result comes back through a weak pointer: the sheet may be gone by then.
-    plattform_.uhr.imHintergrund(Vorrang::Benutzer,
-                                 [&zentrale = zentrale_, &uhr = plattform_.uhr, ziel = QPointer(this)] {
-                                     Antwort antwort = Api::playlisten(zentrale);
-                                     uhr.aufHauptschlange(nullptr, [ziel, antwort] {
-                                         if (ziel)
-                                             ziel->playlistenDa(antwort);
-                                     });
-                                 });
+    imHintergrundFuer(plattform_.uhr, Vorrang::Benutzer, this, [&z = zentrale_] { return Api::playlisten(z); },
+                      [](EinstellungenFenster& f, const Antwort& antwort) { f.playlistenDa(antwort); });
 }
 
 void EinstellungenFenster::playlistenDa(const Antwort& antwort)
@@ -180,14 +172,11 @@ void EinstellungenFenster::sichern()
     }
     knSichern->setEnabled(false);
     lblInfo->setText(QStringLiteral("Wird an die Cloud übertragen …"));
-    plattform_.uhr.imHintergrund(Vorrang::Benutzer,
-                                 [&zentrale = zentrale_, &uhr = plattform_.uhr, ziel = QPointer(this), auswahl] {
-                                     Antwort antwort = Api::einstellungen(zentrale, auswahl);
-                                     uhr.aufHauptschlange(nullptr, [ziel, antwort, anzahl = auswahl.size()] {
-                                         if (ziel)
-                                             ziel->hochgeladen(antwort, anzahl);
-                                     });
-                                 });
+    imHintergrundFuer(plattform_.uhr, Vorrang::Benutzer, this,
+                      [&z = zentrale_, auswahl] { return Api::einstellungen(z, auswahl); },
+                      [anzahl = auswahl.size()](EinstellungenFenster& f, const Antwort& antwort) {
+                          f.hochgeladen(antwort, anzahl);
+                      });
 }
 
 void EinstellungenFenster::hochgeladen(const Antwort& antwort, qsizetype anzahl)
@@ -208,11 +197,6 @@ void EinstellungenFenster::hochgeladen(const Antwort& antwort, qsizetype anzahl)
 void EinstellungenFenster::abbrechen()
 {
     done(0);
-}
-
-void EinstellungenFenster::reject()
-{
-    abbrechen();
 }
 
 void EinstellungenFenster::done(int ergebnis)

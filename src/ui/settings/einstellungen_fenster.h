@@ -36,7 +36,7 @@ public:
     // Ends with 0; nothing is stored.
     void abbrechen();
 
-    void reject() override;
+    // Escape ends here too, through QDialog::reject.
     void done(int ergebnis) override;
 
     bool geladen() const { return geladen_; }
