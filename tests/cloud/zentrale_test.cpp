@@ -5,7 +5,6 @@
 #include "benannte_faelle.h"
 #include "core/json.h"
 #include "platform/pools.h"
-#include "qt_ausgabe.h"
 #include "testserver.h"
 
 #include <gtest/gtest.h>

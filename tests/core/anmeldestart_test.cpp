@@ -9,7 +9,6 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
-#include "qt_ausgabe.h"
 
 #include <plist/plist.h>
 

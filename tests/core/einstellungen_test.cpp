@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-#include "qt_ausgabe.h"
 
 namespace {
 

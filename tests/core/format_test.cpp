@@ -4,7 +4,6 @@
 #include <QStorageInfo>
 
 #include <gtest/gtest.h>
-#include "qt_ausgabe.h"
 
 #include <optional>
 

@@ -5,7 +5,6 @@
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
-#include "qt_ausgabe.h"
 #include <pthread.h>
 
 #include <optional>

@@ -8,7 +8,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-#include "qt_ausgabe.h"
 
 #include <unistd.h>
 

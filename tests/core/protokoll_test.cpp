@@ -10,7 +10,6 @@
 #include <QSet>
 
 #include <gtest/gtest.h>
-#include "qt_ausgabe.h"
 
 #include <thread>
 #include <vector>

@@ -7,6 +7,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
 
@@ -28,8 +31,11 @@ protected:
     {
         cloud = std::make_unique<Entwicklungscloud>(std::move(szenario), std::move(schluessel));
         cloud->mitschreiben([this](const QString& zeile) {
-            std::lock_guard lock(sperre);
-            zeilen << zeile;
+            {
+                std::lock_guard lock(sperre);
+                zeilen << zeile;
+            }
+            neueZeile.notify_all();
         });
         cloud->verzoegern([this](double sekunden) {
             std::lock_guard lock(sperre);
@@ -44,9 +50,19 @@ protected:
         return client->Post(pfad.c_str(), jsonText(koerper).toStdString(), "application/json");
     }
 
+    // A worker writes its line after the answer has gone out, so the client may already
+    // hold the answer while the line is still to come.
+    QStringList zeilenAbwarten(qsizetype anzahl)
+    {
+        std::unique_lock lock(sperre);
+        neueZeile.wait_for(lock, std::chrono::seconds(10), [&] { return zeilen.size() >= anzahl; });
+        return zeilen;
+    }
+
     // The server's workers write into these until the cloud is gone, so they are
     // declared first and destroyed last.
     std::mutex sperre;
+    std::condition_variable neueZeile;
     QStringList zeilen;
     QList<double> verzoegerungen;
     std::unique_ptr<Entwicklungscloud> cloud;
@@ -176,15 +192,18 @@ TEST_F(Devcloud, UnbrauchbareAnfragenWerdenAbgelehnt)
 TEST_F(Devcloud, EineZeileJeAnfrage)
 {
     starten();
-    client->Get("/api/status");
-    senden("/api/abgleich", {{"geraet", "Mac"}, {"anlass", "hand"}});
-    client->Get("/api/stand?geraet=Mac");
-    client->Get("/api/gibtsnicht");
-    // The line is written after the answer went out; stopping waits for the workers.
-    cloud->stoppen();
-    std::lock_guard lock(sperre);
-    EXPECT_EQ(zeilen, (QStringList{"GET /api/status 200", "POST /api/abgleich 200", "GET /api/stand 200",
-                                   "GET /api/gibtsnicht 404"}));
+    const std::function<void()> anfragen[] = {
+        [&] { client->Get("/api/status"); },
+        [&] { senden("/api/abgleich", {{"geraet", "Mac"}, {"anlass", "hand"}}); },
+        [&] { client->Get("/api/stand?geraet=Mac"); },
+        [&] { client->Get("/api/gibtsnicht"); },
+    };
+    const QStringList erwartet{"GET /api/status 200", "POST /api/abgleich 200", "GET /api/stand 200",
+                               "GET /api/gibtsnicht 404"};
+    for (qsizetype i = 0; i < erwartet.size(); ++i) {
+        anfragen[i]();
+        EXPECT_EQ(zeilenAbwarten(i + 1), erwartet.first(i + 1));
+    }
 }
 
 TEST_F(Devcloud, SchluesselNurWennVerlangt)
