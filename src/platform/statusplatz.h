@@ -1,0 +1,21 @@
+#pragma once
+// The icon in the desktop's tray (the menu bar's status item) with the controller's
+// menu. A desktop without a tray gives no button: image and tool tip then go nowhere,
+// everything else keeps working. The real implementation is a QSystemTrayIcon.
+#include <QString>
+
+class QMenu;
+
+class Statusplatz {
+public:
+    virtual ~Statusplatz() = default;
+
+    // The controller's menu, kept by the controller; shown when the icon is clicked.
+    virtual void setzeMenue(QMenu* menue) = 0;
+    // Whether a tray shows the icon right now (it may appear later, when a panel starts).
+    virtual bool hatKnopf() const = 0;
+    // The status symbol by its name ("checkmark.icloud", "icloud", …), drawn in the
+    // desktop's text colour and redrawn when the theme changes; unknown names show none.
+    virtual void setzeSymbol(const QString& name) = 0;
+    virtual void setzeTooltip(const QString& text) = 0;
+};
