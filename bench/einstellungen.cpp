@@ -5,6 +5,7 @@
 // Run by hand: build/<dir>/bench/bench_einstellungen
 #include "cloud/zentrale.h"
 #include "core/einstellungen.h"
+#include "desktop_attrappe.h"
 #include "platform/plattform.h"
 #include "platform/system.h"
 #include "platform/uhr.h"
@@ -119,10 +120,11 @@ void ErstesBild(benchmark::State& state)
     Zentrale zentrale(Konto{"Studio", "mac", "geheim", {}});
     QtUhr uhr;
     Stillsystem system;
+    DesktopAttrappe desktop;
     const QList<Installation> installationen{{"7.1.3", "/A/7/rekordbox.app"}, {"6.8.5", "/A/6/rekordbox.app"}};
     for (auto _ : state) {
         EinstellungenFenster fenster(Konto{"Studio", "mac", "geheim", {}}, zentrale, einst, installationen, {},
-                                     Plattform{uhr, system}, nullptr);
+                                     desktop.plattform(uhr, system), nullptr);
         fenster.show();
         // repaint() draws synchronously, so the frame is complete when it returns.
         QApplication::processEvents();

@@ -1,6 +1,9 @@
 #include "app/programm.h"
 #include "app/startoptionen.h"
 #include "core/konstanten.h"
+#include "platform/linux/desktop/linux_aufwachmelder.h"
+#include "platform/linux/desktop/linux_mitteilungen.h"
+#include "platform/linux/desktop/linux_statusplatz.h"
 #include "platform/linux/desktop/linux_system.h"
 #include "platform/pools.h"
 #include "platform/uhr.h"
@@ -21,7 +24,10 @@ int main(int argc, char** argv)
     QNetworkProxyFactory::setUseSystemConfiguration(true);
     QtUhr uhr;
     LinuxSystem system;
-    Programm programm(optionen, Plattform{uhr, system});
+    LinuxStatusplatz statusplatz;
+    LinuxMitteilungen mitteilungen(QDBusConnection::sessionBus());
+    LinuxAufwachmelder aufwachmelder(QDBusConnection::systemBus());
+    Programm programm(optionen, Plattform{uhr, system, statusplatz, mitteilungen, aufwachmelder});
     system.zubehoer(optionen.hintergrund);
 
     // Start-up runs once the event loop runs, as after the end of launching.

@@ -3,6 +3,7 @@
 #include "benannte_faelle.h"
 #include "core/konstanten.h"
 #include "dateien.h"
+#include "desktop_attrappe.h"
 #include "protokollzeilen.h"
 #include "system_attrappe.h"
 #include "test_uhr.h"
@@ -45,13 +46,14 @@ protected:
 
     std::unique_ptr<Programm> programm(Startoptionen optionen)
     {
-        auto p = std::make_unique<Programm>(std::move(optionen), Plattform{uhr, system});
+        auto p = std::make_unique<Programm>(std::move(optionen), desktop.plattform(uhr, system));
         p->beenden = [this](int status) { beendet.push_back(status); };
         return p;
     }
 
     TestUhr uhr;
     SystemAttrappe system;
+    DesktopAttrappe desktop;
     std::vector<int> beendet;
 };
 

@@ -86,7 +86,7 @@ void HauptfensterUmgebung::keineInstallation()
 Hauptfenster& HauptfensterUmgebung::fenster(bool mitSteuerung, std::optional<QString> bild)
 {
     hf = std::make_unique<Hauptfenster>(zentrale->konto(), *zentrale, *einst, std::move(bild),
-                                        mitSteuerung ? &steuerung : nullptr, Plattform{uhr, system});
+                                        mitSteuerung ? &steuerung : nullptr, desktop.plattform(uhr, system));
     hf->beenden = [this] { ++beendet; };
     return *hf;
 }

@@ -5,6 +5,7 @@
 #include "assessment/bewertung.h"
 #include "cloud/zentrale.h"
 #include "core/einstellungen.h"
+#include "desktop_attrappe.h"
 #include "system_attrappe.h"
 #include "test_uhr.h"
 #include "testserver.h"
@@ -59,6 +60,7 @@ protected:
     std::unique_ptr<Einstellungen> einst;
     TestUhr uhr;
     SystemAttrappe system;
+    DesktopAttrappe desktop;
     SteuerungDouble steuerung;
     int beendet = 0;
     QString bundle7;

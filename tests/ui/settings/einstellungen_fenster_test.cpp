@@ -4,6 +4,7 @@
 #include "core/anmeldestart.h"
 #include "core/einstellungen.h"
 #include "dateien.h"
+#include "desktop_attrappe.h"
 #include "platform/pools.h"
 #include "protokollzeilen.h"
 #include "system_attrappe.h"
@@ -57,7 +58,7 @@ protected:
     std::unique_ptr<EinstellungenFenster> bauen(QList<Installation> installationen = {}, QString betrieb = {})
     {
         return std::make_unique<EinstellungenFenster>(konto, zentrale, einst, std::move(installationen),
-                                                      std::move(betrieb), Plattform{uhr, system}, nullptr);
+                                                      std::move(betrieb), desktop.plattform(uhr, system), nullptr);
     }
     // Opens the sheet as the main window does and waits for the tree or its failure.
     std::unique_ptr<EinstellungenFenster> geoeffnet(QString betrieb = {})
@@ -103,6 +104,7 @@ protected:
     Einstellungen einst{ordner.filePath("einstellungen.json")};
     TestUhr uhr;
     SystemAttrappe system;
+    DesktopAttrappe desktop;
 };
 
 TEST_F(EinstellungenFensterTest, LaedtBaumUndWahl)

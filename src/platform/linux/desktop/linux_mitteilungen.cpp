@@ -1,0 +1,83 @@
+#include "platform/linux/desktop/linux_mitteilungen.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QVariantMap>
+
+namespace {
+
+const QString dienst = QStringLiteral("org.freedesktop.Notifications");
+const QString pfad = QStringLiteral("/org/freedesktop/Notifications");
+const QString schnittstelle = QStringLiteral("org.freedesktop.Notifications");
+const QString standardAktion = QStringLiteral("default");
+
+}  // namespace
+
+LinuxMitteilungen::LinuxMitteilungen(QDBusConnection bus) : bus_(std::move(bus))
+{
+    if (!bus_.isConnected())
+        return;
+    // Only signals of the name's owner reach us, also of a server started later.
+    bus_.connect(dienst, pfad, schnittstelle, QStringLiteral("ActionInvoked"), this,
+                 SLOT(aktion(uint, QString)));
+    bus_.connect(dienst, pfad, schnittstelle, QStringLiteral("NotificationClosed"), this,
+                 SLOT(geschlossen(uint, uint)));
+}
+
+QString LinuxMitteilungen::alsText(const QString& text)
+{
+    QString sicher;
+    sicher.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('&'))
+            sicher += QStringLiteral("&amp;");
+        else if (c == QLatin1Char('<'))
+            sicher += QStringLiteral("&lt;");
+        else if (c == QLatin1Char('>'))
+            sicher += QStringLiteral("&gt;");
+        else
+            sicher += c;
+    }
+    return sicher;
+}
+
+void LinuxMitteilungen::mitteilen(const QString& titel, const QString& text, const QString& ziel)
+{
+    if (!bus_.isConnected())
+        return;
+    QDBusMessage aufruf = QDBusMessage::createMethodCall(dienst, pfad, schnittstelle, QStringLiteral("Notify"));
+    // replaces_id 0: every notification is a new one and none takes another's place.
+    const QStringList aktionen = ziel.isEmpty() ? QStringList() : QStringList{standardAktion, QStringLiteral("Öffnen")};
+    const QVariantMap hinweise{{QStringLiteral("suppress-sound"), true}};
+    aufruf << QStringLiteral("kistenweg") << uint(0) << QString() << titel << alsText(text) << aktionen
+           << hinweise << int(-1);
+    // Without a server the answer is an error, which drops the notification unseen.
+    auto* warten = new QDBusPendingCallWatcher(bus_.asyncCall(aufruf), this);
+    connect(warten, &QDBusPendingCallWatcher::finished, this, [this, ziel](QDBusPendingCallWatcher* w) {
+        const QDBusPendingReply<uint> antwort = *w;
+        if (!antwort.isError() && !ziel.isEmpty())
+            ziele_.insert(antwort.value(), ziel);
+        w->deleteLater();
+    });
+}
+
+void LinuxMitteilungen::beimKlick(std::function<void(const QString& ziel)> handler)
+{
+    klick_ = std::move(handler);
+}
+
+void LinuxMitteilungen::aktion(uint id, const QString& schluessel)
+{
+    const auto ziel = ziele_.constFind(id);
+    if (schluessel != standardAktion || ziel == ziele_.constEnd() || !klick_)
+        return;
+    // A copy: the handler may post or forget notifications while it runs.
+    const QString adresse = *ziel;
+    klick_(adresse);
+}
+
+void LinuxMitteilungen::geschlossen(uint id, uint)
+{
+    ziele_.remove(id);
+}

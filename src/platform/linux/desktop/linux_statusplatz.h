@@ -1,0 +1,34 @@
+#pragma once
+// The status item on a Linux desktop: a QSystemTrayIcon (StatusNotifierItem when a
+// watcher is on the session bus, an XEmbed tray otherwise) showing the drawn status
+// symbol in the theme's text colour.
+#include "platform/statusplatz.h"
+#include "ui/kit/symbol.h"
+
+#include <QObject>
+#include <QSystemTrayIcon>
+#include <optional>
+
+class LinuxStatusplatz final : public QObject, public Statusplatz {
+    Q_OBJECT
+public:
+    LinuxStatusplatz();
+    ~LinuxStatusplatz() override;
+
+    void setzeMenue(QMenu* menue) override;
+    bool hatKnopf() const override;
+    void setzeSymbol(const QString& name) override;
+    void setzeTooltip(const QString& text) override;
+
+    // What the tray shows right now; empty without a symbol.
+    QIcon icon() const;
+
+protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+
+private:
+    void zeichnen();
+
+    QSystemTrayIcon icon_;
+    std::optional<Symbol> symbol_;
+};

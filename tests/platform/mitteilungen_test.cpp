@@ -1,0 +1,184 @@
+#include "platform/linux/desktop/linux_mitteilungen.h"
+
+#include "privater_bus.h"
+#include "test_uhr.h"
+
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QVariantMap>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString pfad = QStringLiteral("/org/freedesktop/Notifications");
+const QString schnittstelle = QStringLiteral("org.freedesktop.Notifications");
+
+}  // namespace
+
+// A notification server on the private bus that records every Notify as it arrives
+// and answers with ids of its own.
+class Benachrichtiger : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    struct Aufruf {
+        QString app;
+        uint ersetzt;
+        QString icon;
+        QString titel;
+        QString text;
+        QStringList aktionen;
+        QVariantMap hinweise;
+        int ablauf;
+    };
+
+    explicit Benachrichtiger(QDBusConnection bus) : bus_(std::move(bus))
+    {
+        bus_.registerObject(pfad, this, QDBusConnection::ExportAllSlots);
+        angemeldet = bus_.registerService(schnittstelle);
+    }
+
+    // Sends one of the server's signals under its name.
+    void senden(const QString& name, const QVariantList& argumente)
+    {
+        QDBusMessage signal = QDBusMessage::createSignal(pfad, schnittstelle, name);
+        signal.setArguments(argumente);
+        bus_.send(signal);
+    }
+
+    bool angemeldet = false;
+    QList<Aufruf> aufrufe;
+
+public slots:
+    uint Notify(const QString& app, uint ersetzt, const QString& icon, const QString& titel, const QString& text,
+                const QStringList& aktionen, const QVariantMap& hinweise, int ablauf)
+    {
+        aufrufe.append({app, ersetzt, icon, titel, text, aktionen, hinweise, ablauf});
+        return 40 + static_cast<uint>(aufrufe.size());
+    }
+
+private:
+    QDBusConnection bus_;
+};
+
+namespace {
+
+class MitteilungenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(bus.adresse().isEmpty());
+        mitteilungen.beimKlick([this](const QString& ziel) { geklickt << ziel; });
+    }
+
+    // Posts and waits until the server holds `anzahl` notifications.
+    bool posten(const QString& titel, const QString& text, const QString& ziel, qsizetype anzahl)
+    {
+        mitteilungen.mitteilen(titel, text, ziel);
+        return warteBis([&] { return server.aufrufe.size() == anzahl; });
+    }
+
+    PrivaterBus bus;
+    Benachrichtiger server{bus.verbinden(QStringLiteral("server"))};
+    QDBusConnection eigene = bus.verbinden(QStringLiteral("kistenweg"));
+    LinuxMitteilungen mitteilungen{eigene};
+    QStringList geklickt;
+};
+
+TEST_F(MitteilungenTest, NotifyTraegtGenauDieArgumenteDesProtokolls)
+{
+    ASSERT_TRUE(server.angemeldet);
+    // Never blocking: the server shares this thread, so it can see the call only once
+    // mitteilen has returned.
+    mitteilungen.mitteilen(QStringLiteral("Neue Änderungen warten"), QStringLiteral("<a href=\"x\">A & B</a>"),
+                           QStringLiteral("https://example.org/neu"));
+    EXPECT_TRUE(server.aufrufe.isEmpty());
+    ASSERT_TRUE(warteBis([&] { return server.aufrufe.size() == 1; }));
+    ASSERT_TRUE(posten(QStringLiteral("Bibliothek ist abgeglichen"), QStringLiteral("ohne Ziel"), QString(), 2));
+
+    const Benachrichtiger::Aufruf& mitZiel = server.aufrufe[0];
+    EXPECT_EQ(mitZiel.app, QStringLiteral("kistenweg"));
+    EXPECT_EQ(mitZiel.ersetzt, 0u);
+    EXPECT_EQ(mitZiel.titel, QStringLiteral("Neue Änderungen warten"));
+    EXPECT_EQ(mitZiel.text, QStringLiteral("&lt;a href=\"x\"&gt;A &amp; B&lt;/a&gt;"));
+    ASSERT_EQ(mitZiel.aktionen.size(), 2);
+    EXPECT_EQ(mitZiel.aktionen[0], QStringLiteral("default"));
+    EXPECT_EQ(mitZiel.hinweise.keys(), QStringList{QStringLiteral("suppress-sound")});
+    EXPECT_EQ(mitZiel.hinweise.value(QStringLiteral("suppress-sound")), QVariant(true));
+    EXPECT_EQ(mitZiel.ablauf, -1);
+
+    const Benachrichtiger::Aufruf& ohneZiel = server.aufrufe[1];
+    EXPECT_EQ(ohneZiel.ersetzt, 0u);
+    EXPECT_EQ(ohneZiel.text, QStringLiteral("ohne Ziel"));
+    EXPECT_TRUE(ohneZiel.aktionen.isEmpty());
+}
+
+TEST_F(MitteilungenTest, DerKlickGibtDasZielSeinerMitteilungWeiter)
+{
+    ASSERT_TRUE(posten(QStringLiteral("Version 1.5"), QString(), QStringLiteral("https://example.org/a"), 1));
+    ASSERT_TRUE(posten(QStringLiteral("Version 1.6"), QString(), QStringLiteral("https://example.org/b"), 2));
+    ASSERT_TRUE(posten(QStringLiteral("ohne Ziel"), QString(), QString(), 3));
+    // The server answered each Notify before it sends any of these: the ids are known.
+
+    server.senden(QStringLiteral("ActionInvoked"), {uint(42), QStringLiteral("default")});
+    ASSERT_TRUE(warteBis([&] { return !geklickt.isEmpty(); }));
+    // Other actions, the notification without a target and unknown ids open nothing.
+    server.senden(QStringLiteral("ActionInvoked"), {uint(41), QStringLiteral("andere")});
+    server.senden(QStringLiteral("ActionInvoked"), {uint(43), QStringLiteral("default")});
+    server.senden(QStringLiteral("ActionInvoked"), {uint(99), QStringLiteral("default")});
+    server.senden(QStringLiteral("ActionInvoked"), {uint(41), QStringLiteral("default")});
+    // The server's signals arrive in order: the last click comes after the ignored ones.
+    ASSERT_TRUE(warteBis([&] { return geklickt.size() >= 2; }));
+    EXPECT_EQ(geklickt, (QStringList{QStringLiteral("https://example.org/b"), QStringLiteral("https://example.org/a")}));
+}
+
+TEST_F(MitteilungenTest, EineGeschlosseneMitteilungIstVergessen)
+{
+    ASSERT_TRUE(posten(QStringLiteral("Version 1.5"), QString(), QStringLiteral("https://example.org/a"), 1));
+    ASSERT_TRUE(posten(QStringLiteral("Version 1.6"), QString(), QStringLiteral("https://example.org/b"), 2));
+    server.senden(QStringLiteral("NotificationClosed"), {uint(41), uint(2)});
+    server.senden(QStringLiteral("ActionInvoked"), {uint(41), QStringLiteral("default")});
+    server.senden(QStringLiteral("ActionInvoked"), {uint(42), QStringLiteral("default")});
+    ASSERT_TRUE(warteBis([&] { return !geklickt.isEmpty(); }));
+    EXPECT_EQ(geklickt, QStringList{QStringLiteral("https://example.org/b")});
+}
+
+TEST_F(MitteilungenTest, NurDerBesitzerDesNamensKannKlicken)
+{
+    ASSERT_TRUE(posten(QStringLiteral("Version 1.5"), QString(), QStringLiteral("https://example.org/a"), 1));
+    ASSERT_TRUE(posten(QStringLiteral("Version 1.6"), QString(), QStringLiteral("https://example.org/b"), 2));
+    QDBusConnection fremd = bus.verbinden(QStringLiteral("fremd"));
+    QDBusMessage signal = QDBusMessage::createSignal(pfad, schnittstelle, QStringLiteral("ActionInvoked"));
+    signal << uint(41) << QStringLiteral("default");
+    fremd.send(signal);
+    // Whatever the bus made of the stranger's signal is on its way before the server's click.
+    rundlauf(fremd);
+    server.senden(QStringLiteral("ActionInvoked"), {uint(42), QStringLiteral("default")});
+    ASSERT_TRUE(warteBis([&] { return !geklickt.isEmpty(); }));
+    EXPECT_EQ(geklickt, QStringList{QStringLiteral("https://example.org/b")});
+}
+
+// Without a server on the bus, or without a bus at all, a notification is dropped: the
+// call returns, and nothing comes back later.
+TEST(MitteilungenOhneServer, WerdenStillVerworfen)
+{
+    PrivaterBus leer;
+    ASSERT_FALSE(leer.adresse().isEmpty());
+    const QDBusConnection keinBus = QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
+                                                                   QStringLiteral("kein-bus"));
+    ASSERT_FALSE(keinBus.isConnected());
+    for (QDBusConnection verbindung : {leer.verbinden(QStringLiteral("ohne-server")), keinBus}) {
+        LinuxMitteilungen mitteilungen(verbindung);
+        int klicks = 0;
+        mitteilungen.beimKlick([&](const QString&) { ++klicks; });
+        mitteilungen.mitteilen(QStringLiteral("Titel"), QStringLiteral("Text"), QStringLiteral("https://example.org"));
+        // The bus's error for the notification has come back and been handled.
+        rundlauf(verbindung);
+        EXPECT_EQ(klicks, 0);
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("kein-bus"));
+}
+
+}  // namespace
+
+#include "mitteilungen_test.moc"
