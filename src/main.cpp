@@ -1,12 +1,9 @@
 #include "app/programm.h"
 #include "app/startoptionen.h"
 #include "core/konstanten.h"
-#include "platform/linux/desktop/linux_aufwachmelder.h"
-#include "platform/linux/desktop/linux_mitteilungen.h"
-#include "platform/linux/desktop/linux_statusplatz.h"
-#include "platform/linux/desktop/linux_system.h"
+#include "platform/echte_plattform.h"
 #include "platform/pools.h"
-#include "platform/uhr.h"
+#include "platform/system.h"
 
 #include <QApplication>
 #include <QNetworkProxyFactory>
@@ -22,13 +19,9 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     QNetworkProxyFactory::setUseSystemConfiguration(true);
-    QtUhr uhr;
-    LinuxSystem system;
-    LinuxStatusplatz statusplatz;
-    LinuxMitteilungen mitteilungen(QDBusConnection::sessionBus());
-    LinuxAufwachmelder aufwachmelder(QDBusConnection::systemBus());
-    Programm programm(optionen, Plattform{uhr, system, statusplatz, mitteilungen, aufwachmelder});
-    system.zubehoer(optionen.hintergrund);
+    const EchtePlattform echt;
+    Programm programm(optionen, echt.plattform());
+    echt.plattform().system.zubehoer(optionen.hintergrund);
 
     // Start-up runs once the event loop runs, as after the end of launching.
     QMetaObject::invokeMethod(&programm, &Programm::anlaufen, Qt::QueuedConnection);

@@ -1,6 +1,7 @@
 #include "core/anmeldestart.h"
 
 #include "core/protokoll.h"
+#include "platform/ablage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -49,33 +50,17 @@ QString programmPfad()
     return pfad.isEmpty() ? QStringLiteral("/Applications/kistenweg.app/Contents/MacOS/kistenweg") : pfad;
 }
 
-// The one place where the platform picks its form of the entry.
-#ifdef Q_OS_MACOS
-QString agentDatei()
-{
-    return QDir::homePath() + QStringLiteral("/Library/LaunchAgents/") + Anmeldestart::label
-           + QStringLiteral(".plist");
-}
-
+// The platform picks the form of the entry.
 QByteArray agentInhalt(const QString& programm)
 {
-    return Anmeldestart::launchdListe(programm);
+    switch (Ablage::anmeldeform()) {
+    case Ablage::Anmeldeform::Desktopeintrag:
+        return Anmeldestart::desktopEintrag(programm);
+    case Ablage::Anmeldeform::Launchd:
+        return Anmeldestart::launchdListe(programm);
+    }
+    return {};
 }
-#else
-QString agentDatei()
-{
-    // The XDG rules ignore a relative or empty value.
-    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
-    const QString konfig =
-        !xdg.isEmpty() && QDir::isAbsolutePath(xdg) ? xdg : QDir::homePath() + QStringLiteral("/.config");
-    return konfig + QStringLiteral("/autostart/") + Anmeldestart::label + QStringLiteral(".desktop");
-}
-
-QByteArray agentInhalt(const QString& programm)
-{
-    return Anmeldestart::desktopEintrag(programm);
-}
-#endif
 
 }  // namespace
 
@@ -83,7 +68,7 @@ namespace Anmeldestart {
 
 QString url()
 {
-    static const QString datei = agentDatei();
+    static const QString datei = Ablage::anmeldeDatei(label);
     return datei;
 }
 

@@ -1,9 +1,8 @@
 #include "core/format.h"
 
 #include "core/konstanten.h"
+#include "platform/ablage.h"
 
-#include <QDir>
-#include <QStorageInfo>
 
 #include <unicode/numberformatter.h>
 
@@ -82,11 +81,8 @@ QString fZeit(const QString& zeitstempel)
 
 std::optional<double> freiAufMac()
 {
-    const QStorageInfo datentraeger(QDir::homePath());
-    if (!datentraeger.isValid() || !datentraeger.isReady())
+    const std::optional<qint64> frei = Ablage::frei();
+    if (!frei)
         return std::nullopt;
-    const qint64 frei = datentraeger.bytesAvailable();
-    if (frei < 0)
-        return std::nullopt;
-    return static_cast<double>(frei);
+    return static_cast<double>(*frei);
 }

@@ -12,6 +12,6 @@ inline const QString PROBE =
     QStringLiteral("Probebetrieb: kistenweg prüft vorerst nur und überträgt noch nichts.");
 
 // The folder of the account, settings and log files, with a trailing "/".
-// $XDG_DATA_HOME/kistenweg (default ~/.local/share/kistenweg); created with its
+// The platform's folder for application data plus "kistenweg"; created with its
 // parents on first use, a failure is ignored.
 QString appOrdner();

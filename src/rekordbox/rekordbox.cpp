@@ -2,7 +2,6 @@
 
 #include "core/einstellungen.h"
 #include "platform/bundleinfo.h"
-#include "platform/linux/prozesse.h"
 #include "platform/system.h"
 #include "rekordbox/versionsordnung.h"
 
@@ -62,11 +61,6 @@ std::optional<Installation> Rekordbox::gewaehlt(const QList<Installation>& liste
             return *treffer;
     }
     return liste.first();
-}
-
-int Rekordbox::anzahl(const QString& name)
-{
-    return Prozesse::pgrepAnzahl(name);
 }
 
 bool Rekordbox::hauptLaeuft(System& system)

@@ -21,8 +21,6 @@ QList<Installation> installationen();
 QString versionNormalisieren(const QString& kurzversion);
 std::optional<Installation> gewaehlt(const QList<Installation>& liste, const Einstellungen& einst);
 
-// Processes named exactly `name`, counted with /usr/bin/pgrep -x; 0 when that fails.
-int anzahl(const QString& name);
 bool hauptLaeuft(System& system);
 bool laeuft(System& system);
 // Some running application's bundle is a "rekordbox.app".

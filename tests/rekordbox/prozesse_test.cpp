@@ -31,9 +31,9 @@ TEST_F(EchteProzesse, ZaehlenUndErkennenRekordbox)
     starten(agent);
     starten(fremd);
 
-    EXPECT_EQ(Rekordbox::anzahl("rekordboxAgent"), 2);
-    EXPECT_EQ(Rekordbox::anzahl("rekordbox"), 0) << "rekordboxX darf nicht als rekordbox zählen";
-    EXPECT_EQ(Rekordbox::anzahl("rekordboxX"), 1);
+    EXPECT_EQ(system.anzahl("rekordboxAgent"), 2);
+    EXPECT_EQ(system.anzahl("rekordbox"), 0) << "rekordboxX darf nicht als rekordbox zählen";
+    EXPECT_EQ(system.anzahl("rekordboxX"), 1);
     EXPECT_TRUE(Rekordbox::laeuft(system));
     EXPECT_FALSE(Rekordbox::hauptLaeuft(system));
     EXPECT_FALSE(Rekordbox::offen(system)) << "nur der Agent läuft";
@@ -42,7 +42,7 @@ TEST_F(EchteProzesse, ZaehlenUndErkennenRekordbox)
     QProcess& app = starten(haupt);
     const QString bundle = QFileInfo(ordner.path() + "/rekordbox.app").canonicalFilePath();
 
-    EXPECT_EQ(Rekordbox::anzahl("rekordbox"), 1);
+    EXPECT_EQ(system.anzahl("rekordbox"), 1);
     EXPECT_TRUE(Rekordbox::hauptLaeuft(system));
     const QStringList orte = Prozesse::laufendeBundles();
     // Of our processes only the one inside a bundle is listed, by its bundle.
@@ -52,7 +52,7 @@ TEST_F(EchteProzesse, ZaehlenUndErkennenRekordbox)
     app.kill();
     app.waitForFinished();
     EXPECT_FALSE(Rekordbox::offen(system));
-    EXPECT_EQ(Rekordbox::anzahl("rekordbox"), 0);
+    EXPECT_EQ(system.anzahl("rekordbox"), 0);
 }
 
 TEST_F(EchteProzesse, GeloeschtesProgrammBehaeltSeinBundle)

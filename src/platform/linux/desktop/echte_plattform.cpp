@@ -1,0 +1,24 @@
+#include "platform/echte_plattform.h"
+
+#include "platform/linux/desktop/linux_aufwachmelder.h"
+#include "platform/linux/desktop/linux_mitteilungen.h"
+#include "platform/linux/desktop/linux_statusplatz.h"
+#include "platform/linux/desktop/linux_system.h"
+#include "platform/uhr.h"
+
+struct EchtePlattform::Teile {
+    QtUhr uhr;
+    LinuxSystem system;
+    LinuxStatusplatz statusplatz;
+    LinuxMitteilungen mitteilungen{QDBusConnection::sessionBus()};
+    LinuxAufwachmelder aufwachmelder{QDBusConnection::systemBus()};
+};
+
+EchtePlattform::EchtePlattform() : teile_(std::make_unique<Teile>()) {}
+
+EchtePlattform::~EchtePlattform() = default;
+
+Plattform EchtePlattform::plattform() const
+{
+    return Plattform{teile_->uhr, teile_->system, teile_->statusplatz, teile_->mitteilungen, teile_->aufwachmelder};
+}

@@ -1,0 +1,63 @@
+#include "platform/ablage.h"
+
+#include "benannte_faelle.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using benannt::PrintTo;
+
+struct Xdgfall {
+    const char* name;
+    const char* wert;      // nullptr: unset
+    const char* erwartet;  // below the home folder when relative
+};
+
+const Xdgfall xdgfaelle[] = {
+    {"Gesetzt", "/srv/xdg", "/srv/xdg"},
+    {"Ungesetzt", nullptr, ""},
+    {"Leer", "", ""},
+    {"Relativ", "nicht/absolut", ""},
+};
+
+// The XDG rules: an absolute value counts, anything else falls back to the home folder.
+class AblageXdg : public ::testing::TestWithParam<Xdgfall> {
+protected:
+    void SetUp() override
+    {
+        for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
+            vorher.append(qgetenv(variable));
+            if (GetParam().wert)
+                qputenv(variable, GetParam().wert);
+            else
+                qunsetenv(variable);
+        }
+    }
+    void TearDown() override
+    {
+        qputenv("XDG_DATA_HOME", vorher[0]);
+        qputenv("XDG_CONFIG_HOME", vorher[1]);
+    }
+
+    static QString erwartet(const char* vorgabe)
+    {
+        const QString wert = QString::fromUtf8(GetParam().erwartet);
+        return wert.isEmpty() ? QDir::homePath() + QString::fromUtf8(vorgabe) : wert;
+    }
+
+    QList<QByteArray> vorher;
+};
+
+TEST_P(AblageXdg, DatenUndAnmeldeeintragFolgenDenXdgRegeln)
+{
+    EXPECT_EQ(Ablage::benutzerdaten(), erwartet("/.local/share"));
+    EXPECT_EQ(Ablage::anmeldeDatei(QStringLiteral("de.kistenweg.agent")),
+              erwartet("/.config") + QStringLiteral("/autostart/de.kistenweg.agent.desktop"));
+    EXPECT_EQ(Ablage::anmeldeform(), Ablage::Anmeldeform::Desktopeintrag);
+}
+
+INSTANTIATE_TEST_SUITE_P(Xdg, AblageXdg, ::testing::ValuesIn(xdgfaelle), benannt::nachName);
+
+}  // namespace
