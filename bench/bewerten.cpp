@@ -2,7 +2,9 @@
 // answer parsed and judged) against the development Cloud on loopback, compared
 // with curl making the same two requests; goal: Bewerten at most 1.2 × Curl.
 // A fresh Zentrale per iteration, so the probe is part of every round, as on the
-// first sync after start.
+// first sync after start. The Cloud answers uncompressed whatever the client offers
+// (Qt offers brotli, curl nothing), so both move the same bytes; curl's figure also
+// holds its process start.
 #include "assessment/bewertung.h"
 #include "cloud/zentrale.h"
 #include "core/konto.h"

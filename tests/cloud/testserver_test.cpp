@@ -33,6 +33,19 @@ TEST(Testserver, ZeichnetRohesZielKoepfeUndKoerperAuf)
     EXPECT_EQ(server.anfragen("/nirgends").size(), 1u);
 }
 
+TEST(Testserver, AntwortetUnkomprimiert)
+{
+    Testserver server;
+    const std::string koerper(4096, ' ');
+    server.antworte("GET", "/api/x", 200, "[" + koerper + "]");
+    httplib::Client klient("127.0.0.1", server.port());
+    klient.set_decompress(false);
+    auto antwort = klient.Get("/api/x", {{"Accept-Encoding", "gzip, deflate, br"}});
+    ASSERT_TRUE(antwort);
+    EXPECT_FALSE(antwort->has_header("Content-Encoding")) << antwort->get_header_value("Content-Encoding");
+    EXPECT_EQ(antwort->body, "[" + koerper + "]");
+}
+
 TEST(Testserver, EndetOhneAufLangsameBehandlerZuWarten)
 {
     const auto beginn = std::chrono::steady_clock::now();

@@ -149,6 +149,28 @@ TEST_F(Devcloud, PlaylistenBildenEinenBaum)
     EXPECT_GT(oben, 0);
 }
 
+// Qt offers "br" and "gzip"; the answers go out as written, so a large playlist
+// answer costs what its bytes cost on loopback and nothing more.
+TEST_F(Devcloud, AntwortetUnkomprimiertAuchWennDerClientKompressionAnbietet)
+{
+    starten();
+    client->set_decompress(false);
+    const httplib::Headers angebot{{"Accept-Encoding", "gzip, deflate, br"}};
+    const std::string abgleich = R"({"geraet":"Mac","anlass":"hand"})";
+    const httplib::Result antworten[] = {
+        client->Get("/api/status", angebot),
+        client->Get("/api/playlisten", angebot),
+        client->Post("/api/abgleich", angebot, abgleich, "application/json"),
+    };
+    for (const httplib::Result& r : antworten) {
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->status, 200);
+        EXPECT_FALSE(r->has_header("Content-Encoding")) << r->get_header_value("Content-Encoding");
+        EXPECT_EQ(r->get_header_value("Content-Length"), std::to_string(r->body.size()));
+        EXPECT_FALSE(objekt(r).isEmpty());
+    }
+}
+
 TEST_F(Devcloud, GespeicherteAuswahlKommtJeGeraetZurueck)
 {
     starten();

@@ -1,5 +1,7 @@
 #include "testserver.h"
 
+#include "roher_koerper.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -86,7 +88,7 @@ void Testserver::antworte(const std::string& methode, const std::string& pfad, i
 {
     bei(methode, pfad, [status, koerper](const httplib::Request&, httplib::Response& antwort) {
         antwort.status = status;
-        antwort.set_content(koerper, "application/json");
+        rohSenden(antwort, koerper, "application/json");
     });
 }
 

@@ -1,6 +1,7 @@
 #include "entwicklungscloud.h"
 
 #include "beispielbibliothek.h"
+#include "roher_koerper.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -15,7 +16,7 @@ void jsonSenden(httplib::Response& antwort, int status, const QJsonValue& inhalt
     antwort.status = status;
     const QByteArray daten = inhalt.isArray() ? QJsonDocument(inhalt.toArray()).toJson(QJsonDocument::Compact)
                                               : QJsonDocument(inhalt.toObject()).toJson(QJsonDocument::Compact);
-    antwort.set_content(daten.toStdString(), "application/json");
+    rohSenden(antwort, daten.toStdString(), "application/json");
 }
 
 QJsonObject fehler(const QString& meldung)
