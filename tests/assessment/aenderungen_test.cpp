@@ -1,18 +1,10 @@
 #include "assessment/aenderungen.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
+#include "jsontext.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-// Parses any JSON text, scalars included; "" stands for an absent value.
-QJsonValue json(const char* text)
-{
-    if (!*text)
-        return QJsonValue(QJsonValue::Undefined);
-    return QJsonDocument::fromJson(QByteArray("[") + text + "]").array().at(0);
-}
 
 struct Fall {
     const char* wert;
@@ -36,7 +28,7 @@ TEST(Menge, ZaehltTitelUndPlaylisten)
         {"", ""},
     };
     for (const Fall& fall : faelle)
-        EXPECT_EQ(menge(json(fall.wert)), QString::fromUtf8(fall.erwartet)) << fall.wert;
+        EXPECT_EQ(menge(jsonWert(fall.wert)), QString::fromUtf8(fall.erwartet)) << fall.wert;
 }
 
 struct Richtungsfall {
@@ -62,7 +54,7 @@ TEST(Richtungen, SatzJeRichtungOderKleinigkeiten)
         {"", false, "Kleinere Änderungen (Cues, Verlauf, Analysen) übertragen."},
     };
     for (const Richtungsfall& fall : faelle)
-        EXPECT_EQ(richtungen(json(fall.ergebnis), fall.probe), QString::fromUtf8(fall.erwartet)) << fall.ergebnis;
+        EXPECT_EQ(richtungen(jsonWert(fall.ergebnis), fall.probe), QString::fromUtf8(fall.erwartet)) << fall.ergebnis;
 }
 
 TEST(AndereHinweise, EinHinweisJeMacInListenfolge)
@@ -78,7 +70,7 @@ TEST(AndereHinweise, EinHinweisJeMacInListenfolge)
         {R"({"andere":[{"laeuft":true}]})", "„“ überträgt gerade noch – dessen Änderungen fehlen hier noch."},
     };
     for (const Fall& fall : faelle)
-        EXPECT_EQ(andereHinweise(json(fall.wert)), QString::fromUtf8(fall.erwartet)) << fall.wert;
+        EXPECT_EQ(andereHinweise(jsonWert(fall.wert)), QString::fromUtf8(fall.erwartet)) << fall.wert;
 }
 
 TEST(AndereHinweise, OhneHinweisAbwesendStattLeer)
@@ -92,7 +84,7 @@ TEST(AndereHinweise, OhneHinweisAbwesendStattLeer)
         "",
     };
     for (const char* fall : faelle)
-        EXPECT_EQ(andereHinweise(json(fall)), std::nullopt) << fall;
+        EXPECT_EQ(andereHinweise(jsonWert(fall)), std::nullopt) << fall;
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
 #include "assessment/update.h"
 
+#include "jsontext.h"
 #include "system_attrappe.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,7 +31,7 @@ TEST(UpdateAngebot, NurNeuereVersionMitHttpsAdresse)
         {R"({"ergebnis":{"zustand":"aktuell"}})", std::nullopt},
     };
     for (const Fall& fall : faelle) {
-        const QJsonValue antwort = QJsonDocument::fromJson(QByteArray(fall.antwort)).object();
+        const QJsonValue antwort = jsonObjekt(fall.antwort);
         EXPECT_EQ(updateAngebot(antwort), fall.erwartet) << fall.antwort;
     }
 }

@@ -112,10 +112,14 @@ TEST_F(FZeit, ZeitstempelTextAlsOrtszeit)
 
 TEST_F(FZeit, OhneBezugGiltDieUhrDesRechners)
 {
-    const QDateTime vorhin = QDateTime::currentDateTime().addSecs(-300);
-    const QString erwartet = fZeit(vorhin, QDateTime::currentDateTime());
-    EXPECT_EQ(fZeit(vorhin), erwartet);
-    EXPECT_EQ(fZeit(vorhin.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))), erwartet);
+    // Read just before the formatter reads the clock itself; only a midnight in between
+    // could tell them apart.
+    const QDateTime eben = QDateTime::currentDateTime();
+    const QString uhrzeit = eben.toString(QStringLiteral("HH:mm"));
+    EXPECT_EQ(fZeit(eben), QStringLiteral("heute ") + uhrzeit);
+    EXPECT_EQ(fZeit(eben.addDays(-1).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))),
+              QStringLiteral("gestern ") + uhrzeit);
+    EXPECT_EQ(fZeit(QDateTime(QDate(2020, 1, 2), QTime(3, 4))), QStringLiteral("02.01. 03:04"));
 }
 
 TEST(FreiAufMac, MeldetDenFreienPlatzDesHeimordners)

@@ -1,7 +1,8 @@
 #include "core/json.h"
 
+#include "jsontext.h"
+
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
@@ -14,13 +15,11 @@ namespace {
 
 const QJsonValue abwesend(QJsonValue::Undefined);
 
-QJsonValue ausJson(const char* json)
+// One answer that holds every kind of value under a known key; parsed on first use,
+// inside a test, so a slip in it fails that test.
+const QJsonValue& antwort()
 {
-    return QJsonDocument::fromJson(QByteArray(json)).object();
-}
-
-// One answer that holds every kind of value under a known key.
-const QJsonValue antwort = ausJson(R"({
+    static const QJsonValue wert = jsonObjekt(R"({
     "ergebnis": {"zustand": "abgeglichen", "leer": null, "tief": {"x": 5}},
     "liste": [1, 2], "nichts": null, "wort": "hallo", "leerwort": "",
     "drei": 3, "minus": -7, "halb": 1.5, "gross": 1e20, "klein": 1e-7, "null": 0, "minusnull": -0.0,
@@ -30,11 +29,13 @@ const QJsonValue antwort = ausJson(R"({
     "inf": "inf", "nan": "nan", "hex": "0x10", "nurvorzeichen": "-", "nurexp": "1e",
     "arabisch": "١٢", "zutrue": "true", "riesig": "1e400"
 })");
+    return wert;
+}
 
 TEST(Pfad, LeererWegGibtEingabeUnveraendert)
 {
     for (const QString& weg : {QString(), QStringLiteral("."), QStringLiteral("..")}) {
-        EXPECT_EQ(pfad(antwort, weg), antwort);
+        EXPECT_EQ(pfad(antwort(), weg), antwort());
         EXPECT_TRUE(pfad(abwesend, weg).isUndefined());
         EXPECT_TRUE(pfad(QJsonValue(QJsonValue::Null), weg).isNull());
     }
@@ -42,18 +43,18 @@ TEST(Pfad, LeererWegGibtEingabeUnveraendert)
 
 TEST(Pfad, FolgtSchluesselnUndGibtSonstAbwesend)
 {
-    EXPECT_EQ(pfad(antwort, "ergebnis.zustand"), QJsonValue("abgeglichen"));
-    EXPECT_EQ(pfad(antwort, ".ergebnis..tief.x."), QJsonValue(5));
-    EXPECT_TRUE(pfad(antwort, "ergebnis.leer").isNull());
-    EXPECT_TRUE(pfad(antwort, "Ergebnis.zustand").isUndefined());
-    EXPECT_TRUE(pfad(antwort, "ergebnis.fehlt").isUndefined());
-    EXPECT_TRUE(pfad(antwort, "liste.0").isUndefined());
-    EXPECT_TRUE(pfad(antwort, "nichts.x").isUndefined());
-    EXPECT_TRUE(pfad(antwort, "wort.x").isUndefined());
-    EXPECT_TRUE(pfad(antwort, "drei.x").isUndefined());
+    EXPECT_EQ(pfad(antwort(), "ergebnis.zustand"), QJsonValue("abgeglichen"));
+    EXPECT_EQ(pfad(antwort(), ".ergebnis..tief.x."), QJsonValue(5));
+    EXPECT_TRUE(pfad(antwort(), "ergebnis.leer").isNull());
+    EXPECT_TRUE(pfad(antwort(), "Ergebnis.zustand").isUndefined());
+    EXPECT_TRUE(pfad(antwort(), "ergebnis.fehlt").isUndefined());
+    EXPECT_TRUE(pfad(antwort(), "liste.0").isUndefined());
+    EXPECT_TRUE(pfad(antwort(), "nichts.x").isUndefined());
+    EXPECT_TRUE(pfad(antwort(), "wort.x").isUndefined());
+    EXPECT_TRUE(pfad(antwort(), "drei.x").isUndefined());
     EXPECT_TRUE(pfad(abwesend, "ergebnis").isUndefined());
-    EXPECT_TRUE(pfad(ausJson(R"({"ergebnis": [{"zustand": "x"}]})"), "ergebnis.zustand").isUndefined());
-    EXPECT_TRUE(pfad(ausJson(R"({"ergebnis": null})"), "ergebnis.zustand").isUndefined());
+    EXPECT_TRUE(pfad(jsonObjekt(R"({"ergebnis": [{"zustand": "x"}]})"), "ergebnis.zustand").isUndefined());
+    EXPECT_TRUE(pfad(jsonObjekt(R"({"ergebnis": null})"), "ergebnis.zustand").isUndefined());
 }
 
 struct TextFall {
@@ -70,7 +71,7 @@ class Text : public testing::TestWithParam<TextFall> {};
 
 TEST_P(Text, GibtDieDarstellungDesWerts)
 {
-    EXPECT_EQ(text(antwort, GetParam().weg), QString::fromUtf8(GetParam().erwartet));
+    EXPECT_EQ(text(antwort(), GetParam().weg), QString::fromUtf8(GetParam().erwartet));
 }
 
 INSTANTIATE_TEST_SUITE_P(Faelle, Text,
@@ -101,7 +102,7 @@ class Zahl : public testing::TestWithParam<ZahlFall> {};
 
 TEST_P(Zahl, LiestNurGanzeDezimalzahlen)
 {
-    EXPECT_EQ(zahl(antwort, GetParam().weg), GetParam().erwartet) << GetParam().weg;
+    EXPECT_EQ(zahl(antwort(), GetParam().weg), GetParam().erwartet) << GetParam().weg;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -120,22 +121,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Wahr, NurZahlenUndWahrheitswerteUngleichNull)
 {
-    EXPECT_TRUE(wahr(antwort, "ja"));
-    EXPECT_TRUE(wahr(antwort, "drei"));
-    EXPECT_TRUE(wahr(antwort, "minus"));
-    EXPECT_TRUE(wahr(antwort, "halb"));
-    EXPECT_FALSE(wahr(antwort, "nein"));
-    EXPECT_FALSE(wahr(antwort, "null"));
-    EXPECT_FALSE(wahr(antwort, "zutrue"));
-    EXPECT_FALSE(wahr(antwort, "zwoelf"));
-    EXPECT_FALSE(wahr(antwort, "nichts"));
-    EXPECT_FALSE(wahr(antwort, "fehlt"));
-    EXPECT_FALSE(wahr(antwort, "ergebnis"));
+    EXPECT_TRUE(wahr(antwort(), "ja"));
+    EXPECT_TRUE(wahr(antwort(), "drei"));
+    EXPECT_TRUE(wahr(antwort(), "minus"));
+    EXPECT_TRUE(wahr(antwort(), "halb"));
+    EXPECT_FALSE(wahr(antwort(), "nein"));
+    EXPECT_FALSE(wahr(antwort(), "null"));
+    EXPECT_FALSE(wahr(antwort(), "zutrue"));
+    EXPECT_FALSE(wahr(antwort(), "zwoelf"));
+    EXPECT_FALSE(wahr(antwort(), "nichts"));
+    EXPECT_FALSE(wahr(antwort(), "fehlt"));
+    EXPECT_FALSE(wahr(antwort(), "ergebnis"));
 }
 
 TEST(Summe, ZaehltZahlenInObjektenAberNichtInListenUndTexten)
 {
-    EXPECT_EQ(summe(ausJson(R"({"a": 1, "b": {"c": 2, "d": "5"}, "e": [7], "f": null, "g": true})")), 4);
+    EXPECT_EQ(summe(jsonObjekt(R"({"a": 1, "b": {"c": 2, "d": "5"}, "e": [7], "f": null, "g": true})")), 4);
     EXPECT_EQ(summe(QJsonValue(2.5)), 2.5);
     EXPECT_EQ(summe(QJsonValue(true)), 1);
     EXPECT_EQ(summe(QJsonValue("5")), 0);

@@ -1,5 +1,6 @@
 #include "jsontext.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <gtest/gtest.h>
@@ -11,4 +12,17 @@ QJsonObject jsonObjekt(const char* text)
     EXPECT_EQ(fehler.error, QJsonParseError::NoError) << fehler.errorString().toStdString() << ": " << text;
     EXPECT_TRUE(dokument.isObject()) << text;
     return dokument.object();
+}
+
+QJsonValue jsonWert(const char* text)
+{
+    if (!*text)
+        return QJsonValue(QJsonValue::Undefined);
+    // Wrapped in an array, since a document is an object or an array; a second value
+    // after the first would also show up as a second element.
+    QJsonParseError fehler;
+    const QJsonDocument dokument = QJsonDocument::fromJson(QByteArray("[") + text + "]", &fehler);
+    EXPECT_EQ(fehler.error, QJsonParseError::NoError) << fehler.errorString().toStdString() << ": " << text;
+    EXPECT_EQ(dokument.array().size(), 1) << text;
+    return dokument.array().at(0);
 }
