@@ -44,8 +44,8 @@ void Curl(benchmark::State& state)
     const std::string basis = cloud->adresse().toStdString();
     std::vector<std::string> teile = {
         "curl", "-s", "-o", "/dev/null", basis + "/api/status", "--next", "-s", "-o", "/dev/null",
-        "-X", "POST", "-H", "Content-Type: application/json", "-H", "User-Agent: kistenweg/1.4",
-        "-d", R"({"geraet":"Messplatz","anlass":"hand","version":"1.4"})", basis + "/api/abgleich",
+        "-X", "POST", "-H", "Content-Type: application/json", "-H", "User-Agent: kistenweg/" KISTENWEG_VERSION,
+        "-d", R"({"geraet":"Messplatz","anlass":"hand","version":")" KISTENWEG_VERSION R"("})", basis + "/api/abgleich",
     };
     std::vector<char*> argumente;
     for (std::string& teil : teile)

@@ -3,7 +3,8 @@
 // and the trial-run sentence.
 #include <QString>
 
-inline const QString VERSION = QStringLiteral("1.4");
+// From the project version in CMakeLists.txt.
+inline const QString VERSION = QStringLiteral(KISTENWEG_VERSION);
 
 // ICU locale id of all German number formatting.
 inline constexpr const char* deutsch = "de_DE";
