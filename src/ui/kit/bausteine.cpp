@@ -33,6 +33,16 @@ void setzeFarbe(QLabel* label, Farbe farbe)
     Farbbindung::binden(label, QPalette::WindowText, std::move(farbe));
 }
 
+void zeilenFreihalten(QLabel* label, int zeilen)
+{
+    // Measured as the label measures its own text, so the reserved height is exactly
+    // what those lines take.
+    const QString probe = QStringList(zeilen, QStringLiteral("Ag")).join(u'\n');
+    const QMargins raender = label->contentsMargins();
+    const int hoehe = label->fontMetrics().boundingRect(QRect(0, 0, 100000, 100000), Qt::TextWordWrap, probe).height();
+    label->setMinimumHeight(hoehe + raender.top() + raender.bottom() + 2 * label->margin());
+}
+
 QPushButton* verweis(const QString& titel, QObject* ziel, std::function<void()> aktion)
 {
     auto* knopf = new QPushButton(titel);

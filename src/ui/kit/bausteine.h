@@ -27,6 +27,10 @@ QLabel* beschriftung(const QString& text, qreal groesse, QFont::Weight gewicht =
 // Changes the text colour of a label later; it keeps following the look.
 void setzeFarbe(QLabel* label, Farbe farbe);
 
+// Keeps room for `zeilen` lines of the label's font from the start, so a text that grows to
+// that many lines later moves nothing below it. Call it after the font is set.
+void zeilenFreihalten(QLabel* label, int zeilen);
+
 // A borderless button in the link colour that runs `aktion` while `ziel` lives.
 QPushButton* verweis(const QString& titel, QObject* ziel, std::function<void()> aktion);
 

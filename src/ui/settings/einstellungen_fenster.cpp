@@ -8,6 +8,7 @@
 #include "ui/kit/bausteine.h"
 #include "ui/kit/grund.h"
 #include "ui/kit/karte.h"
+#include "ui/settings/playlistansicht.h"
 #include "ui/settings/playlistbaum.h"
 
 #include <QBoxLayout>
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QTreeView>
 
 namespace {
 
@@ -95,7 +95,7 @@ QWidget* EinstellungenFenster::karteRekordbox()
 
 QWidget* EinstellungenFenster::kartePlaylisten()
 {
-    baum = new QTreeView;
+    baum = new Playlistansicht;
     baum->setModel(modell_);
     baum->setHeaderHidden(true);
     baum->setUniformRowHeights(true);
@@ -107,6 +107,9 @@ QWidget* EinstellungenFenster::kartePlaylisten()
 
     lblInfo = beschriftung(QStringLiteral("Playlisten werden geladen …"), 11.5, QFont::Normal,
                            Farbe::system(Systemfarbe::Zweitbeschriftung), 400);
+    // The summary takes two lines for many a choice; reserved from the start, the
+    // buttons below stay where they are when it arrives.
+    zeilenFreihalten(lblInfo, 2);
 
     QWidget* inhalt = stapel(
         {beschriftung(QStringLiteral("Playlisten lokal speichern"), 15, QFont::DemiBold),

@@ -12,12 +12,12 @@
 
 struct Antwort;
 class Einstellungen;
+class Playlistansicht;
 class Playlistbaum;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QTreeView;
 class Zentrale;
 
 class EinstellungenFenster : public QDialog {
@@ -46,7 +46,7 @@ public:
     QComboBox* popVersion = nullptr;
     QCheckBox* cbAuto = nullptr;
     QCheckBox* cbAnmeldung = nullptr;
-    QTreeView* baum = nullptr;
+    Playlistansicht* baum = nullptr;
     QLabel* lblInfo = nullptr;
     QPushButton* knAbbrechen = nullptr;
     QPushButton* knSichern = nullptr;

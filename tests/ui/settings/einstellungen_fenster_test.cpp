@@ -11,6 +11,7 @@
 #include "test_uhr.h"
 #include "testserver.h"
 #include "ui/kit/farbbindung.h"
+#include "ui/settings/playlistansicht.h"
 #include "ui/settings/playlistbaum.h"
 
 #include <QCheckBox>
@@ -21,6 +22,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyle>
@@ -148,6 +150,70 @@ TEST_F(EinstellungenFensterTest, KlickAufsKaestchenHaktAn)
     EXPECT_FALSE(knoten(*fenster, "Bar")->haken);
     EXPECT_FALSE(knoten(*fenster, "Sets")->haken);
     EXPECT_TRUE(knoten(*fenster, "Club")->haken);
+}
+
+// A row is one check box: a click on the name ticks it with the cascade, a click on
+// the arrow only opens the folder, Space ticks the focused row, and no selection bar
+// is ever drawn.
+TEST_F(EinstellungenFensterTest, KlickAufDieZeileHaktAn)
+{
+    auto fenster = geoeffnet();
+    QTreeView* baum = fenster->baum;
+    Playlistbaum& modell = fenster->modell();
+    const QModelIndex sets = modell.index(0, 0);
+    auto aufDenNamen = [&](const QModelIndex& index) {
+        const QRect zeile = baum->visualRect(index);
+        QTest::mouseClick(baum->viewport(), Qt::LeftButton, {}, QPoint(zeile.right() - 20, zeile.center().y()));
+    };
+
+    const QRect setsZeile = baum->visualRect(sets);
+    QTest::mouseClick(baum->viewport(), Qt::LeftButton, {},
+                      QPoint(setsZeile.left() - baum->indentation() / 2, setsZeile.center().y()));
+    EXPECT_TRUE(baum->isExpanded(sets));
+    EXPECT_FALSE(knoten(*fenster, "Sets")->haken);
+
+    aufDenNamen(sets);
+    EXPECT_TRUE(knoten(*fenster, "Sets")->haken);
+    EXPECT_TRUE(knoten(*fenster, "Club")->haken);
+    EXPECT_TRUE(knoten(*fenster, "Bar")->haken);
+    EXPECT_EQ(fenster->lblInfo->text(),
+              QStringLiteral("3 Playlisten ausgewählt (1.239 Einträge). Kopiert wird beim nächsten Abgleich."));
+
+    aufDenNamen(modell.index(1, 0, sets));
+    EXPECT_FALSE(knoten(*fenster, "Bar")->haken);
+    EXPECT_FALSE(knoten(*fenster, "Sets")->haken);
+    EXPECT_TRUE(knoten(*fenster, "Club")->haken);
+    EXPECT_TRUE(baum->selectionModel()->selectedIndexes().isEmpty());
+
+    baum->setFocus();
+    baum->setCurrentIndex(modell.index(1, 0));
+    QTest::keyClick(baum, Qt::Key_Space);
+    EXPECT_FALSE(knoten(*fenster, "Warm")->haken);
+    QTest::keyClick(baum, Qt::Key_Space);
+    EXPECT_TRUE(knoten(*fenster, "Warm")->haken);
+    EXPECT_TRUE(baum->selectionModel()->selectedIndexes().isEmpty());
+}
+
+// The summary may need two lines where "Playlisten werden geladen …" needed one; the
+// sheet keeps its size and its buttons their place when it arrives.
+TEST_F(EinstellungenFensterTest, ZusammenfassungLaesstDieKnoepfeStehen)
+{
+    auto fenster = bauen({}, QStringLiteral("schatten"));
+    fenster->open();
+    auto lage = [&] {
+        QCoreApplication::sendPostedEvents();
+        fenster->layout()->activate();
+        return std::pair{fenster->height(), fenster->knSichern->mapTo(fenster.get(), QPoint()).y()};
+    };
+    const auto vorher = lage();
+    fenster->laden();
+    ASSERT_TRUE(warteBis([&] { return fenster->lblInfo->text() != laedt; }));
+    haken(*fenster, "Sets", true);
+    const QLabel* info = fenster->lblInfo;
+    ASSERT_EQ(info->text(),
+              QStringLiteral("3 Playlisten ausgewählt (1.239 Einträge). Kopiert wird ab dem Ende des Probebetriebs."));
+    ASSERT_GT(info->heightForWidth(info->width()), info->fontMetrics().height() * 3 / 2) << "passt auf eine Zeile";
+    EXPECT_EQ(lage(), vorher);
 }
 
 TEST_F(EinstellungenFensterTest, ProbebetriebImHinweis)

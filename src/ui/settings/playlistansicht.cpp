@@ -1,0 +1,53 @@
+#include "ui/settings/playlistansicht.h"
+
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// Takes the whole row as the check box: the press and a double click are taken in, so
+// they neither select nor open a folder, and the release toggles the mark. Space on the
+// focused row is left to the standard handling.
+class Hakenzeile : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    bool editorEvent(QEvent* ereignis, QAbstractItemModel* modell, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override
+    {
+        const QEvent::Type art = ereignis->type();
+        if (art != QEvent::MouseButtonPress && art != QEvent::MouseButtonRelease
+            && art != QEvent::MouseButtonDblClick)
+            return QStyledItemDelegate::editorEvent(ereignis, modell, option, index);
+        const auto* maus = static_cast<const QMouseEvent*>(ereignis);
+        const Qt::ItemFlags merkmale = index.flags();
+        if (maus->button() != Qt::LeftButton || !option.rect.contains(maus->position().toPoint())
+            || !(merkmale & Qt::ItemIsUserCheckable) || !(merkmale & Qt::ItemIsEnabled))
+            return false;
+        if (art != QEvent::MouseButtonRelease)
+            return true;
+        const bool an = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        return modell->setData(index, an ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    }
+};
+
+}  // namespace
+
+Playlistansicht::Playlistansicht(QWidget* eltern) : QTreeView(eltern)
+{
+    setItemDelegate(new Hakenzeile(this));
+    setSelectionMode(QAbstractItemView::NoSelection);
+}
+
+void Playlistansicht::dataChanged(const QModelIndex& oben, const QModelIndex& unten, const QList<int>& rollen)
+{
+    // A check mark changes neither a row's height nor whether it has children, so one
+    // repaint of what is visible covers it. The base class looks every changed range up
+    // among the visible rows, a linear search for each folder that lies collapsed, which
+    // made a click on a large folder grow with the square of its folders.
+    if (rollen.size() == 1 && rollen.front() == Qt::CheckStateRole) {
+        viewport()->update();
+        return;
+    }
+    QTreeView::dataChanged(oben, unten, rollen);
+}

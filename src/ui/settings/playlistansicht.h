@@ -1,0 +1,14 @@
+#pragma once
+// The outline of the playlist tree in the settings sheet: a row is one check box, so a
+// click anywhere on it ticks it, and no selection is drawn, since a selected row means
+// nothing here.
+#include <QTreeView>
+
+class Playlistansicht : public QTreeView {
+    Q_OBJECT
+public:
+    explicit Playlistansicht(QWidget* eltern = nullptr);
+
+protected:
+    void dataChanged(const QModelIndex& oben, const QModelIndex& unten, const QList<int>& rollen = {}) override;
+};
