@@ -3,28 +3,54 @@
 #include "core/json.h"
 #include "core/konstanten.h"
 
+#include <QAuthenticator>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 const QString zeitMeldung = QStringLiteral("Die Cloud hat nicht rechtzeitig geantwortet.");
 
-// Qt reports HTTP error statuses as errors too; only these say the status came
-// from the server and the answer is whole. A redirect that is not followed (to
-// another origin, or one too many) is the Cloud's own answer with its 30x status.
-bool httpStatusFehler(QNetworkReply::NetworkError fehler)
+// Qt turns a status of 400 or more into an error of its own (400 and 418 into
+// ProtocolInvalidOperationError, 407 into ProxyAuthenticationRequiredError, ...).
+// Those come from the status alone and the answer is whole; every other error
+// (a connection lost after the headers, say) cuts the bytes short even when a status
+// arrived. A redirect that is not followed (to another origin, or one too many) is
+// the Cloud's own answer with its 30x status. A 407 is a proxy's only when one is in
+// use; without, the Cloud itself sent it.
+bool fehlerAusStatus(QNetworkReply::NetworkError fehler, int status, bool ueberProxy)
 {
+    if (status >= 300 && status < 400)
+        return fehler == QNetworkReply::InsecureRedirectError || fehler == QNetworkReply::TooManyRedirectsError;
+    if (status < 400)
+        return false;
     return (fehler >= QNetworkReply::ContentAccessDenied && fehler <= QNetworkReply::UnknownContentError)
         || (fehler >= QNetworkReply::InternalServerError && fehler <= QNetworkReply::UnknownServerError)
-        || fehler == QNetworkReply::InsecureRedirectError || fehler == QNetworkReply::TooManyRedirectsError;
+        || fehler == QNetworkReply::ProtocolInvalidOperationError
+        || (fehler == QNetworkReply::ProxyAuthenticationRequiredError && !ueberProxy);
+}
+
+bool ueberProxy(const QUrl& url)
+{
+    const QList<QNetworkProxy> proxies = QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url));
+    return !proxies.isEmpty() && proxies.constFirst().type() != QNetworkProxy::NoProxy;
+}
+
+QString zuGrossMeldung(qint64 grenze)
+{
+    const bool kib = grenze < 1024 * 1024;
+    return QStringLiteral("Die Antwort der Cloud ist zu groß: mehr als ")
+        + QString::number(kib ? grenze / 1024 : grenze / (1024 * 1024))
+        + (kib ? QStringLiteral(" KiB.") : QStringLiteral(" MiB."));
 }
 
 ZentraleFehler zeitFehler()
@@ -100,11 +126,17 @@ void Zentrale::setzeBasis(std::optional<QString> neu)
 }
 
 Rohantwort Zentrale::roh(const QString& adresse, const QString& methode,
-                         const std::optional<QJsonObject>& koerper, double zeit) const
+                         const std::optional<QJsonObject>& koerper, double zeit, qint64 grenze) const
 {
-    const auto url = gueltigeAdresse(adresse);
+    auto url = gueltigeAdresse(adresse);
     if (!url)
         return {0, {}, ZentraleFehler{true, false, QStringLiteral("ungültige Adresse")}};
+    // Qt writes the whole address into its error texts, and those reach the window and
+    // the log: the name and password stay out of the address and are handed over only
+    // when the server asks for them.
+    const QString nutzer = url->userName();
+    const QString passwort = url->password();
+    url->setUserInfo(QString());
 
     QNetworkRequest anfrage(*url);
     anfrage.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
@@ -116,6 +148,9 @@ Rohantwort Zentrale::roh(const QString& adresse, const QString& methode,
     anfrage.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::SameOriginRedirectPolicy);
     anfrage.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("kistenweg/") + VERSION);
+    // Unpacked, a small compressed answer can grow past any cap before a byte of it
+    // is ours to count; uncompressed, the cap counts what arrives.
+    anfrage.setRawHeader("Accept-Encoding", "identity");
     if (!konto_.schluessel.isEmpty())
         anfrage.setRawHeader("X-Schluessel", konto_.schluessel.toUtf8());
 
@@ -128,19 +163,46 @@ Rohantwort Zentrale::roh(const QString& adresse, const QString& methode,
     // A manager of this thread for this exchange only: nothing is shared between
     // pool threads, and no connection, cookie or cache outlives the exchange.
     QNetworkAccessManager verwalter;
+    bool angemeldet = false;
+    QObject::connect(&verwalter, &QNetworkAccessManager::authenticationRequired,
+                     [&](QNetworkReply*, QAuthenticator* zugang) {
+                         // Once: asked again, the server refused them, and its 401 is the answer.
+                         if (nutzer.isEmpty() || std::exchange(angemeldet, true))
+                             return;
+                         zugang->setUser(nutzer);
+                         zugang->setPassword(passwort);
+                     });
     QNetworkReply* antwort = koerper
         ? verwalter.sendCustomRequest(anfrage, methode.toUtf8(), daten)
         : verwalter.sendCustomRequest(anfrage, methode.toUtf8());
+    // Without a bound Qt's network thread reads as fast as the server sends, whatever
+    // we take; with one it waits for us, so no more than the cap is ever held.
+    antwort->setReadBufferSize(std::min<qint64>(grenze + 1, 1024 * 1024));
 
     // QNetworkRequest's own transfer time-out only measures silence; a server
-    // trickling bytes would stretch it without end. This one is a deadline.
+    // trickling bytes would stretch it without end. This one is a deadline, and a
+    // precise one: a coarse timer may fire up to 5 % early (20 s and more, a whole
+    // second), cutting a sync short the server was still allowed to finish.
     bool abgelaufen = false;
+    bool zuGross = false;
+    QByteArray gelesen;
     QEventLoop schleife;
     QTimer frist;
     frist.setSingleShot(true);
+    frist.setTimerType(Qt::PreciseTimer);
     QObject::connect(&frist, &QTimer::timeout, &schleife, [&] {
         abgelaufen = true;
         antwort->abort();
+    });
+    QObject::connect(antwort, &QNetworkReply::readyRead, &schleife, [&] {
+        if (zuGross)
+            return;
+        gelesen += antwort->read(grenze + 1 - gelesen.size());
+        if (gelesen.size() > grenze) {
+            zuGross = true;
+            gelesen.clear();
+            antwort->abort();
+        }
     });
     QObject::connect(antwort, &QNetworkReply::finished, &schleife, &QEventLoop::quit);
     frist.start(static_cast<int>(std::clamp(zeit * 1000.0, 0.0, 2'000'000'000.0)));
@@ -149,20 +211,24 @@ Rohantwort Zentrale::roh(const QString& adresse, const QString& methode,
     frist.stop();
 
     Rohantwort ergebnis;
+    if (zuGross) {
+        // The Cloud answered, only too much: reached, as with an error status.
+        ergebnis.fehler = ZentraleFehler{false, false, zuGrossMeldung(grenze)};
+        return ergebnis;
+    }
     if (abgelaufen || antwort->error() == QNetworkReply::TimeoutError) {
         ergebnis.fehler = zeitFehler();
         return ergebnis;
     }
-    // A connection lost after the headers still carries a status, but the bytes
-    // are cut short: a failure, not an answer.
     const QVariant status = antwort->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const auto fehler = antwort->error();
-    if (fehler != QNetworkReply::NoError && !(status.isValid() && httpStatusFehler(fehler))) {
+    if (fehler != QNetworkReply::NoError
+        && !(status.isValid() && fehlerAusStatus(fehler, status.toInt(), ueberProxy(*url)))) {
         ergebnis.fehler = ZentraleFehler{true, false, transportMeldung(*antwort)};
         return ergebnis;
     }
     ergebnis.status = status.isValid() ? status.toInt() : 0;
-    ergebnis.daten = antwort->readAll();
+    ergebnis.daten = gelesen + antwort->readAll();
     return ergebnis;
 }
 
@@ -185,7 +251,9 @@ Antwort Zentrale::anfrage(const QString& weg, const QString& methode,
     for (const auto& adresse : kandidaten) {
         if (adresse != gemerkt) {
             const auto probe = roh(adresse + QStringLiteral("/api/status"), QStringLiteral("GET"),
-                                   std::nullopt, probeZeit);
+                                   std::nullopt, probeZeit, probeGrenze);
+            if (probe.fehler && !probe.fehler->offline)
+                return {{}, probe.fehler};
             if (probe.fehler) {
                 letzteMeldung = probe.fehler->meldung;
                 continue;
@@ -193,6 +261,10 @@ Antwort Zentrale::anfrage(const QString& weg, const QString& methode,
         }
 
         const auto ergebnis = roh(adresse + weg, methode, koerper, zeit);
+        // A Cloud that answered, if unusably, is reached: like an error status, it
+        // keeps its place and no other address is asked.
+        if (ergebnis.fehler && !ergebnis.fehler->offline)
+            return {{}, ergebnis.fehler};
         if (ergebnis.fehler) {
             setzeBasis(std::nullopt);
             if (ergebnis.fehler->zeitUeberschritten)

@@ -41,13 +41,21 @@ public:
     // or `zeit` seconds have passed, whichever comes first.
     Antwort anfrage(const QString& weg, const QString& methode = QStringLiteral("GET"),
                     const std::optional<QJsonObject>& koerper = std::nullopt, double zeit = 20.0);
+    // One exchange; an answer longer than `grenze` bytes is cut off while it streams in
+    // and fails (not offline).
     Rohantwort roh(const QString& adresse, const QString& methode,
-                   const std::optional<QJsonObject>& koerper, double zeit) const;
+                   const std::optional<QJsonObject>& koerper, double zeit,
+                   qint64 grenze = antwortGrenze) const;
 
     std::optional<QString> basis() const;
 
     // Seconds of the reachability probe; tests shorten it.
     double probeZeit = 4.0;
+
+    // The largest answer read: the playlists of a big library fit many times over.
+    static constexpr qint64 antwortGrenze = 32 * 1024 * 1024;
+    // The probe reads no body at all; a status page is small.
+    static constexpr qint64 probeGrenze = 64 * 1024;
 
 private:
     void setzeBasis(std::optional<QString> neu);

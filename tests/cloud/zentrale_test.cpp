@@ -11,6 +11,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkProxy>
 #include <QSemaphore>
 #include <chrono>
 #include <memory>
@@ -148,7 +149,25 @@ INSTANTIATE_TEST_SUITE_P(
                    QStringLiteral("Die Cloud antwortet mit 403: Schlüssel falsch"), {}},
         Statusfall{"FehlerOhneText", 500, "", false, QStringLiteral("Die Cloud antwortet mit 500."), {}},
         Statusfall{"FehlerKeinJson", 500, "kaputt", false, QStringLiteral("Die Cloud antwortet mit 500."), {}},
-        Statusfall{"Erstellt", 201, "{}", false, QStringLiteral("Die Cloud antwortet mit 201."), {}}),
+        Statusfall{"Erstellt", 201, "{}", false, QStringLiteral("Die Cloud antwortet mit 201."), {}},
+        // Qt reports each of these as an error of its own; every one is still the
+        // Cloud's answer with that status.
+        Statusfall{"UngueltigeAnfrage", 400, R"({"fehler":"Gerät fehlt"})", false,
+                   QStringLiteral("Die Cloud antwortet mit 400: Gerät fehlt"), {}},
+        Statusfall{"NichtAngemeldet", 401, "", false, QStringLiteral("Die Cloud antwortet mit 401."), {}},
+        Statusfall{"NichtGefunden", 404, "", false, QStringLiteral("Die Cloud antwortet mit 404."), {}},
+        Statusfall{"MethodeFalsch", 405, "", false, QStringLiteral("Die Cloud antwortet mit 405."), {}},
+        Statusfall{"ProxyAnmeldungOhneProxy", 407, R"({"fehler":"von der Cloud"})", false,
+                   QStringLiteral("Die Cloud antwortet mit 407: von der Cloud"), {}},
+        Statusfall{"Konflikt", 409, "", false, QStringLiteral("Die Cloud antwortet mit 409."), {}},
+        Statusfall{"Weg", 410, "", false, QStringLiteral("Die Cloud antwortet mit 410."), {}},
+        Statusfall{"Teekanne", 418, "", false, QStringLiteral("Die Cloud antwortet mit 418."), {}},
+        Statusfall{"NichtVerarbeitbar", 422, "", false, QStringLiteral("Die Cloud antwortet mit 422."), {}},
+        Statusfall{"ZuViele", 429, "", false, QStringLiteral("Die Cloud antwortet mit 429."), {}},
+        Statusfall{"NichtUmgesetzt", 501, "", false, QStringLiteral("Die Cloud antwortet mit 501."), {}},
+        Statusfall{"Tor", 502, "", false, QStringLiteral("Die Cloud antwortet mit 502."), {}},
+        Statusfall{"Wartung", 503, "", false, QStringLiteral("Die Cloud antwortet mit 503."), {}},
+        Statusfall{"Unbekannt", 599, "", false, QStringLiteral("Die Cloud antwortet mit 599."), {}}),
     benannt::nachName);
 
 TEST(Zentrale, FehlerstatusBehaeltBasisUndFragtKeineWeitereAdresse)
@@ -181,6 +200,90 @@ TEST(Zentrale, AbgebrocheneAntwortIstKeinErfolg)
     EXPECT_FALSE(zentrale.basis());
 }
 
+// Sends blanks for as long as the client reads, until the server stops.
+Testserver::Behandler endlos(Testserver& server)
+{
+    return [&server](const httplib::Request&, httplib::Response& antwort) {
+        antwort.set_chunked_content_provider("application/json", [&server](size_t, httplib::DataSink& senke) {
+            static const std::string block(64 * 1024, ' ');
+            return server.warte(0) && senke.write(block.data(), block.size());
+        });
+    };
+}
+
+// A JSON object of exactly `bytes` bytes.
+std::string koerperMit(qint64 bytes)
+{
+    std::string koerper = R"({"a":1})";
+    koerper.insert(1, static_cast<size_t>(bytes) - koerper.size(), ' ');
+    return koerper;
+}
+
+struct Grenzfall {
+    const char* name;
+    std::string weg;  // the path that answers with `bytes`
+    qint64 bytes;     // -1: without end
+    QString meldung;  // empty: the answer is taken
+};
+
+class ZentraleGrenze : public ::testing::TestWithParam<Grenzfall> {};
+
+TEST_P(ZentraleGrenze, ZuGrosseAntwortWirdImStromAbgebrochen)
+{
+    const auto& fall = GetParam();
+    Testserver server;
+    Testserver zweite;
+    server.antworte("GET", "/api/status", 200, "{}");
+    server.antworte("GET", "/api/x", 200, R"({"a":1})");
+    if (fall.bytes < 0)
+        server.bei("GET", fall.weg, endlos(server));
+    else
+        server.antworte("GET", fall.weg, 200, koerperMit(fall.bytes));
+    zweite.antworte("GET", "/api/x", 200, R"({"a":2})");
+    Zentrale zentrale(kontoMit({server.adresse(), zweite.adresse()}));
+
+    auto antwort = zentrale.anfrage(QStringLiteral("/api/x"));
+    if (fall.meldung.isEmpty()) {
+        ASSERT_TRUE(antwort.ok()) << antwort.fehler->meldung.toStdString();
+        EXPECT_EQ(zahl(antwort.json, QStringLiteral("a")), 1);
+        return;
+    }
+    ASSERT_FALSE(antwort.ok());
+    EXPECT_FALSE(antwort.fehler->offline);
+    EXPECT_FALSE(antwort.fehler->zeitUeberschritten);
+    EXPECT_EQ(antwort.fehler->meldung, fall.meldung);
+    EXPECT_TRUE(zweite.anfragen().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, ZentraleGrenze,
+    ::testing::Values(
+        Grenzfall{"AntwortGenauAnDerGrenze", "/api/x", Zentrale::antwortGrenze, {}},
+        Grenzfall{"AntwortEinByteZuviel", "/api/x", Zentrale::antwortGrenze + 1,
+                  QStringLiteral("Die Antwort der Cloud ist zu groß: mehr als 32 MiB.")},
+        Grenzfall{"AntwortOhneEnde", "/api/x", -1,
+                  QStringLiteral("Die Antwort der Cloud ist zu groß: mehr als 32 MiB.")},
+        Grenzfall{"ProbeGenauAnDerGrenze", "/api/status", Zentrale::probeGrenze, {}},
+        Grenzfall{"ProbeEinByteZuviel", "/api/status", Zentrale::probeGrenze + 1,
+                  QStringLiteral("Die Antwort der Cloud ist zu groß: mehr als 64 KiB.")},
+        Grenzfall{"ProbeOhneEnde", "/api/status", -1,
+                  QStringLiteral("Die Antwort der Cloud ist zu groß: mehr als 64 KiB.")}),
+    benannt::nachName);
+
+TEST(ZentraleGrenze, ZuGrossBeiGemerkterAdresseBehaeltSie)
+{
+    Testserver server;
+    server.antworte("GET", "/api/gut", 200, "{}");
+    server.bei("GET", "/api/x", endlos(server));
+    Zentrale zentrale(kontoMit({server.adresse()}));
+    ASSERT_TRUE(zentrale.anfrage(QStringLiteral("/api/gut")).ok());
+
+    auto antwort = zentrale.anfrage(QStringLiteral("/api/x"));
+    ASSERT_FALSE(antwort.ok());
+    EXPECT_FALSE(antwort.fehler->offline);
+    EXPECT_EQ(zentrale.basis(), server.adresse());
+}
+
 class ZentraleProbe : public ::testing::TestWithParam<int> {};
 
 TEST_P(ZentraleProbe, JedeHttpAntwortZaehltAlsErreichbar)
@@ -195,7 +298,7 @@ TEST_P(ZentraleProbe, JedeHttpAntwortZaehltAlsErreichbar)
     EXPECT_TRUE(wahr(antwort.json, QStringLiteral("ja")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Faelle, ZentraleProbe, ::testing::Values(404, 500));
+INSTANTIATE_TEST_SUITE_P(Faelle, ZentraleProbe, ::testing::Values(400, 401, 404, 407, 418, 500, 503));
 
 TEST(ZentraleZeit, ProbeZeitUeberschreitungFuehrtZurNaechstenAdresse)
 {
@@ -247,6 +350,30 @@ TEST(ZentraleZeit, AnfrageZeitUeberschreitungEndetSofort)
     EXPECT_LT(sekundenSeit(beginn), 3.0);
     EXPECT_TRUE(flink.anfragen().empty());
     EXPECT_FALSE(zentrale.basis());
+}
+
+TEST(ZentraleZeit, FristEndetNieVorIhrerZeit)
+{
+    // A coarse timer wakes at a nearby round fraction of a second up to 5 % before its
+    // time: for 4 s up to 200 ms. Started just after a whole second, it would round
+    // down to that second.
+    Testserver traege;
+    traege.bei("GET", "/api/x", langsam(traege, 60));
+    Zentrale zentrale(kontoMit({traege.adresse()}));
+    constexpr double zeit = 4.0;
+    const auto bruchteil = [] {
+        const auto seit = std::chrono::steady_clock::now().time_since_epoch();
+        return std::chrono::duration<double>(seit % std::chrono::seconds(1)).count();
+    };
+    while (bruchteil() < 0.1 || bruchteil() > 0.12)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    const auto beginn = std::chrono::steady_clock::now();
+    auto roh = zentrale.roh(traege.adresse() + QStringLiteral("/api/x"), QStringLiteral("GET"), std::nullopt, zeit);
+    const double gedauert = sekundenSeit(beginn);
+    ASSERT_TRUE(roh.fehler);
+    EXPECT_TRUE(roh.fehler->zeitUeberschritten);
+    EXPECT_GE(gedauert, zeit);
 }
 
 TEST(ZentraleZeit, TroepfelnderServerUeberschreitetDieFrist)
@@ -494,6 +621,87 @@ TEST(ZentraleParallel, VieleAnfragenAufEinerZentrale)
     }
     ASSERT_TRUE(zentrale.anfrage(QStringLiteral("/api/echo?n=x")).ok());
     EXPECT_EQ(zentrale.basis(), server.adresse());
+}
+
+// Only a proxy in between makes a 407 the proxy's own: then no Cloud was reached.
+TEST(ZentraleProxy, AnmeldungDesProxysIstKeineAntwortDerCloud)
+{
+    Testserver proxy;
+    for (const std::string weg : {"/api/status", "/api/x"})
+        proxy.bei("GET", "http://kistenweg-test.invalid" + weg, [](const httplib::Request&, httplib::Response& a) {
+            a.status = 407;
+            a.set_header("Proxy-Authenticate", "Basic realm=\"proxy\"");
+        });
+    const QNetworkProxy vorher = QNetworkProxy::applicationProxy();
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"),
+                                                     static_cast<quint16>(proxy.port())));
+    Zentrale zentrale(kontoMit({QStringLiteral("http://name:passwort@kistenweg-test.invalid")}));
+
+    auto antwort = zentrale.anfrage(QStringLiteral("/api/x"));
+    QNetworkProxy::setApplicationProxy(vorher);
+    ASSERT_FALSE(antwort.ok());
+    EXPECT_TRUE(antwort.fehler->offline);
+    EXPECT_TRUE(antwort.fehler->meldung.startsWith(QStringLiteral("Der Proxy ist nicht erreichbar: ")))
+        << antwort.fehler->meldung.toStdString();
+    EXPECT_FALSE(antwort.fehler->meldung.contains(QStringLiteral("passwort")));
+    EXPECT_EQ(proxy.anfragen().size(), 1u);
+}
+
+// "http://name:passwort@127.0.0.1:…"
+QString mitZugang(const QString& adresse)
+{
+    return QString(adresse).replace(QStringLiteral("://"), QStringLiteral("://name:passwort@"));
+}
+
+// Qt writes the whole address into some of its error texts; they reach the window
+// and the log.
+TEST(ZentraleZugang, NameUndPasswortStehenInKeinerMeldung)
+{
+    Testserver server;
+    server.antworte("GET", "/api/status", 200, "{}");
+    server.antworte("GET", "/api/abgelehnt", 400, "");
+    server.bei("GET", "/api/abgebrochen", brichAb);
+    Testserver tls(Testserver::Art::Tls);
+    ToterPort tot;
+    Zentrale zentrale(kontoMit({}));
+
+    for (const QString& adresse : {mitZugang(server.adresse()) + QStringLiteral("/api/abgelehnt"),
+                                   mitZugang(server.adresse()) + QStringLiteral("/api/abgebrochen"),
+                                   mitZugang(tls.adresse()) + QStringLiteral("/api/x"),
+                                   mitZugang(tot.adresse()) + QStringLiteral("/api/x")}) {
+        const Rohantwort roh = zentrale.roh(adresse, QStringLiteral("GET"), std::nullopt, 5);
+        const QString meldung = roh.fehler ? roh.fehler->meldung : QString();
+        EXPECT_FALSE(meldung.contains(QStringLiteral("passwort"))) << meldung.toStdString();
+        EXPECT_FALSE(meldung.contains(QStringLiteral("name"))) << meldung.toStdString();
+    }
+    Zentrale ueberAnfrage(kontoMit({mitZugang(server.adresse())}));
+    const Antwort antwort = ueberAnfrage.anfrage(QStringLiteral("/api/abgelehnt"));
+    ASSERT_FALSE(antwort.ok());
+    EXPECT_EQ(antwort.fehler->meldung, QStringLiteral("Die Cloud antwortet mit 400."));
+}
+
+TEST(ZentraleZugang, NameUndPasswortMeldenSichAufVerlangen)
+{
+    Testserver server;
+    for (const std::string weg : {"/api/status", "/api/x"})
+        server.bei("GET", weg, [](const httplib::Request& a, httplib::Response& b) {
+            if (a.get_header_value("Authorization") != "Basic bmFtZTpwYXNzd29ydA==") {
+                b.status = 401;
+                b.set_header("WWW-Authenticate", "Basic realm=\"cloud\"");
+                return;
+            }
+            b.set_content(R"({"drin":true})", "application/json");
+        });
+    Zentrale zentrale(kontoMit({mitZugang(server.adresse())}));
+
+    const Antwort antwort = zentrale.anfrage(QStringLiteral("/api/x"));
+    ASSERT_TRUE(antwort.ok()) << antwort.fehler->meldung.toStdString();
+    EXPECT_TRUE(wahr(antwort.json, QStringLiteral("drin")));
+
+    Zentrale falsch(kontoMit({QString(server.adresse()).replace(QStringLiteral("://"), QStringLiteral("://name:falsch@"))}));
+    const Antwort abgewiesen = falsch.anfrage(QStringLiteral("/api/x"));
+    ASSERT_FALSE(abgewiesen.ok());
+    EXPECT_EQ(abgewiesen.fehler->meldung, QStringLiteral("Die Cloud antwortet mit 401."));
 }
 
 TEST(ZentraleTls, UnbekanntesZertifikatWirdAbgelehnt)
