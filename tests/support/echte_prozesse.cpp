@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <grp.h>
+#include <unistd.h>
 
 void EchteProzesse::SetUp()
 {
@@ -31,8 +33,28 @@ QString EchteProzesse::kopie(const QString& relativ)
 
 QProcess& EchteProzesse::starten(const QString& programm, const QStringList& argumente)
 {
+    return startenMit(programm, argumente, {});
+}
+
+QProcess& EchteProzesse::startenAls(uid_t uid, const QString& programm, const QStringList& argumente)
+{
+    EXPECT_TRUE(QFile::setPermissions(ordner.path(), QFile::permissions(ordner.path()) | QFileDevice::ReadOther
+                                                         | QFileDevice::ExeOther));
+    // Runs in the child between fork and exec: plain system calls only. If a drop
+    // fails the child ends before it runs anything, and the start is seen to fail.
+    return startenMit(programm, argumente, [uid] {
+        if (setgroups(0, nullptr) != 0 || setgid(uid) != 0 || setuid(uid) != 0)
+            _exit(127);
+    });
+}
+
+QProcess& EchteProzesse::startenMit(const QString& programm, const QStringList& argumente,
+                                    std::function<void()> imKind)
+{
     laufende.push_back(std::make_unique<QProcess>());
     QProcess& p = *laufende.back();
+    if (imKind)
+        p.setChildProcessModifier(std::move(imKind));
     p.start(programm, argumente);
     EXPECT_TRUE(p.waitForStarted()) << programm.toStdString();
     return p;

@@ -6,7 +6,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
+#include <sys/types.h>
 #include <vector>
 
 class EchteProzesse : public ::testing::Test {
@@ -18,7 +20,13 @@ protected:
     // returns its canonical path.
     QString kopie(const QString& relativ);
     QProcess& starten(const QString& programm, const QStringList& argumente = {QStringLiteral("600")});
+    // The same as another user: the child drops to `uid` (its own group too) before it
+    // runs the program. Only root may; the test folder is opened to every user for it.
+    QProcess& startenAls(uid_t uid, const QString& programm, const QStringList& argumente = {QStringLiteral("600")});
 
     QTemporaryDir ordner;
     std::vector<std::unique_ptr<QProcess>> laufende;
+
+private:
+    QProcess& startenMit(const QString& programm, const QStringList& argumente, std::function<void()> imKind);
 };

@@ -5,100 +5,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStringDecoder>
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
-#include <spawn.h>
 #include <string_view>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-namespace {
-
-// One pgrep under way: its process and the reading end of its output pipe.
-struct Zaehlung {
-    pid_t pid = -1;
-    int ausgabe = -1;
-};
-
-// posix_spawn rather than QProcess: pgrep is started where a step of the flow waits for
-// its answer, and a spawned child with one pipe costs far less than a QProcess with its
-// notifiers. Both pipe ends are close-on-exec, so a pgrep started beside this one never
-// holds this pipe open and the end of the output is seen as soon as this pgrep exits.
-Zaehlung pgrepStarten(const QString& name)
-{
-    int rohr[2];
-    if (pipe2(rohr, O_CLOEXEC) != 0)
-        return {};
-    posix_spawn_file_actions_t aktionen;
-    posix_spawn_file_actions_init(&aktionen);
-    posix_spawn_file_actions_addopen(&aktionen, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&aktionen, rohr[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&aktionen, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-
-    const QByteArray muster = QFile::encodeName(name);
-    char programm[] = "/usr/bin/pgrep";
-    char genau[] = "-x";
-    char* argumente[] = {programm, genau, const_cast<char*>(muster.constData()), nullptr};
-    pid_t pid = -1;
-    const int fehler = posix_spawn(&pid, programm, &aktionen, nullptr, argumente, environ);
-    posix_spawn_file_actions_destroy(&aktionen);
-    close(rohr[1]);
-    if (fehler != 0) {
-        close(rohr[0]);
-        return {};
-    }
-    return {pid, rohr[0]};
-}
-
-// Reads the output to its end, reaps the process and counts one line per process.
-int pgrepAbwarten(const Zaehlung& zaehlung)
-{
-    if (zaehlung.pid < 0)
-        return 0;
-    QByteArray ausgabe;
-    char puffer[4096];
-    for (;;) {
-        const ssize_t gelesen = read(zaehlung.ausgabe, puffer, sizeof puffer);
-        if (gelesen > 0)
-            ausgabe.append(puffer, gelesen);
-        else if (gelesen == 0 || errno != EINTR)
-            break;
-    }
-    close(zaehlung.ausgabe);
-    while (waitpid(zaehlung.pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
-
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8(ausgabe);
-    if (utf8.hasError())
-        return 0;
-    return static_cast<int>(text.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size());
-}
-
-}  // namespace
-
-int Prozesse::pgrepAnzahl(const QString& name)
-{
-    return pgrepAbwarten(pgrepStarten(name));
-}
-
-QList<int> Prozesse::pgrepAnzahlen(const QStringList& namen)
-{
-    QList<Zaehlung> laufend;
-    laufend.reserve(namen.size());
-    for (const QString& name : namen)
-        laufend.append(pgrepStarten(name));
-    QList<int> zahlen;
-    zahlen.reserve(laufend.size());
-    for (const Zaehlung& zaehlung : laufend)
-        zahlen.append(pgrepAbwarten(zaehlung));
-    return zahlen;
-}
+#include <vector>
 
 namespace {
 
@@ -123,7 +38,66 @@ struct Verzeichnis {
     }
 };
 
+// The kernel keeps a process name in 16 bytes with its terminating zero.
+constexpr std::size_t nameLaenge = 15;
+
 }  // namespace
+
+// The names come from /proc/PID/comm, the name the kernel keeps for every process of
+// every user: the short name pgrep -x compares with. A longer name never matches one
+// of them, as pgrep -x finds nothing for it. One pass over /proc for all names, so the
+// counts of one step belong to one moment.
+QList<int> Prozesse::anzahlen(const QStringList& namen)
+{
+    QList<int> zahlen(namen.size(), 0);
+    std::vector<QByteArray> gesucht;
+    gesucht.reserve(static_cast<std::size_t>(namen.size()));
+    bool etwasZuSuchen = false;
+    for (const QString& name : namen) {
+        QByteArray roh = QFile::encodeName(name);
+        if (roh.isEmpty() || static_cast<std::size_t>(roh.size()) > nameLaenge)
+            roh.clear();
+        etwasZuSuchen = etwasZuSuchen || !roh.isEmpty();
+        gesucht.push_back(std::move(roh));
+    }
+    if (!etwasZuSuchen)
+        return zahlen;
+
+    const Verzeichnis proc{opendir("/proc")};
+    if (!proc.dir)
+        return zahlen;
+    const int procFd = dirfd(proc.dir);
+    char pfad[NAME_MAX + 8];
+    char comm[nameLaenge + 2];
+
+    while (const dirent* eintrag = readdir(proc.dir)) {
+        if (!nurZiffern(eintrag->d_name))
+            continue;
+        const int laengePfad = snprintf(pfad, sizeof pfad, "%s/comm", eintrag->d_name);
+        if (laengePfad <= 0 || static_cast<std::size_t>(laengePfad) >= sizeof pfad)
+            continue;
+        // A process that ended since the listing has no file any more and counts no longer.
+        const int fd = openat(procFd, pfad, O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        ssize_t gelesen;
+        do
+            gelesen = read(fd, comm, sizeof comm);
+        while (gelesen < 0 && errno == EINTR);
+        close(fd);
+        if (gelesen <= 0)
+            continue;
+        std::size_t laenge = static_cast<std::size_t>(gelesen);
+        if (comm[laenge - 1] == '\n')
+            --laenge;
+        const std::string_view name(comm, laenge);
+        for (std::size_t i = 0; i < gesucht.size(); ++i) {
+            if (!gesucht[i].isEmpty() && name == std::string_view(gesucht[i].constData(), gesucht[i].size()))
+                ++zahlen[static_cast<qsizetype>(i)];
+        }
+    }
+    return zahlen;
+}
 
 // Runs every 3 seconds, so it stays in plain system calls on one /proc handle and
 // builds a QString only for the few executables that lie inside a bundle.

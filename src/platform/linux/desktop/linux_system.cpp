@@ -8,12 +8,12 @@
 
 int LinuxSystem::anzahl(const QString& name)
 {
-    return Prozesse::pgrepAnzahl(name);
+    return Prozesse::anzahlen({name}).value(0);
 }
 
 QList<int> LinuxSystem::anzahlen(const QStringList& namen)
 {
-    return Prozesse::pgrepAnzahlen(namen);
+    return Prozesse::anzahlen(namen);
 }
 
 QStringList LinuxSystem::programmOrte()

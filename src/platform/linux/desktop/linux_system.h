@@ -1,5 +1,5 @@
 #pragma once
-// The machine as the program sees it on Linux: pgrep counts, the bundles of our
+// The machine as the program sees it on Linux: process counts, the bundles of our
 // own processes, detached bundle launches and the desktop's URL handler.
 #include "platform/system.h"
 
