@@ -1,6 +1,7 @@
 #include "rekordbox/rekordbox.h"
 
 #include "core/einstellungen.h"
+#include "core/protokoll.h"
 #include "platform/bundleinfo.h"
 #include "platform/system.h"
 #include "rekordbox/versionsordnung.h"
@@ -80,4 +81,11 @@ bool Rekordbox::offen(System& system)
     const QStringList orte = system.programmOrte();
     return std::any_of(orte.begin(), orte.end(),
                        [](const QString& ort) { return QFileInfo(ort).fileName() == bundleName; });
+}
+
+void Rekordbox::starten(System& system, const Installation& installation,
+                        std::function<void(const QString& fehler)> fertig)
+{
+    system.programmStarten(installation.url, std::move(fertig));
+    protokoll(QStringLiteral("rekordbox ") + installation.version + QStringLiteral(" gestartet"));
 }

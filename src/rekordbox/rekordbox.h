@@ -2,6 +2,7 @@
 // Finding, choosing and recognising rekordbox.
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class Einstellungen;
@@ -25,5 +26,8 @@ bool hauptLaeuft(System& system);
 bool laeuft(System& system);
 // Some running application's bundle is a "rekordbox.app".
 bool offen(System& system);
+// The launch step of both start paths: asks the system to start `installation` and logs
+// it at once; `fertig` gets the empty text or the system's reason, later on the main thread.
+void starten(System& system, const Installation& installation, std::function<void(const QString& fehler)> fertig);
 
 }  // namespace Rekordbox

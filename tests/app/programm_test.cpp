@@ -129,7 +129,7 @@ protected:
     void TearDown() override
     {
         // The sync holds the account's client until it is done.
-        EXPECT_TRUE(warteBis([&] { return !p->bildFenster()->beschaeftigt; }));
+        EXPECT_TRUE(warteBis([&] { return !p->bildFenster()->beschaeftigt(); }));
         p.reset();
         QFile::remove(bild);
         ProgrammStart::TearDown();
@@ -157,7 +157,7 @@ TEST_F(ProgrammBild, StartetDasFensterMitDerMenueleisteUndSchreibtDasBild)
     EXPECT_TRUE(fenster->isVisible());
     EXPECT_TRUE(QApplication::quitOnLastWindowClosed());
 
-    ASSERT_TRUE(warteBis([&] { return !server.anfragen("/api/abgleich").empty() && !p->bildFenster()->beschaeftigt; }));
+    ASSERT_TRUE(warteBis([&] { return !server.anfragen("/api/abgleich").empty() && !p->bildFenster()->beschaeftigt(); }));
     EXPECT_TRUE(beendet.empty());
     uhr.vorspulen(0.4);
     EXPECT_TRUE(QFile::exists(bild));

@@ -16,6 +16,7 @@
 #include "ui/kit/karte.h"
 #include "ui/kit/pille.h"
 #include "ui/kit/rad.h"
+#include "ui/kit/statusart.h"
 #include "ui/kit/symbol.h"
 #include "ui/settings/einstellungen_fenster.h"
 
@@ -38,29 +39,6 @@ const QString laeuftTitel = QStringLiteral("rekordbox läuft");
 const QString laeuftDetail = QStringLiteral("Nach dem Beenden überträgt kistenweg deine Änderungen automatisch.");
 const QString trenner = QStringLiteral("   ·   ");
 
-// How one status word is drawn in the status card.
-struct Aussehen {
-    std::optional<Symbol> symbol;
-    Farbe tint;
-    Farbe fuellung;
-    Farbe titel;
-};
-
-Aussehen aussehenFuer(const QString& art)
-{
-    const Farbe neutral = Farbe::system(Systemfarbe::Steuerhintergrund);
-    const Farbe beschriftung = Farbe::system(Systemfarbe::Beschriftung);
-    if (art == QLatin1String("gut"))
-        return {Symbol::KreisHaken, Farbe::system(Systemfarbe::Gruen), Farbe::gutWeich(), Farbe::gut()};
-    if (art == QLatin1String("warn"))
-        return {Symbol::KreisAusruf, Farbe::system(Systemfarbe::Orange), Farbe::warnWeich(), Farbe::warn()};
-    if (art == QLatin1String("krit"))
-        return {Symbol::AchteckAusruf, Farbe::system(Systemfarbe::Rot), Farbe::kritWeich(), Farbe::krit()};
-    if (art == QLatin1String("aus"))
-        return {Symbol::KreisPlay, Farbe::system(Systemfarbe::Akzent), neutral, beschriftung};
-    return {std::nullopt, beschriftung, neutral, beschriftung};
-}
-
 Farbe zweitfarbe()
 {
     return Farbe::system(Systemfarbe::Zweitbeschriftung);
@@ -68,33 +46,33 @@ Farbe zweitfarbe()
 
 }  // namespace
 
-Hauptfenster::Hauptfenster(Konto konto_, Zentrale& zentrale_, Einstellungen& einst_, std::optional<QString> bild,
-                           Steuerungszugang* steuerung_, Plattform plattform_, QObject* eltern)
+Hauptfenster::Hauptfenster(Konto konto, Zentrale& zentrale, Einstellungen& einst, std::optional<QString> bild,
+                           Steuerungszugang* steuerung, Plattform plattform, QObject* eltern)
     : QObject(eltern),
       beenden([] { QCoreApplication::quit(); }),
-      konto(std::move(konto_)),
-      zentrale(zentrale_),
-      einst(einst_),
-      bildPfad(std::move(bild)),
-      steuerung(steuerung_),
-      plattform(plattform_),
-      ladeBeginn(plattform_.uhr.jetzt())
+      konto_(std::move(konto)),
+      zentrale_(zentrale),
+      einst_(einst),
+      bildPfad_(std::move(bild)),
+      steuerung_(steuerung),
+      plattform_(plattform),
+      ladeBeginn_(plattform.uhr.jetzt())
 {
-    pille = new Pille;
-    karteStatus = new Karte;
-    bildZeichen = new Symbolbild;
-    rad = new Rad;
-    lblTitel = beschriftung(QString(), 17, QFont::DemiBold);
-    lblDetail = beschriftung(QString(), 12, QFont::Normal, zweitfarbe(), 360);
+    pille_ = new Pille;
+    karteStatus_ = new Karte;
+    bildZeichen_ = new Symbolbild;
+    rad_ = new Rad;
+    lblTitel_ = beschriftung(QString(), 17, QFont::DemiBold);
+    lblDetail_ = beschriftung(QString(), 12, QFont::Normal, zweitfarbe(), 360);
     // The lines under the numbers wrap at the card's inner width rather than lose
     // their end when a wide font or a long value does not fit on one line.
     constexpr int zeilenBreite = 520 - 40 - 36;
-    lblZeile1 = beschriftung(QString(), 11.5, QFont::Normal, Farbe::system(Systemfarbe::Beschriftung), zeilenBreite);
-    lblZeile2 = beschriftung(QString(), 11.5, QFont::Normal, zweitfarbe(), zeilenBreite);
-    knStart = new QPushButton(QStringLiteral("rekordbox starten"));
-    lblCountdown = beschriftung(QString(), 12.5);
-    karteUpdate = new Karte;
-    lblUpdate = beschriftung(QString(), 13.5, QFont::DemiBold, Farbe::system(Systemfarbe::Verweis));
+    lblZeile1_ = beschriftung(QString(), 11.5, QFont::Normal, Farbe::system(Systemfarbe::Beschriftung), zeilenBreite);
+    lblZeile2_ = beschriftung(QString(), 11.5, QFont::Normal, zweitfarbe(), zeilenBreite);
+    knStart_ = new QPushButton(QStringLiteral("rekordbox starten"));
+    lblCountdown_ = beschriftung(QString(), 12.5);
+    karteUpdate_ = new Karte;
+    lblUpdate_ = beschriftung(QString(), 13.5, QFont::DemiBold, Farbe::system(Systemfarbe::Verweis));
 
     fenster_ = new QMainWindow;
     fenster_->setWindowTitle(QStringLiteral("kistenweg"));
@@ -102,6 +80,18 @@ Hauptfenster::Hauptfenster(Konto konto_, Zentrale& zentrale_, Einstellungen& ein
                              | Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint);
     fenster_->installEventFilter(this);
     aufbauen();
+    // Tests and the tray find the parts by these names; the state stays ours.
+    const std::pair<QObject*, const char*> namen[] = {
+        {pille_, "pille"},           {karteStatus_, "karteStatus"}, {bildZeichen_, "bildZeichen"},
+        {rad_, "rad"},               {lblTitel_, "lblTitel"},       {lblDetail_, "lblDetail"},
+        {lblZeile1_, "lblZeile1"},   {lblZeile2_, "lblZeile2"},     {knStart_, "knStart"},
+        {lblCountdown_, "lblCountdown"}, {knCountdown_, "knCountdown"}, {cbAuto_, "cbAuto"},
+        {lnkAbgleich_, "lnkAbgleich"}, {karteUpdate_, "karteUpdate"}, {lblUpdate_, "lblUpdate"},
+        {ganz_, "ganz"}};
+    for (const auto& [teil, name] : namen)
+        teil->setObjectName(QLatin1String(name));
+    for (QLabel* zahl : zahlen_)
+        zahl->setObjectName(QStringLiteral("zahlen"));
 }
 
 Hauptfenster::~Hauptfenster()
@@ -113,24 +103,24 @@ void Hauptfenster::aufbauen()
 {
     // Header: the name, the account and the operating-mode pill.
     auto* titelblock = stapel({beschriftung(QStringLiteral("kistenweg"), 26, QFont::Bold),
-                               beschriftung(QStringLiteral("rekordbox-Bibliothek · ") + konto.name, 12.5,
+                               beschriftung(QStringLiteral("rekordbox-Bibliothek · ") + konto_.name, 12.5,
                                             QFont::Normal, zweitfarbe())},
                               Qt::Vertical, 2, Qt::AlignLeft);
-    auto* kopf = stapel({titelblock, nullptr, pille}, Qt::Horizontal, 8, Qt::AlignTop);
+    auto* kopf = stapel({titelblock, nullptr, pille_}, Qt::Horizontal, 8, Qt::AlignTop);
 
     // The spinner lies centred on the symbol's place.
     auto* symbolkasten = new QWidget;
     symbolkasten->setFixedSize(48, 48);
     auto* kastenordnung = new QGridLayout(symbolkasten);
     kastenordnung->setContentsMargins(0, 0, 0, 0);
-    kastenordnung->addWidget(bildZeichen, 0, 0);
-    kastenordnung->addWidget(rad, 0, 0, Qt::AlignCenter);
+    kastenordnung->addWidget(bildZeichen_, 0, 0);
+    kastenordnung->addWidget(rad_, 0, 0, Qt::AlignCenter);
     // The block is as wide as the detail's wrap width: a layout figures a label's height
     // for the width of its cell, ignoring the label's maximum width.
-    auto* textblock = stapel({lblTitel, lblDetail}, Qt::Vertical, 4);
-    textblock->setMaximumWidth(lblDetail->maximumWidth());
-    karteStatus->einsetzen(stapel({symbolkasten, textblock}, Qt::Horizontal, 16, Qt::AlignVCenter), 18, 16);
-    karteStatus->setMinimumHeight(96);
+    auto* textblock = stapel({lblTitel_, lblDetail_}, Qt::Vertical, 4);
+    textblock->setMaximumWidth(lblDetail_->maximumWidth());
+    karteStatus_->einsetzen(stapel({symbolkasten, textblock}, Qt::Horizontal, 16, Qt::AlignVCenter), 18, 16);
+    karteStatus_->setMinimumHeight(96);
 
     const QStringList unterschriften = {QStringLiteral("Titel"), QStringLiteral("Playlisten"),
                                         QStringLiteral("Hot Cues"), QStringLiteral("Musik")};
@@ -140,7 +130,7 @@ void Hauptfenster::aufbauen()
         wert->setAlignment(Qt::AlignHCenter);
         QLabel* zeile = beschriftung(unterschrift, 11, QFont::Normal, zweitfarbe());
         zeile->setAlignment(Qt::AlignHCenter);
-        zahlen.append(wert);
+        zahlen_.append(wert);
         QWidget* spalte = stapel({wert, zeile}, Qt::Vertical, 2, Qt::AlignHCenter);
         // Ignoring the text widths lets the equal stretch alone decide: four equal columns.
         spalte->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -154,56 +144,56 @@ void Hauptfenster::aufbauen()
     linie->setFrameShadow(QFrame::Plain);
     linie->setForegroundRole(QPalette::Mid);
     auto* zahlenKarte = new Karte;
-    zahlenKarte->einsetzen(stapel({zahlenreihe, linie, lblZeile1, lblZeile2}, Qt::Vertical, 8), 18, 16);
+    zahlenKarte->einsetzen(stapel({zahlenreihe, linie, lblZeile1_, lblZeile2_}, Qt::Vertical, 8), 18, 16);
 
-    knStart->setFont(schrift(15, QFont::DemiBold));
-    knStart->setMinimumHeight(32);
-    connect(knStart, &QPushButton::clicked, this, [this] { startGedrueckt(); });
+    knStart_->setFont(schrift(15, QFont::DemiBold));
+    knStart_->setMinimumHeight(32);
+    connect(knStart_, &QPushButton::clicked, this, [this] { startGedrueckt(); });
     // Return starts rekordbox, as the default button of the window.
     for (const auto taste : {Qt::Key_Return, Qt::Key_Enter}) {
         auto* kurz = new QShortcut(QKeySequence(taste), fenster_);
-        connect(kurz, &QShortcut::activated, knStart, [this] {
-            if (knStart->isEnabled())
-                knStart->click();
+        connect(kurz, &QShortcut::activated, knStart_, [this] {
+            if (knStart_->isEnabled())
+                knStart_->click();
         });
     }
-    knCountdown = verweis(QString(), this, [this] { countdownVerweis(); });
-    knCountdown->hide();
-    QWidget* countdownReihe = stapel({lblCountdown, knCountdown}, Qt::Horizontal, 6, Qt::AlignVCenter);
+    knCountdown_ = verweis(QString(), this, [this] { countdownVerweis(); });
+    knCountdown_->hide();
+    QWidget* countdownReihe = stapel({lblCountdown_, knCountdown_}, Qt::Horizontal, 6, Qt::AlignVCenter);
     countdownReihe->setFixedHeight(18);
-    cbAuto = new QCheckBox(QStringLiteral(
+    cbAuto_ = new QCheckBox(QStringLiteral(
         "rekordbox beim Öffnen automatisch starten\n(5 Sekunden, nachdem der Abgleich fertig ist)"));
-    cbAuto->setChecked(einst.autostart);
-    connect(cbAuto, &QCheckBox::clicked, this, [this] { autoGeaendert(); });
-    QWidget* startStapel = stapel({knStart, countdownReihe, cbAuto}, Qt::Vertical, 10);
+    cbAuto_->setChecked(einst_.autostart);
+    connect(cbAuto_, &QCheckBox::clicked, this, [this] { autoGeaendert(); });
+    QWidget* startStapel = stapel({knStart_, countdownReihe, cbAuto_}, Qt::Vertical, 10);
     stapelLayout(startStapel)->setAlignment(countdownReihe, Qt::AlignHCenter);
-    stapelLayout(startStapel)->setAlignment(cbAuto, Qt::AlignLeft);
+    stapelLayout(startStapel)->setAlignment(cbAuto_, Qt::AlignLeft);
     auto* startKarte = new Karte;
     startKarte->einsetzen(startStapel, 18, 16);
 
     QPushButton* lnkEinstellungen = verweis(QStringLiteral("Einstellungen …"), this, [this] { einstellungenOeffnen(); });
-    lnkAbgleich = verweis(QStringLiteral("Jetzt abgleichen"), this, [this] { jetztAbgleichen(); });
+    lnkAbgleich_ = verweis(QStringLiteral("Jetzt abgleichen"), this, [this] { jetztAbgleichen(); });
     QWidget* verweise =
-        stapel({lnkEinstellungen, lnkAbgleich, nullptr,
+        stapel({lnkEinstellungen, lnkAbgleich_, nullptr,
                 beschriftung(QStringLiteral("Version ") + VERSION, 11, QFont::Normal, zweitfarbe())},
                Qt::Horizontal, 18, Qt::AlignVCenter);
 
     // Hidden until a version is offered; the window then grows by it.
     auto* knHerunterladen = new QPushButton(QStringLiteral("Herunterladen"));
     connect(knHerunterladen, &QPushButton::clicked, this, [this] { updateGedrueckt(); });
-    karteUpdate->setzeFuellung(Farbe::system(Systemfarbe::Akzent, 0.13));
-    karteUpdate->einsetzen(stapel({lblUpdate, nullptr, knHerunterladen}, Qt::Horizontal, 10, Qt::AlignVCenter), 16,
+    karteUpdate_->setzeFuellung(Farbe::system(Systemfarbe::Akzent, 0.13));
+    karteUpdate_->einsetzen(stapel({lblUpdate_, nullptr, knHerunterladen}, Qt::Horizontal, 10, Qt::AlignVCenter), 16,
                            10);
-    karteUpdate->hide();
+    karteUpdate_->hide();
 
-    ganz = stapel({kopf, karteUpdate, karteStatus, zahlenKarte, startKarte, verweise}, Qt::Vertical, 14);
-    stapelLayout(ganz)->setContentsMargins(20, 18, 20, 16);
-    ganz->setFixedWidth(520);
+    ganz_ = stapel({kopf, karteUpdate_, karteStatus_, zahlenKarte, startKarte, verweise}, Qt::Vertical, 14);
+    stapelLayout(ganz_)->setContentsMargins(20, 18, 20, 16);
+    ganz_->setFixedWidth(520);
 
     auto* grund = new Grund;
     auto* grundordnung = new QVBoxLayout(grund);
     grundordnung->setContentsMargins(0, 0, 0, 0);
-    grundordnung->addWidget(ganz);
+    grundordnung->addWidget(ganz_);
     fenster_->setCentralWidget(grund);
     // The window always has exactly the size its content asks for, so it cannot be
     // resized and grows by the update card when that appears.
@@ -225,15 +215,15 @@ void Hauptfenster::vorzeigen()
     fenster_->show();
     fenster_->raise();
     fenster_->activateWindow();
-    installationen = Rekordbox::installationen();
+    installationen_ = Rekordbox::installationen();
     startKnopfAktualisieren();
 }
 
 void Hauptfenster::oeffnen(bool abgleichen_)
 {
-    plattform.system.zubehoer(false);
+    plattform_.system.zubehoer(false);
     vorzeigen();
-    if (Rekordbox::laeuft(plattform.system))
+    if (Rekordbox::laeuft(plattform_.system))
         rekordboxLaeuftAnzeigen();
     else if (abgleichen_)
         abgleichen(QStringLiteral("vorstart"), true);
@@ -247,18 +237,18 @@ void Hauptfenster::starten()
 
 void Hauptfenster::abgleichen(const QString& anlass, bool autostartErlaubt, std::function<void()> fertig)
 {
-    if (beschaeftigt) {
+    if (beschaeftigt_) {
         if (fertig)
             fertig();
         return;
     }
-    beschaeftigt = true;
+    beschaeftigt_ = true;
     countdownStopp();
-    lnkAbgleich->setEnabled(false);
-    if (Rekordbox::laeuft(plattform.system)) {
+    lnkAbgleich_->setEnabled(false);
+    if (Rekordbox::laeuft(plattform_.system)) {
         rekordboxLaeuftAnzeigen();
-        beschaeftigt = false;
-        lnkAbgleich->setEnabled(true);
+        beschaeftigt_ = false;
+        lnkAbgleich_->setEnabled(true);
         if (fertig)
             fertig();
         return;
@@ -271,25 +261,25 @@ void Hauptfenster::abgleichen(const QString& anlass, bool autostartErlaubt, std:
     auto weiter = [autostartErlaubt, fertig = std::move(fertig)](Hauptfenster& h, const Bewertung& b) {
         h.ergebnis(b, autostartErlaubt, fertig);
     };
-    if (steuerung) {
+    if (steuerung_) {
         // The result may come back after this window is gone; it is then dropped.
-        steuerung->abgleich(anlass, [selbst = QPointer<Hauptfenster>(this), weiter](const Bewertung& b) {
+        steuerung_->abgleich(anlass, [selbst = QPointer<Hauptfenster>(this), weiter](const Bewertung& b) {
             if (selbst)
                 weiter(*selbst, b);
         });
         return;
     }
-    imHintergrundFuer(plattform.uhr, Vorrang::Benutzer, this,
-                      [&z = zentrale, anlass] { return bewerten(z, anlass); }, weiter);
+    imHintergrundFuer(plattform_.uhr, Vorrang::Benutzer, this,
+                      [&z = zentrale_, anlass] { return bewerten(z, anlass); }, weiter);
 }
 
 void Hauptfenster::ergebnis(const Bewertung& b, bool autostartErlaubt, const std::function<void()>& fertig)
 {
     anzeigen(b);
     startKnopfAktualisieren();
-    beschaeftigt = false;
-    lnkAbgleich->setEnabled(true);
-    if (autostartErlaubt && einst.autostart && b.startbar && !Rekordbox::laeuft(plattform.system) && gewaehlt())
+    beschaeftigt_ = false;
+    lnkAbgleich_->setEnabled(true);
+    if (autostartErlaubt && einst_.autostart && b.startbar && !Rekordbox::laeuft(plattform_.system) && gewaehlt())
         countdownStart(QStringLiteral("start"), 5);
     if (fertig)
         fertig();
@@ -302,24 +292,24 @@ void Hauptfenster::jetztAbgleichen()
 
 void Hauptfenster::countdownStart(const QString& art, int sekunden)
 {
-    countdownArt = art;
-    rest = sekunden;
+    countdownArt_ = art;
+    rest_ = sekunden;
     countdownText();
-    uhr = plattform.uhr.wiederholen(this, 1.0, [this] { uhrTick(); });
+    uhr_ = plattform_.uhr.wiederholen(this, 1.0, [this] { uhrTick(); });
 }
 
 void Hauptfenster::countdownText()
 {
-    lblCountdown->setText(QStringLiteral("rekordbox startet in ") + QString::number(rest) + QStringLiteral(" s  ·"));
-    knCountdown->setText(QStringLiteral("Abbrechen"));
-    knCountdown->show();
+    lblCountdown_->setText(QStringLiteral("rekordbox startet in ") + QString::number(rest_) + QStringLiteral(" s  ·"));
+    knCountdown_->setText(QStringLiteral("Abbrechen"));
+    knCountdown_->show();
 }
 
 void Hauptfenster::uhrTick()
 {
-    rest -= 1;
-    if (rest < 1) {
-        const std::optional<QString> art = countdownArt;
+    rest_ -= 1;
+    if (rest_ < 1) {
+        const std::optional<QString> art = countdownArt_;
         countdownStopp();
         if (art == QLatin1String("start"))
             rekordboxStarten();
@@ -330,10 +320,10 @@ void Hauptfenster::uhrTick()
 
 void Hauptfenster::countdownStopp()
 {
-    uhr.reset();
-    countdownArt.reset();
-    lblCountdown->clear();
-    knCountdown->hide();
+    uhr_.reset();
+    countdownArt_.reset();
+    lblCountdown_->clear();
+    knCountdown_->hide();
 }
 
 void Hauptfenster::countdownVerweis()
@@ -343,9 +333,9 @@ void Hauptfenster::countdownVerweis()
 
 void Hauptfenster::autoGeaendert()
 {
-    einst.autostart = cbAuto->isChecked();
-    einst.speichern();
-    if (!einst.autostart && countdownArt == QLatin1String("start"))
+    einst_.autostart = cbAuto_->isChecked();
+    einst_.speichern();
+    if (!einst_.autostart && countdownArt_ == QLatin1String("start"))
         countdownStopp();
 }
 
@@ -358,14 +348,14 @@ void Hauptfenster::startKnopfAktualisieren()
 {
     const std::optional<Installation> wahl = gewaehlt();
     if (!wahl) {
-        knStart->setText(QStringLiteral("rekordbox nicht gefunden"));
-        knStart->setEnabled(false);
-    } else if (!Rekordbox::hauptLaeuft(plattform.system)) {
-        knStart->setText(QStringLiteral("rekordbox ") + wahl->version + QStringLiteral(" starten"));
-        knStart->setEnabled(true);
+        knStart_->setText(QStringLiteral("rekordbox nicht gefunden"));
+        knStart_->setEnabled(false);
+    } else if (!Rekordbox::hauptLaeuft(plattform_.system)) {
+        knStart_->setText(QStringLiteral("rekordbox ") + wahl->version + QStringLiteral(" starten"));
+        knStart_->setEnabled(true);
     } else {
-        knStart->setText(laeuftTitel);
-        knStart->setEnabled(false);
+        knStart_->setText(laeuftTitel);
+        knStart_->setEnabled(false);
     }
 }
 
@@ -378,37 +368,42 @@ void Hauptfenster::rekordboxLaeuftAnzeigen()
 
 std::optional<Installation> Hauptfenster::gewaehlt() const
 {
-    return Rekordbox::gewaehlt(installationen, einst);
+    return Rekordbox::gewaehlt(installationen_, einst_);
 }
 
 void Hauptfenster::verstecken()
 {
     countdownStopp();
     fenster_->hide();
-    plattform.system.zubehoer(true);
+    plattform_.system.zubehoer(true);
 }
 
 void Hauptfenster::einstellungenOeffnen()
 {
     countdownStopp();
-    auto* blatt = new EinstellungenFenster(konto, zentrale, einst, installationen,
-                                           letzte ? letzte->betrieb : QString(), plattform, fenster_);
-    einstellungen = blatt;
+    auto* blatt = new EinstellungenFenster(konto_, zentrale_, einst_, installationen_,
+                                           letzte_ ? letzte_->betrieb : QString(), plattform_, fenster_);
+    einstellungen_ = blatt;
     connect(blatt, &QDialog::finished, this, [this, blatt](int antwort) {
         if (antwort == 1) {
-            cbAuto->setChecked(einst.autostart);
+            cbAuto_->setChecked(einst_.autostart);
             startKnopfAktualisieren();
         }
-        einstellungen.clear();
+        einstellungen_.clear();
         blatt->deleteLater();
     });
     blatt->open();
     blatt->laden();
 }
 
+EinstellungenFenster* Hauptfenster::einstellungen() const
+{
+    return einstellungen_;
+}
+
 bool Hauptfenster::sollSchliessen()
 {
-    if (!steuerung || endgueltig)
+    if (!steuerung_ || endgueltig_)
         return true;
     verstecken();
     return false;
@@ -416,7 +411,7 @@ bool Hauptfenster::sollSchliessen()
 
 void Hauptfenster::wirdGeschlossen()
 {
-    if (!steuerung)
+    if (!steuerung_)
         beenden();
 }
 
@@ -437,58 +432,58 @@ bool Hauptfenster::eventFilter(QObject* objekt, QEvent* ereignis)
 void Hauptfenster::zeige(const QString& art, const QString& titel, const QString& detail)
 {
     const Aussehen aussehen = aussehenFuer(art);
-    karteStatus->setzeFuellung(aussehen.fuellung);
-    setzeFarbe(lblTitel, aussehen.titel);
+    karteStatus_->setzeFuellung(aussehen.fuellung);
+    setzeFarbe(lblTitel_, aussehen.titel);
 
     if (art != QLatin1String("laden")) {
-        ladeUhr.reset();
-        rad->anhalten();
-        rad->hide();
-        bildZeichen->setzen(aussehen.symbol, aussehen.tint, titel);
-        bildZeichen->show();
+        ladeUhr_.reset();
+        rad_->anhalten();
+        rad_->hide();
+        bildZeichen_->setzen(aussehen.symbol, aussehen.tint, titel);
+        bildZeichen_->show();
     } else {
-        bildZeichen->hide();
-        rad->show();
-        rad->starten();
-        ladeText = detail;
-        ladeBeginn = plattform.uhr.jetzt();
-        ladeUhr = plattform.uhr.wiederholen(this, 1.0, [this] {
-            const qint64 sekunden = ladeBeginn.msecsTo(plattform.uhr.jetzt()) / 1000;
-            lblDetail->setText(ladeText + QStringLiteral("  (") + QString::number(sekunden) + QStringLiteral(" s)"));
+        bildZeichen_->hide();
+        rad_->show();
+        rad_->starten();
+        ladeText_ = detail;
+        ladeBeginn_ = plattform_.uhr.jetzt();
+        ladeUhr_ = plattform_.uhr.wiederholen(this, 1.0, [this] {
+            const qint64 sekunden = ladeBeginn_.msecsTo(plattform_.uhr.jetzt()) / 1000;
+            lblDetail_->setText(ladeText_ + QStringLiteral("  (") + QString::number(sekunden) + QStringLiteral(" s)"));
         });
     }
-    lblTitel->setText(titel);
-    lblDetail->setText(detail);
+    lblTitel_->setText(titel);
+    lblDetail_->setText(detail);
 }
 
 void Hauptfenster::anzeigen(const Bewertung& b)
 {
-    letzte = b;
+    letzte_ = b;
     if (b.neueVersion && b.updateAdresse)
         updateZeigen(*b.neueVersion, *b.updateAdresse);
     zeige(b.art, b.titel, b.detail);
 
     if (b.betrieb == QLatin1String("schatten"))
-        pille->setzen(QStringLiteral("Probebetrieb"), Farbe::warn(), Farbe::warnWeich());
+        pille_->setzen(QStringLiteral("Probebetrieb"), Farbe::warn(), Farbe::warnWeich());
     else if (b.betrieb == QLatin1String("scharf"))
-        pille->setzen(QStringLiteral("Aktiv"), Farbe::gut(), Farbe::gutWeich());
+        pille_->setzen(QStringLiteral("Aktiv"), Farbe::gut(), Farbe::gutWeich());
 
     const QJsonValue s = pfad(b.antwort, QStringLiteral("statistik"));
     if (!s.isUndefined() && !pfad(s, QStringLiteral("titel")).isUndefined()) {
-        zahlen[0]->setText(fZahl(zahl(s, QStringLiteral("titel"))));
-        zahlen[1]->setText(fZahl(zahl(s, QStringLiteral("playlisten"))));
-        zahlen[2]->setText(fZahl(zahl(s, QStringLiteral("hot_cues"))));
-        zahlen[3]->setText(fGB(zahl(s, QStringLiteral("dateigroesse"))));
-        lblZeile1->setText(QStringLiteral("Analysiert: ") + fZahl(zahl(s, QStringLiteral("analysiert")))
+        zahlen_[0]->setText(fZahl(zahl(s, QStringLiteral("titel"))));
+        zahlen_[1]->setText(fZahl(zahl(s, QStringLiteral("playlisten"))));
+        zahlen_[2]->setText(fZahl(zahl(s, QStringLiteral("hot_cues"))));
+        zahlen_[3]->setText(fGB(zahl(s, QStringLiteral("dateigroesse"))));
+        lblZeile1_->setText(QStringLiteral("Analysiert: ") + fZahl(zahl(s, QStringLiteral("analysiert")))
                            + QStringLiteral(" Titel   ·   Analysedaten: ")
                            + fGB(zahl(s, QStringLiteral("analysegroesse"))) + trenner
                            + QStringLiteral("Frei auf dem Mac: ") + fGB(freiAufMac()));
-        const QDateTime jetzt = plattform.uhr.jetzt();
-        lblZeile2->setText(QStringLiteral("Stand der Cloud: ") + fZeit(text(s, QStringLiteral("stand")), jetzt)
+        const QDateTime jetzt = plattform_.uhr.jetzt();
+        lblZeile2_->setText(QStringLiteral("Stand der Cloud: ") + fZeit(text(s, QStringLiteral("stand")), jetzt)
                            + trenner + QStringLiteral("geprüft ") + fZeit(jetzt, jetzt));
     } else {
-        lblZeile1->setText(QStringLiteral("Frei auf dem Mac: ") + fGB(freiAufMac()));
-        lblZeile2->setText(QStringLiteral("Keine Verbindung zur Cloud – Zahlen folgen beim nächsten Abgleich."));
+        lblZeile1_->setText(QStringLiteral("Frei auf dem Mac: ") + fGB(freiAufMac()));
+        lblZeile2_->setText(QStringLiteral("Keine Verbindung zur Cloud – Zahlen folgen beim nächsten Abgleich."));
     }
 }
 
@@ -505,18 +500,18 @@ void Hauptfenster::ladenAnzeigen(const QString& titel)
 
 void Hauptfenster::updateZeigen(const QString& version, const QString& adresse)
 {
-    updateAdresse = adresse;
-    lblUpdate->setText(QStringLiteral("Neue Version ") + version + QStringLiteral(" verfügbar"));
-    if (karteUpdate->isHidden()) {
-        karteUpdate->show();
+    updateAdresse_ = adresse;
+    lblUpdate_->setText(QStringLiteral("Neue Version ") + version + QStringLiteral(" verfügbar"));
+    if (karteUpdate_->isHidden()) {
+        karteUpdate_->show();
         fenster_->layout()->activate();
     }
 }
 
 void Hauptfenster::updateGedrueckt()
 {
-    if (updateAdresse)
-        updateOeffnen(plattform.system, *updateAdresse);
+    if (updateAdresse_)
+        updateOeffnen(plattform_.system, *updateAdresse_);
 }
 
 // ---- launch ----
@@ -524,43 +519,43 @@ void Hauptfenster::updateGedrueckt()
 void Hauptfenster::rekordboxStarten()
 {
     countdownStopp();
-    if (beschaeftigt || !gewaehlt())
+    if (beschaeftigt_ || !gewaehlt())
         return;
-    if (Rekordbox::hauptLaeuft(plattform.system)) {
+    if (Rekordbox::hauptLaeuft(plattform_.system)) {
         rekordboxJetztStarten();
         return;
     }
-    beschaeftigt = true;
-    knStart->setEnabled(false);
-    lnkAbgleich->setEnabled(false);
+    beschaeftigt_ = true;
+    knStart_->setEnabled(false);
+    lnkAbgleich_->setEnabled(false);
     zeige(QStringLiteral("laden"), QStringLiteral("Letzter Blick in die Cloud …"),
           QStringLiteral("kistenweg prüft, ob seit dem Abgleich etwas dazukam"));
-    imHintergrundFuer(plattform.uhr, Vorrang::Benutzer, this, [&z = zentrale] { return startPruefen(z); },
+    imHintergrundFuer(plattform_.uhr, Vorrang::Benutzer, this, [&z = zentrale_] { return startPruefen(z); },
                       [](Hauptfenster& h, const Startpruefung& p) { h.startpruefungDa(p); });
 }
 
 void Hauptfenster::startpruefungDa(const Startpruefung& p)
 {
-    beschaeftigt = false;
-    lnkAbgleich->setEnabled(true);
+    beschaeftigt_ = false;
+    lnkAbgleich_->setEnabled(true);
     startKnopfAktualisieren();
     if (p.noetig) {
         startenNachAbgleich();
         return;
     }
-    if (letzte)
-        anzeigen(*letzte);
-    if (p.hinweis && steuerung)
-        steuerung->mitteilen(QStringLiteral("rekordbox startet"), *p.hinweis, std::nullopt);
+    if (letzte_)
+        anzeigen(*letzte_);
+    if (p.hinweis && steuerung_)
+        steuerung_->mitteilen(QStringLiteral("rekordbox startet"), *p.hinweis, std::nullopt);
     rekordboxJetztStarten();
 }
 
 void Hauptfenster::startenNachAbgleich()
 {
-    if (beschaeftigt)
+    if (beschaeftigt_)
         return;
     abgleichen(QStringLiteral("vorstart"), false, [this] {
-        if (letzte && letzte->startbar && !Rekordbox::laeuft(plattform.system))
+        if (letzte_ && letzte_->startbar && !Rekordbox::laeuft(plattform_.system))
             rekordboxJetztStarten();
     });
 }
@@ -571,24 +566,23 @@ void Hauptfenster::rekordboxJetztStarten()
     const std::optional<Installation> wahl = gewaehlt();
     if (!wahl)
         return;
-    if (!Rekordbox::hauptLaeuft(plattform.system)) {
-        // The alert is modal: it waits for the main loop so that the log line, the
-        // display and the hiding below come first.
-        plattform.system.programmStarten(wahl->url, [selbst = QPointer<Hauptfenster>(this)](const QString& fehler) {
+    if (!Rekordbox::hauptLaeuft(plattform_.system)) {
+        // The alert is modal: it waits for the main loop so that the display and the
+        // hiding below come first.
+        Rekordbox::starten(plattform_.system, *wahl, [selbst = QPointer<Hauptfenster>(this)](const QString& fehler) {
             if (fehler.isEmpty() || !selbst)
                 return;
-            selbst->plattform.uhr.aufHauptschlange(selbst, [selbst, fehler] {
+            selbst->plattform_.uhr.aufHauptschlange(selbst, [selbst, fehler] {
                 if (selbst)
                     Dialoge::hinweis(selbst->fenster_, QStringLiteral("rekordbox ließ sich nicht starten"), fehler);
             });
         });
-        protokoll(QStringLiteral("rekordbox ") + wahl->version + QStringLiteral(" gestartet"));
     }
     zeige(QStringLiteral("aus"), laeuftTitel, laeuftDetail);
     startKnopfAktualisieren();
-    knStart->setEnabled(false);
-    knStart->setText(laeuftTitel);
-    if (steuerung)
+    knStart_->setEnabled(false);
+    knStart_->setText(laeuftTitel);
+    if (steuerung_)
         verstecken();
     else
         fenster_->showMinimized();
@@ -598,10 +592,10 @@ void Hauptfenster::rekordboxJetztStarten()
 
 void Hauptfenster::bildAusgeben()
 {
-    if (!bildPfad)
+    if (!bildPfad_)
         return;
-    plattform.uhr.spaeter(this, 0.4, [this] {
-        bildSpeichern(fenster_->centralWidget(), *bildPfad);
+    plattform_.uhr.spaeter(this, 0.4, [this] {
+        bildSpeichern(fenster_->centralWidget(), *bildPfad_);
         beenden();
     });
 }

@@ -77,46 +77,19 @@ public:
     // Writes the view as PNG at the screen's pixel ratio; false when it could not be written.
     static bool bildSpeichern(QWidget* inhalt, const QString& pfad);
 
-    bool endgueltig = false;
+    // The controller's quit command: the next close request is granted.
+    void setzeEndgueltig() { endgueltig_ = true; }
+    // A sync or start check of this window runs.
+    bool beschaeftigt() const { return beschaeftigt_; }
+    // The assessment shown last.
+    const std::optional<Bewertung>& letzte() const { return letzte_; }
+    // What the countdown does at zero; none while no countdown runs.
+    const std::optional<QString>& countdownArt() const { return countdownArt_; }
+    // The settings sheet while it is open.
+    EinstellungenFenster* einstellungen() const;
+
     // Ends the application (image mode, and closing without a controller).
     std::function<void()> beenden;
-
-    Konto konto;
-    Zentrale& zentrale;
-    Einstellungen& einst;
-    std::optional<QString> bildPfad;
-    QPointer<Steuerungszugang> steuerung;
-    Plattform plattform;
-    QList<Installation> installationen;
-
-    QPushButton* knStart = nullptr;
-    QLabel* lblCountdown = nullptr;
-    QPushButton* knCountdown = nullptr;
-    QCheckBox* cbAuto = nullptr;
-    QPushButton* lnkAbgleich = nullptr;
-    std::unique_ptr<Wecker> uhr;
-    int rest = 0;
-    std::optional<QString> countdownArt;
-    bool beschaeftigt = false;
-    std::optional<Bewertung> letzte;
-    QPointer<EinstellungenFenster> einstellungen;
-
-    Pille* pille = nullptr;
-    Karte* karteStatus = nullptr;
-    Symbolbild* bildZeichen = nullptr;
-    Rad* rad = nullptr;
-    QLabel* lblTitel = nullptr;
-    QLabel* lblDetail = nullptr;
-    QList<QLabel*> zahlen;
-    QLabel* lblZeile1 = nullptr;
-    QLabel* lblZeile2 = nullptr;
-    std::unique_ptr<Wecker> ladeUhr;
-    QDateTime ladeBeginn;
-    QString ladeText;
-    Karte* karteUpdate = nullptr;
-    QLabel* lblUpdate = nullptr;
-    std::optional<QString> updateAdresse;
-    QWidget* ganz = nullptr;
 
 protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
@@ -128,6 +101,44 @@ private:
     void ergebnis(const Bewertung& b, bool autostartErlaubt, const std::function<void()>& fertig);
     void startpruefungDa(const Startpruefung& p);
     void bildAusgeben();
+
+    bool endgueltig_ = false;
+    Konto konto_;
+    Zentrale& zentrale_;
+    Einstellungen& einst_;
+    std::optional<QString> bildPfad_;
+    QPointer<Steuerungszugang> steuerung_;
+    Plattform plattform_;
+    QList<Installation> installationen_;
+
+    QPushButton* knStart_ = nullptr;
+    QLabel* lblCountdown_ = nullptr;
+    QPushButton* knCountdown_ = nullptr;
+    QCheckBox* cbAuto_ = nullptr;
+    QPushButton* lnkAbgleich_ = nullptr;
+    std::unique_ptr<Wecker> uhr_;
+    int rest_ = 0;
+    std::optional<QString> countdownArt_;
+    bool beschaeftigt_ = false;
+    std::optional<Bewertung> letzte_;
+    QPointer<EinstellungenFenster> einstellungen_;
+
+    Pille* pille_ = nullptr;
+    Karte* karteStatus_ = nullptr;
+    Symbolbild* bildZeichen_ = nullptr;
+    Rad* rad_ = nullptr;
+    QLabel* lblTitel_ = nullptr;
+    QLabel* lblDetail_ = nullptr;
+    QList<QLabel*> zahlen_;
+    QLabel* lblZeile1_ = nullptr;
+    QLabel* lblZeile2_ = nullptr;
+    std::unique_ptr<Wecker> ladeUhr_;
+    QDateTime ladeBeginn_;
+    QString ladeText_;
+    Karte* karteUpdate_ = nullptr;
+    QLabel* lblUpdate_ = nullptr;
+    std::optional<QString> updateAdresse_;
+    QWidget* ganz_ = nullptr;
 
     QMainWindow* fenster_ = nullptr;
 };

@@ -30,12 +30,12 @@ TEST_F(Ablauf, CountdownZaehltFuenfBisEinsUndStartetBeimFuenftenSchlag)
     Hauptfenster& h = imCountdown();
     EXPECT_EQ(steuerung.anlaesse, QStringList{QStringLiteral("vorstart")});
 
-    QStringList gelesen{h.lblCountdown->text()};
+    QStringList gelesen{teil<QLabel>(h, "lblCountdown")->text()};
     for (int i = 0; i < 4; ++i) {
         uhr.vorspulen(1.0);
-        gelesen << h.lblCountdown->text();
-        EXPECT_FALSE(h.knCountdown->isHidden());
-        EXPECT_EQ(h.knCountdown->text(), QStringLiteral("Abbrechen"));
+        gelesen << teil<QLabel>(h, "lblCountdown")->text();
+        EXPECT_FALSE(teil<QPushButton>(h, "knCountdown")->isHidden());
+        EXPECT_EQ(teil<QPushButton>(h, "knCountdown")->text(), QStringLiteral("Abbrechen"));
     }
     EXPECT_EQ(gelesen, (QStringList{QStringLiteral("rekordbox startet in 5 s  ·"),
                                     QStringLiteral("rekordbox startet in 4 s  ·"),
@@ -45,10 +45,10 @@ TEST_F(Ablauf, CountdownZaehltFuenfBisEinsUndStartetBeimFuenftenSchlag)
     EXPECT_TRUE(system.gestartet.isEmpty());
 
     uhr.vorspulen(1.0);
-    EXPECT_TRUE(h.lblCountdown->text().isEmpty());
-    EXPECT_TRUE(h.knCountdown->isHidden());
-    EXPECT_FALSE(h.countdownArt.has_value());
-    EXPECT_EQ(h.lblTitel->text(), QStringLiteral("Letzter Blick in die Cloud …"));
+    EXPECT_TRUE(teil<QLabel>(h, "lblCountdown")->text().isEmpty());
+    EXPECT_TRUE(teil<QPushButton>(h, "knCountdown")->isHidden());
+    EXPECT_FALSE(h.countdownArt().has_value());
+    EXPECT_EQ(teil<QLabel>(h, "lblTitel")->text(), QStringLiteral("Letzter Blick in die Cloud …"));
     ASSERT_TRUE(warteAufStartpruefung());
     EXPECT_EQ(system.gestartet, QStringList{bundle7});
     EXPECT_EQ(cloud.anfragen("/api/stand").size(), 1u);
@@ -56,7 +56,7 @@ TEST_F(Ablauf, CountdownZaehltFuenfBisEinsUndStartetBeimFuenftenSchlag)
 
 struct Unterbrechung {
     const char* name;
-    std::function<void(Hauptfenster&)> tun;
+    std::function<void(Hauptfenster&, SteuerungDouble&)> tun;
 };
 
 class CountdownUnterbrochen : public Ablauf, public ::testing::WithParamInterface<Unterbrechung> {};
@@ -64,12 +64,12 @@ class CountdownUnterbrochen : public Ablauf, public ::testing::WithParamInterfac
 TEST_P(CountdownUnterbrochen, StartetNichtMehr)
 {
     Hauptfenster& h = imCountdown();
-    ASSERT_TRUE(h.countdownArt.has_value());
-    GetParam().tun(h);
+    ASSERT_TRUE(h.countdownArt().has_value());
+    GetParam().tun(h, steuerung);
 
-    EXPECT_FALSE(h.countdownArt.has_value());
-    EXPECT_TRUE(h.knCountdown->isHidden());
-    EXPECT_TRUE(h.lblCountdown->text().isEmpty());
+    EXPECT_FALSE(h.countdownArt().has_value());
+    EXPECT_TRUE(teil<QPushButton>(h, "knCountdown")->isHidden());
+    EXPECT_TRUE(teil<QLabel>(h, "lblCountdown")->text().isEmpty());
     uhr.vorspulen(10.0);
     EXPECT_TRUE(system.gestartet.isEmpty());
     EXPECT_TRUE(cloud.anfragen("/api/stand").empty());
@@ -78,32 +78,31 @@ TEST_P(CountdownUnterbrochen, StartetNichtMehr)
 INSTANTIATE_TEST_SUITE_P(
     Wege, CountdownUnterbrochen,
     ::testing::Values(
-        Unterbrechung{"Abbrechen", [](Hauptfenster& h) { h.knCountdown->click(); }},
-        Unterbrechung{"Haekchen", [](Hauptfenster& h) { h.cbAuto->click(); }},
+        Unterbrechung{"Abbrechen", [](Hauptfenster& h, SteuerungDouble&) { teil<QPushButton>(h, "knCountdown")->click(); }},
+        Unterbrechung{"Haekchen", [](Hauptfenster& h, SteuerungDouble&) { teil<QCheckBox>(h, "cbAuto")->click(); }},
         Unterbrechung{"Einstellungen",
-                      [](Hauptfenster& h) {
+                      [](Hauptfenster& h, SteuerungDouble&) {
                           h.einstellungenOeffnen();
-                          ASSERT_TRUE(h.einstellungen);
-                          h.einstellungen->done(0);
+                          ASSERT_TRUE(h.einstellungen());
+                          h.einstellungen()->done(0);
                       }},
-        Unterbrechung{"Verstecken", [](Hauptfenster& h) { h.verstecken(); }},
+        Unterbrechung{"Verstecken", [](Hauptfenster& h, SteuerungDouble&) { h.verstecken(); }},
         Unterbrechung{"JetztAbgleichen",
-                      [](Hauptfenster& h) {
-                          h.lnkAbgleich->click();
+                      [](Hauptfenster& h, SteuerungDouble& s) {
+                          teil<QPushButton>(h, "lnkAbgleich")->click();
                           // The hand sync's result allows a start, yet starts no new countdown.
-                          static_cast<SteuerungDouble*>(h.steuerung.data())
-                              ->antworte(bewertung(QStringLiteral("gut"), true));
+                          s.antworte(bewertung(QStringLiteral("gut"), true));
                       }}),
     benannt::nachName);
 
 TEST_F(Ablauf, HaekchenAbSpeichertUndAnStartetNichts)
 {
     Hauptfenster& h = imCountdown();
-    h.cbAuto->click();
+    teil<QCheckBox>(h, "cbAuto")->click();
     EXPECT_FALSE(Einstellungen(ablage.filePath(QStringLiteral("einstellungen.json"))).autostart);
-    h.cbAuto->click();
+    teil<QCheckBox>(h, "cbAuto")->click();
     EXPECT_TRUE(Einstellungen(ablage.filePath(QStringLiteral("einstellungen.json"))).autostart);
-    EXPECT_FALSE(h.countdownArt.has_value());
+    EXPECT_FALSE(h.countdownArt().has_value());
 }
 
 struct Ohne {
@@ -123,8 +122,8 @@ TEST_P(KeinCountdown, NachDemAbgleich)
     Hauptfenster& h = fenster();
     h.oeffnen(true);
     steuerung.antworte(bewertung(QStringLiteral("gut"), GetParam().startbar));
-    EXPECT_FALSE(h.countdownArt.has_value());
-    EXPECT_TRUE(h.knCountdown->isHidden());
+    EXPECT_FALSE(h.countdownArt().has_value());
+    EXPECT_TRUE(teil<QPushButton>(h, "knCountdown")->isHidden());
 }
 
 INSTANTIATE_TEST_SUITE_P(Faelle, KeinCountdown,
@@ -148,17 +147,17 @@ TEST_P(RekordboxLaeuft, KeinAbgleichSondernLaeuftAnzeige)
     Hauptfenster& h = fenster();
     h.oeffnen(true);
     EXPECT_TRUE(steuerung.anlaesse.isEmpty());
-    EXPECT_EQ(h.lblTitel->text(), QStringLiteral("rekordbox läuft"));
-    EXPECT_EQ(h.lblDetail->text(), QStringLiteral("Nach dem Beenden überträgt kistenweg deine Änderungen automatisch."));
-    EXPECT_EQ(h.knStart->text(), QString::fromUtf8(GetParam().knopf));
-    EXPECT_EQ(h.knStart->isEnabled(), GetParam().knopfAn);
+    EXPECT_EQ(teil<QLabel>(h, "lblTitel")->text(), QStringLiteral("rekordbox läuft"));
+    EXPECT_EQ(teil<QLabel>(h, "lblDetail")->text(), QStringLiteral("Nach dem Beenden überträgt kistenweg deine Änderungen automatisch."));
+    EXPECT_EQ(teil<QPushButton>(h, "knStart")->text(), QString::fromUtf8(GetParam().knopf));
+    EXPECT_EQ(teil<QPushButton>(h, "knStart")->isEnabled(), GetParam().knopfAn);
 
     int fertig = 0;
     h.abgleichen(QStringLiteral("hand"), false, [&] { ++fertig; });
     EXPECT_EQ(fertig, 1);
     EXPECT_TRUE(steuerung.anlaesse.isEmpty());
-    EXPECT_FALSE(h.beschaeftigt);
-    EXPECT_TRUE(h.lnkAbgleich->isEnabled());
+    EXPECT_FALSE(h.beschaeftigt());
+    EXPECT_TRUE(teil<QPushButton>(h, "lnkAbgleich")->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Prozesse, RekordboxLaeuft,
@@ -173,28 +172,28 @@ TEST_F(Ablauf, ZweiterAbgleichWaehrendDesErstenWirdVerworfen)
     EXPECT_TRUE(steuerung.anlaesse.isEmpty());
 
     h.jetztAbgleichen();
-    EXPECT_FALSE(h.lnkAbgleich->isEnabled());
-    EXPECT_EQ(h.lblTitel->text(), QStringLiteral("Bibliothek wird abgeglichen …"));
-    EXPECT_EQ(h.lblDetail->text(), QStringLiteral("kistenweg vergleicht diesen Mac mit der Cloud"));
+    EXPECT_FALSE(teil<QPushButton>(h, "lnkAbgleich")->isEnabled());
+    EXPECT_EQ(teil<QLabel>(h, "lblTitel")->text(), QStringLiteral("Bibliothek wird abgeglichen …"));
+    EXPECT_EQ(teil<QLabel>(h, "lblDetail")->text(), QStringLiteral("kistenweg vergleicht diesen Mac mit der Cloud"));
     int zweiter = 0;
     h.abgleichen(QStringLiteral("nachher"), true, [&] { ++zweiter; });
     EXPECT_EQ(zweiter, 1);
     EXPECT_EQ(steuerung.anlaesse, QStringList{QStringLiteral("hand")});
-    EXPECT_EQ(h.lblTitel->text(), QStringLiteral("Bibliothek wird abgeglichen …"));
+    EXPECT_EQ(teil<QLabel>(h, "lblTitel")->text(), QStringLiteral("Bibliothek wird abgeglichen …"));
 
     steuerung.antworte(bewertung(QStringLiteral("warn"), false, QStringLiteral("Cloud ist beschäftigt")));
-    EXPECT_TRUE(h.lnkAbgleich->isEnabled());
-    EXPECT_FALSE(h.beschaeftigt);
-    EXPECT_EQ(h.lblTitel->text(), QStringLiteral("Cloud ist beschäftigt"));
-    ASSERT_TRUE(h.letzte);
-    EXPECT_EQ(h.letzte->titel, QStringLiteral("Cloud ist beschäftigt"));
+    EXPECT_TRUE(teil<QPushButton>(h, "lnkAbgleich")->isEnabled());
+    EXPECT_FALSE(h.beschaeftigt());
+    EXPECT_EQ(teil<QLabel>(h, "lblTitel")->text(), QStringLiteral("Cloud ist beschäftigt"));
+    ASSERT_TRUE(h.letzte());
+    EXPECT_EQ(h.letzte()->titel, QStringLiteral("Cloud ist beschäftigt"));
 }
 
 TEST_F(Ablauf, NachherZeigtUebertragen)
 {
     Hauptfenster& h = fenster();
     h.abgleichen(QStringLiteral("nachher"), false);
-    EXPECT_EQ(h.lblTitel->text(), QStringLiteral("Änderungen werden übertragen …"));
+    EXPECT_EQ(teil<QLabel>(h, "lblTitel")->text(), QStringLiteral("Änderungen werden übertragen …"));
 }
 
 struct Titelfall {
@@ -217,8 +216,8 @@ TEST_P(Startknopf, Titel)
         system.prozesse[QStringLiteral("rekordbox")] = 1;
     Hauptfenster& h = fenster();
     h.oeffnen(false);
-    EXPECT_EQ(h.knStart->text(), QString::fromUtf8(GetParam().titel));
-    EXPECT_EQ(h.knStart->isEnabled(), GetParam().an);
+    EXPECT_EQ(teil<QPushButton>(h, "knStart")->text(), QString::fromUtf8(GetParam().titel));
+    EXPECT_EQ(teil<QPushButton>(h, "knStart")->isEnabled(), GetParam().an);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -235,16 +234,16 @@ TEST_F(Ablauf, EinstellungenGesichertUebernehmenAutostartUndVersion)
     Hauptfenster& h = fenster();
     h.oeffnen(false);
     h.einstellungenOeffnen();
-    ASSERT_TRUE(h.einstellungen);
-    EXPECT_EQ(h.einstellungen->parentWidget(), h.fenster());
-    EXPECT_EQ(h.einstellungen->windowModality(), Qt::WindowModal);
+    ASSERT_TRUE(h.einstellungen());
+    EXPECT_EQ(h.einstellungen()->parentWidget(), h.fenster());
+    EXPECT_EQ(h.einstellungen()->windowModality(), Qt::WindowModal);
 
     einst->autostart = true;
     einst->version = QStringLiteral("6.8.5");
-    h.einstellungen->QDialog::done(1);
-    EXPECT_TRUE(h.cbAuto->isChecked());
-    EXPECT_EQ(h.knStart->text(), QStringLiteral("rekordbox 6.8.5 starten"));
-    EXPECT_FALSE(h.einstellungen);
+    h.einstellungen()->QDialog::done(1);
+    EXPECT_TRUE(teil<QCheckBox>(h, "cbAuto")->isChecked());
+    EXPECT_EQ(teil<QPushButton>(h, "knStart")->text(), QStringLiteral("rekordbox 6.8.5 starten"));
+    EXPECT_FALSE(h.einstellungen());
 }
 
 TEST_F(Ablauf, EinstellungenAbgebrochenLassenAllesStehen)
@@ -252,11 +251,11 @@ TEST_F(Ablauf, EinstellungenAbgebrochenLassenAllesStehen)
     Hauptfenster& h = fenster();
     h.oeffnen(false);
     h.einstellungenOeffnen();
-    ASSERT_TRUE(h.einstellungen);
+    ASSERT_TRUE(h.einstellungen());
     einst->autostart = true;
-    h.einstellungen->done(0);
-    EXPECT_FALSE(h.cbAuto->isChecked());
-    EXPECT_FALSE(h.einstellungen);
+    h.einstellungen()->done(0);
+    EXPECT_FALSE(teil<QCheckBox>(h, "cbAuto")->isChecked());
+    EXPECT_FALSE(h.einstellungen());
 }
 
 TEST_F(Ablauf, OeffnenMachtRegulaerVerstecktMachtZubehoer)
@@ -289,9 +288,9 @@ TEST_F(Ablauf, SchliessenMitSteuerungVersteckt)
     h.verstecken();
     h.oeffnen(false);
     EXPECT_EQ(steuerung.anlaesse.size(), 1);
-    EXPECT_EQ(h.lblTitel->text(), QStringLiteral("Abgleich verschoben"));
+    EXPECT_EQ(teil<QLabel>(h, "lblTitel")->text(), QStringLiteral("Abgleich verschoben"));
 
-    h.endgueltig = true;
+    h.setzeEndgueltig();
     EXPECT_TRUE(h.fenster()->close());
     EXPECT_FALSE(h.fenster()->isVisible());
     EXPECT_EQ(beendet, 0);

@@ -35,22 +35,22 @@ QStringList texte(const QList<QLabel*>& labels)
 TEST_F(Anzeige, BeginntMitVerbindeUndLaufendenSekunden)
 {
     Hauptfenster& h = fenster();
-    EXPECT_EQ(h.lblTitel->text(), QStringLiteral("Verbinde mit der Cloud …"));
-    EXPECT_EQ(h.lblDetail->text(), QStringLiteral("Einen Moment"));
-    EXPECT_TRUE(h.rad->dreht());
-    EXPECT_TRUE(h.bildZeichen->isHidden());
-    EXPECT_EQ(texte(h.zahlen), QStringList(4, QStringLiteral("–")));
-    EXPECT_TRUE(h.pille->isHidden());
-    EXPECT_TRUE(h.karteUpdate->isHidden());
-    EXPECT_TRUE(h.knCountdown->isHidden());
+    EXPECT_EQ(teil<QLabel>(h, "lblTitel")->text(), QStringLiteral("Verbinde mit der Cloud …"));
+    EXPECT_EQ(teil<QLabel>(h, "lblDetail")->text(), QStringLiteral("Einen Moment"));
+    EXPECT_TRUE(teil<Rad>(h, "rad")->dreht());
+    EXPECT_TRUE(teil<Symbolbild>(h, "bildZeichen")->isHidden());
+    EXPECT_EQ(texte(zahlen(h)), QStringList(4, QStringLiteral("–")));
+    EXPECT_TRUE(teil<Pille>(h, "pille")->isHidden());
+    EXPECT_TRUE(teil<Karte>(h, "karteUpdate")->isHidden());
+    EXPECT_TRUE(teil<QPushButton>(h, "knCountdown")->isHidden());
     EXPECT_EQ(h.fenster()->windowTitle(), QStringLiteral("kistenweg"));
 
     uhr.vorspulen(0.5);
-    EXPECT_EQ(h.lblDetail->text(), QStringLiteral("Einen Moment"));
+    EXPECT_EQ(teil<QLabel>(h, "lblDetail")->text(), QStringLiteral("Einen Moment"));
     uhr.vorspulen(0.5);
-    EXPECT_EQ(h.lblDetail->text(), QStringLiteral("Einen Moment  (1 s)"));
+    EXPECT_EQ(teil<QLabel>(h, "lblDetail")->text(), QStringLiteral("Einen Moment  (1 s)"));
     uhr.vorspulen(2.0);
-    EXPECT_EQ(h.lblDetail->text(), QStringLiteral("Einen Moment  (3 s)"));
+    EXPECT_EQ(teil<QLabel>(h, "lblDetail")->text(), QStringLiteral("Einen Moment  (3 s)"));
 }
 
 TEST_F(Anzeige, ZweitesLadenBeginntBeiNullUndErgebnisHaeltDieSekundenAn)
@@ -58,16 +58,16 @@ TEST_F(Anzeige, ZweitesLadenBeginntBeiNullUndErgebnisHaeltDieSekundenAn)
     Hauptfenster& h = fenster();
     uhr.vorspulen(3.0);
     h.ladenAnzeigen(QStringLiteral("Bibliothek wird abgeglichen …"));
-    EXPECT_EQ(h.lblDetail->text(), QStringLiteral("kistenweg vergleicht diesen Mac mit der Cloud"));
+    EXPECT_EQ(teil<QLabel>(h, "lblDetail")->text(), QStringLiteral("kistenweg vergleicht diesen Mac mit der Cloud"));
     uhr.vorspulen(1.0);
-    EXPECT_EQ(h.lblDetail->text(), QStringLiteral("kistenweg vergleicht diesen Mac mit der Cloud  (1 s)"));
+    EXPECT_EQ(teil<QLabel>(h, "lblDetail")->text(), QStringLiteral("kistenweg vergleicht diesen Mac mit der Cloud  (1 s)"));
 
     h.anzeigen(bewertung(QStringLiteral("gut"), true));
     uhr.vorspulen(5.0);
-    EXPECT_EQ(h.lblDetail->text(), QStringLiteral("Auf dem neuesten Stand – es gab nichts zu übertragen."));
-    EXPECT_FALSE(h.rad->dreht());
-    EXPECT_TRUE(h.rad->isHidden());
-    EXPECT_FALSE(h.bildZeichen->isHidden());
+    EXPECT_EQ(teil<QLabel>(h, "lblDetail")->text(), QStringLiteral("Auf dem neuesten Stand – es gab nichts zu übertragen."));
+    EXPECT_FALSE(teil<Rad>(h, "rad")->dreht());
+    EXPECT_TRUE(teil<Rad>(h, "rad")->isHidden());
+    EXPECT_FALSE(teil<Symbolbild>(h, "bildZeichen")->isHidden());
     EXPECT_EQ(uhr.geplant(), 0);
 }
 
@@ -89,11 +89,11 @@ TEST_P(Artanzeige, SymbolFuellungUndTitelfarbe)
 {
     Hauptfenster& h = fenster();
     h.zeige(QString::fromUtf8(GetParam().art), QStringLiteral("Titel"), QStringLiteral("Detail"));
-    EXPECT_EQ(h.bildZeichen->symbol(), GetParam().symbol);
-    EXPECT_EQ(h.bildZeichen->accessibleName(), QStringLiteral("Titel"));
-    EXPECT_TRUE(h.karteStatus->fuellung() == GetParam().fuellung);
-    EXPECT_EQ(Farbbindung::gebunden(h.lblTitel, QPalette::WindowText), std::optional<Farbe>(GetParam().titel));
-    EXPECT_FALSE(h.rad->dreht());
+    EXPECT_EQ(teil<Symbolbild>(h, "bildZeichen")->symbol(), GetParam().symbol);
+    EXPECT_EQ(teil<Symbolbild>(h, "bildZeichen")->accessibleName(), QStringLiteral("Titel"));
+    EXPECT_TRUE(teil<Karte>(h, "karteStatus")->fuellung() == GetParam().fuellung);
+    EXPECT_EQ(Farbbindung::gebunden(teil<QLabel>(h, "lblTitel"), QPalette::WindowText), std::optional<Farbe>(GetParam().titel));
+    EXPECT_FALSE(teil<Rad>(h, "rad")->dreht());
 }
 
 const Farbe neutral = Farbe::system(Systemfarbe::Steuerhintergrund);
@@ -117,12 +117,12 @@ TEST_F(Anzeige, ZahlenUndZeilenMitStatistik)
         "stand": "2026-03-01 21:05:00"}})");
     h.anzeigen(b);
 
-    EXPECT_EQ(texte(h.zahlen), (QStringList{QStringLiteral("12.345"), QStringLiteral("87"),
+    EXPECT_EQ(texte(zahlen(h)), (QStringList{QStringLiteral("12.345"), QStringLiteral("87"),
                                             QStringLiteral("40.210"), QStringLiteral("523 GB")}));
-    EXPECT_EQ(h.lblZeile1->text(), QStringLiteral("Analysiert: 12.001 Titel   ·   Analysedaten: 3,3 GB   ·   "
+    EXPECT_EQ(teil<QLabel>(h, "lblZeile1")->text(), QStringLiteral("Analysiert: 12.001 Titel   ·   Analysedaten: 3,3 GB   ·   "
                                                   "Frei auf dem Mac: ")
                                        + fGB(freiAufMac()));
-    EXPECT_EQ(h.lblZeile2->text(), QStringLiteral("Stand der Cloud: 01.03. 21:05   ·   geprüft heute ")
+    EXPECT_EQ(teil<QLabel>(h, "lblZeile2")->text(), QStringLiteral("Stand der Cloud: 01.03. 21:05   ·   geprüft heute ")
                                        + uhr.jetzt().toString(QStringLiteral("HH:mm")));
 }
 
@@ -132,24 +132,24 @@ TEST_F(Anzeige, OhneStatistikBleibenDieZahlenStehen)
     Bewertung mit = bewertung(QStringLiteral("gut"), true);
     mit.antwort = jsonObjekt(R"({"statistik": {"titel": 5, "hot_cues": 2}})");
     h.anzeigen(mit);
-    EXPECT_EQ(texte(h.zahlen), (QStringList{QStringLiteral("5"), QStringLiteral("–"), QStringLiteral("2"),
+    EXPECT_EQ(texte(zahlen(h)), (QStringList{QStringLiteral("5"), QStringLiteral("–"), QStringLiteral("2"),
                                             QStringLiteral("–")}));
 
     for (const char* antwort : {R"({"statistik": {"playlisten": 9}})", R"({"ergebnis": {}})", "{}"}) {
         Bewertung ohne = bewertung(QStringLiteral("warn"), true);
         ohne.antwort = jsonObjekt(antwort);
         h.anzeigen(ohne);
-        EXPECT_EQ(texte(h.zahlen), (QStringList{QStringLiteral("5"), QStringLiteral("–"), QStringLiteral("2"),
+        EXPECT_EQ(texte(zahlen(h)), (QStringList{QStringLiteral("5"), QStringLiteral("–"), QStringLiteral("2"),
                                                 QStringLiteral("–")}))
             << antwort;
-        EXPECT_EQ(h.lblZeile1->text(), QStringLiteral("Frei auf dem Mac: ") + fGB(freiAufMac()));
-        EXPECT_EQ(h.lblZeile2->text(),
+        EXPECT_EQ(teil<QLabel>(h, "lblZeile1")->text(), QStringLiteral("Frei auf dem Mac: ") + fGB(freiAufMac()));
+        EXPECT_EQ(teil<QLabel>(h, "lblZeile2")->text(),
                   QStringLiteral("Keine Verbindung zur Cloud – Zahlen folgen beim nächsten Abgleich."));
     }
     Bewertung offline = bewertung(QStringLiteral("warn"), true, QStringLiteral("Nicht abgeglichen"));
     offline.offline = true;
     h.anzeigen(offline);
-    EXPECT_EQ(h.zahlen[0]->text(), QStringLiteral("5"));
+    EXPECT_EQ(zahlen(h)[0]->text(), QStringLiteral("5"));
 }
 
 TEST_F(Anzeige, PilleWechseltMitDemBetrieb)
@@ -158,25 +158,25 @@ TEST_F(Anzeige, PilleWechseltMitDemBetrieb)
     Bewertung b = bewertung(QStringLiteral("gut"), true);
     b.betrieb = QStringLiteral("unbekannt");
     h.anzeigen(b);
-    EXPECT_TRUE(h.pille->isHidden());
+    EXPECT_TRUE(teil<Pille>(h, "pille")->isHidden());
 
     b.betrieb = QStringLiteral("schatten");
     h.anzeigen(b);
-    EXPECT_FALSE(h.pille->isHidden());
-    EXPECT_EQ(h.pille->label()->text(), QStringLiteral("Probebetrieb"));
-    EXPECT_TRUE(h.pille->fuellung() == Farbe::warnWeich());
-    EXPECT_EQ(Farbbindung::gebunden(h.pille->label(), QPalette::WindowText), std::optional<Farbe>(Farbe::warn()));
+    EXPECT_FALSE(teil<Pille>(h, "pille")->isHidden());
+    EXPECT_EQ(teil<Pille>(h, "pille")->label()->text(), QStringLiteral("Probebetrieb"));
+    EXPECT_TRUE(teil<Pille>(h, "pille")->fuellung() == Farbe::warnWeich());
+    EXPECT_EQ(Farbbindung::gebunden(teil<Pille>(h, "pille")->label(), QPalette::WindowText), std::optional<Farbe>(Farbe::warn()));
 
     b.betrieb = QStringLiteral("scharf");
     h.anzeigen(b);
-    EXPECT_EQ(h.pille->label()->text(), QStringLiteral("Aktiv"));
-    EXPECT_TRUE(h.pille->fuellung() == Farbe::gutWeich());
-    EXPECT_EQ(Farbbindung::gebunden(h.pille->label(), QPalette::WindowText), std::optional<Farbe>(Farbe::gut()));
+    EXPECT_EQ(teil<Pille>(h, "pille")->label()->text(), QStringLiteral("Aktiv"));
+    EXPECT_TRUE(teil<Pille>(h, "pille")->fuellung() == Farbe::gutWeich());
+    EXPECT_EQ(Farbbindung::gebunden(teil<Pille>(h, "pille")->label(), QPalette::WindowText), std::optional<Farbe>(Farbe::gut()));
 
     b.betrieb.clear();
     h.anzeigen(b);
-    EXPECT_FALSE(h.pille->isHidden());
-    EXPECT_EQ(h.pille->label()->text(), QStringLiteral("Aktiv"));
+    EXPECT_FALSE(teil<Pille>(h, "pille")->isHidden());
+    EXPECT_EQ(teil<Pille>(h, "pille")->label()->text(), QStringLiteral("Aktiv"));
 }
 
 TEST_F(Anzeige, UpdateKarteErscheintEinmalUndLaesstDasFensterWachsen)
@@ -189,17 +189,17 @@ TEST_F(Anzeige, UpdateKarteErscheintEinmalUndLaesstDasFensterWachsen)
     b.neueVersion = QStringLiteral("1.5");
     b.updateAdresse = QStringLiteral("https://example.org/kistenweg-1.5.zip");
     h.anzeigen(b);
-    EXPECT_FALSE(h.karteUpdate->isHidden());
-    EXPECT_EQ(h.lblUpdate->text(), QStringLiteral("Neue Version 1.5 verfügbar"));
+    EXPECT_FALSE(teil<Karte>(h, "karteUpdate")->isHidden());
+    EXPECT_EQ(teil<QLabel>(h, "lblUpdate")->text(), QStringLiteral("Neue Version 1.5 verfügbar"));
     const int gewachsen = h.fenster()->height();
-    EXPECT_EQ(gewachsen, vorher + h.karteUpdate->height() + 14);
+    EXPECT_EQ(gewachsen, vorher + teil<Karte>(h, "karteUpdate")->height() + 14);
     EXPECT_EQ(h.fenster()->width(), 520);
 
     b.neueVersion = QStringLiteral("1.6");
     b.updateAdresse = QStringLiteral("https://example.org/kistenweg-1.6.zip");
     h.anzeigen(b);
     h.anzeigen(bewertung(QStringLiteral("gut"), true));
-    EXPECT_EQ(h.lblUpdate->text(), QStringLiteral("Neue Version 1.6 verfügbar"));
+    EXPECT_EQ(teil<QLabel>(h, "lblUpdate")->text(), QStringLiteral("Neue Version 1.6 verfügbar"));
     EXPECT_EQ(h.fenster()->height(), gewachsen);
 
     h.updateGedrueckt();
@@ -218,13 +218,13 @@ TEST_F(Anzeige, FensterIst520BreitUndDieZahlenspaltenTeilenSichDieBreite)
     Hauptfenster& h = fenster();
     h.oeffnen(false);
     EXPECT_EQ(h.fenster()->centralWidget()->width(), 520);
-    EXPECT_EQ(h.ganz->width(), 520);
-    EXPECT_EQ(h.karteStatus->width(), 480);
-    EXPECT_GE(h.karteStatus->height(), 96);
-    const int breite = h.zahlen[0]->parentWidget()->width();
-    for (QLabel* zahl : h.zahlen)
+    EXPECT_EQ(teil<QWidget>(h, "ganz")->width(), 520);
+    EXPECT_EQ(teil<Karte>(h, "karteStatus")->width(), 480);
+    EXPECT_GE(teil<Karte>(h, "karteStatus")->height(), 96);
+    const int breite = zahlen(h)[0]->parentWidget()->width();
+    for (QLabel* zahl : zahlen(h))
         EXPECT_NEAR(zahl->parentWidget()->width(), breite, 1);
-    EXPECT_EQ(h.knStart->width(), 480 - 36);
+    EXPECT_EQ(teil<QPushButton>(h, "knStart")->width(), 480 - 36);
     EXPECT_EQ(h.fenster()->minimumSize(), h.fenster()->maximumSize());
 
     // A long detail wraps at 360 and the card grows instead of cutting it off.
@@ -233,8 +233,8 @@ TEST_F(Anzeige, FensterIst520BreitUndDieZahlenspaltenTeilenSichDieBreite)
                                         "noch einmal versuchen.)");
     h.zeige(QStringLiteral("warn"), QStringLiteral("Nicht abgeglichen"), lang);
     QCoreApplication::processEvents();
-    EXPECT_LE(h.lblDetail->width(), 360);
-    EXPECT_GE(h.lblDetail->height(), h.lblDetail->heightForWidth(h.lblDetail->width()));
+    EXPECT_LE(teil<QLabel>(h, "lblDetail")->width(), 360);
+    EXPECT_GE(teil<QLabel>(h, "lblDetail")->height(), teil<QLabel>(h, "lblDetail")->heightForWidth(teil<QLabel>(h, "lblDetail")->width()));
     EXPECT_EQ(h.fenster()->width(), 520);
 }
 
@@ -244,8 +244,8 @@ TEST_F(Anzeige, ReturnDruecktDenStartknopf)
     h.oeffnen(false);
     QApplication::setActiveWindow(h.fenster());
     QTest::keyClick(h.fenster(), Qt::Key_Return);
-    EXPECT_TRUE(h.beschaeftigt);
-    EXPECT_EQ(h.lblTitel->text(), QStringLiteral("Letzter Blick in die Cloud …"));
+    EXPECT_TRUE(h.beschaeftigt());
+    EXPECT_EQ(teil<QLabel>(h, "lblTitel")->text(), QStringLiteral("Letzter Blick in die Cloud …"));
     ASSERT_TRUE(warteAufStartpruefung());
 }
 
@@ -267,8 +267,8 @@ TEST_F(Bildbetrieb, SchreibtDasBildUndBeendet)
     const QString pfad = ablage.filePath(QStringLiteral("fenster.png"));
     Hauptfenster& h = fenster(false, pfad);
     h.starten();
-    ASSERT_TRUE(warteBis([&] { return h.letzte.has_value(); }));
-    EXPECT_EQ(h.lblTitel->text(), QStringLiteral("Bibliothek ist abgeglichen"));
+    ASSERT_TRUE(warteBis([&] { return h.letzte().has_value(); }));
+    EXPECT_EQ(teil<QLabel>(h, "lblTitel")->text(), QStringLiteral("Bibliothek ist abgeglichen"));
     ASSERT_EQ(cloud.anfragen("/api/abgleich").size(), 1u);
     EXPECT_NE(cloud.anfragen("/api/abgleich")[0].koerper.find(R"("anlass":"hand")"), std::string::npos);
 
@@ -295,7 +295,7 @@ TEST_F(Bildbetrieb, UnbeschreibbarerPfadBeendetTrotzdem)
     const QString pfad = ablage.filePath(QStringLiteral("fehlt/ordner/fenster.png"));
     Hauptfenster& h = fenster(false, pfad);
     h.starten();
-    ASSERT_TRUE(warteBis([&] { return h.letzte.has_value(); }));
+    ASSERT_TRUE(warteBis([&] { return h.letzte().has_value(); }));
     uhr.vorspulen(0.4);
     EXPECT_EQ(beendet, 1);
     EXPECT_FALSE(QFile::exists(pfad));
@@ -307,7 +307,7 @@ TEST_F(Bildbetrieb, WaehrendRekordboxLaeuftOhneAbgleich)
     const QString pfad = ablage.filePath(QStringLiteral("fenster.png"));
     Hauptfenster& h = fenster(false, pfad);
     h.starten();
-    EXPECT_EQ(h.lblTitel->text(), QStringLiteral("rekordbox läuft"));
+    EXPECT_EQ(teil<QLabel>(h, "lblTitel")->text(), QStringLiteral("rekordbox läuft"));
     uhr.vorspulen(0.4);
     EXPECT_EQ(beendet, 1);
     EXPECT_TRUE(QFile::exists(pfad));

@@ -30,21 +30,21 @@ protected:
 TEST_F(Start, StandPasstOhneHinweisStartetStill)
 {
     Hauptfenster& h = bereit();
-    h.knStart->click();
-    EXPECT_TRUE(h.beschaeftigt);
-    EXPECT_FALSE(h.knStart->isEnabled());
-    EXPECT_FALSE(h.lnkAbgleich->isEnabled());
-    EXPECT_EQ(h.lblTitel->text(), QStringLiteral("Letzter Blick in die Cloud …"));
-    EXPECT_EQ(h.lblDetail->text(), QStringLiteral("kistenweg prüft, ob seit dem Abgleich etwas dazukam"));
+    teil<QPushButton>(h, "knStart")->click();
+    EXPECT_TRUE(h.beschaeftigt());
+    EXPECT_FALSE(teil<QPushButton>(h, "knStart")->isEnabled());
+    EXPECT_FALSE(teil<QPushButton>(h, "lnkAbgleich")->isEnabled());
+    EXPECT_EQ(teil<QLabel>(h, "lblTitel")->text(), QStringLiteral("Letzter Blick in die Cloud …"));
+    EXPECT_EQ(teil<QLabel>(h, "lblDetail")->text(), QStringLiteral("kistenweg prüft, ob seit dem Abgleich etwas dazukam"));
 
     ASSERT_TRUE(warteAufStartpruefung());
     EXPECT_EQ(system.gestartet, QStringList{bundle7});
     EXPECT_TRUE(steuerung.mitteilungen.empty());
     EXPECT_TRUE(steuerung.anlaesse.isEmpty());
-    EXPECT_EQ(h.lblTitel->text(), QStringLiteral("rekordbox läuft"));
-    EXPECT_EQ(h.knStart->text(), QStringLiteral("rekordbox läuft"));
-    EXPECT_FALSE(h.knStart->isEnabled());
-    EXPECT_TRUE(h.lnkAbgleich->isEnabled());
+    EXPECT_EQ(teil<QLabel>(h, "lblTitel")->text(), QStringLiteral("rekordbox läuft"));
+    EXPECT_EQ(teil<QPushButton>(h, "knStart")->text(), QStringLiteral("rekordbox läuft"));
+    EXPECT_FALSE(teil<QPushButton>(h, "knStart")->isEnabled());
+    EXPECT_TRUE(teil<QPushButton>(h, "lnkAbgleich")->isEnabled());
     EXPECT_FALSE(h.fenster()->isVisible());
     EXPECT_EQ(system.zubehoerVerlauf.last(), true);
     EXPECT_TRUE(protokollzeilen().contains(QStringLiteral("rekordbox 7.1.3 gestartet")));
@@ -79,13 +79,13 @@ TEST_P(ErstAbgleichen, DannStartWennStartbar)
     h.rekordboxStarten();
     ASSERT_TRUE(warteAufStartpruefung());
     EXPECT_EQ(steuerung.anlaesse, QStringList{QStringLiteral("vorstart")});
-    EXPECT_EQ(h.lblTitel->text(), QStringLiteral("Bibliothek wird abgeglichen …"));
+    EXPECT_EQ(teil<QLabel>(h, "lblTitel")->text(), QStringLiteral("Bibliothek wird abgeglichen …"));
     EXPECT_TRUE(system.gestartet.isEmpty());
 
     steuerung.antworte(bewertung(QStringLiteral("gut"), true));
     EXPECT_EQ(system.gestartet, QStringList{bundle7});
     EXPECT_FALSE(h.fenster()->isVisible());
-    EXPECT_FALSE(h.countdownArt.has_value());
+    EXPECT_FALSE(h.countdownArt().has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -103,8 +103,8 @@ TEST_F(Start, AbgleichVorDemStartNichtStartbarBleibtOffen)
     steuerung.antworte(bewertung(QStringLiteral("krit"), false, QStringLiteral("Abgleich angehalten")));
     EXPECT_TRUE(system.gestartet.isEmpty());
     EXPECT_TRUE(h.fenster()->isVisible());
-    EXPECT_EQ(h.lblTitel->text(), QStringLiteral("Abgleich angehalten"));
-    EXPECT_TRUE(h.knStart->isEnabled());
+    EXPECT_EQ(teil<QLabel>(h, "lblTitel")->text(), QStringLiteral("Abgleich angehalten"));
+    EXPECT_TRUE(teil<QPushButton>(h, "knStart")->isEnabled());
 }
 
 TEST_F(Start, RekordboxStartetWaehrendDerPruefung)
@@ -115,7 +115,7 @@ TEST_F(Start, RekordboxStartetWaehrendDerPruefung)
     system.prozesse[QStringLiteral("rekordbox")] = 1;
     ASSERT_TRUE(warteAufStartpruefung());
     EXPECT_TRUE(steuerung.anlaesse.isEmpty());
-    EXPECT_EQ(h.lblTitel->text(), QStringLiteral("rekordbox läuft"));
+    EXPECT_EQ(teil<QLabel>(h, "lblTitel")->text(), QStringLiteral("rekordbox läuft"));
     EXPECT_TRUE(h.fenster()->isVisible());
     EXPECT_TRUE(system.gestartet.isEmpty());
 }
@@ -128,7 +128,7 @@ TEST_F(Start, RekordboxStartetWaehrendDerPruefungOhneNoetigenAbgleich)
     ASSERT_TRUE(warteAufStartpruefung());
     EXPECT_TRUE(steuerung.anlaesse.isEmpty());
     EXPECT_TRUE(system.gestartet.isEmpty());
-    EXPECT_EQ(h.lblTitel->text(), QStringLiteral("rekordbox läuft"));
+    EXPECT_EQ(teil<QLabel>(h, "lblTitel")->text(), QStringLiteral("rekordbox läuft"));
     EXPECT_FALSE(h.fenster()->isVisible());
 }
 
@@ -149,10 +149,10 @@ TEST_F(Start, LaeuftSchonZeigtUndverstecktOhneNeuenStart)
     system.prozesse[QStringLiteral("rekordbox")] = 1;
     Hauptfenster& h = bereit();
     h.rekordboxStarten();
-    EXPECT_FALSE(h.beschaeftigt);
+    EXPECT_FALSE(h.beschaeftigt());
     EXPECT_TRUE(cloud.anfragen("/api/stand").empty());
     EXPECT_TRUE(system.gestartet.isEmpty());
-    EXPECT_EQ(h.lblTitel->text(), QStringLiteral("rekordbox läuft"));
+    EXPECT_EQ(teil<QLabel>(h, "lblTitel")->text(), QStringLiteral("rekordbox läuft"));
     EXPECT_FALSE(h.fenster()->isVisible());
 }
 
@@ -162,7 +162,7 @@ TEST_F(Start, FehlschlagZeigtDenHinweisMitDemGrund)
     Hauptfenster& h = bereit();
     h.rekordboxJetztStarten();
     // The display has switched and the window is hidden before the alert comes up.
-    EXPECT_EQ(h.lblTitel->text(), QStringLiteral("rekordbox läuft"));
+    EXPECT_EQ(teil<QLabel>(h, "lblTitel")->text(), QStringLiteral("rekordbox läuft"));
     EXPECT_FALSE(h.fenster()->isVisible());
     EXPECT_TRUE(protokollzeilen().contains(QStringLiteral("rekordbox 7.1.3 gestartet")));
     ASSERT_TRUE(warteBis([] { return !Dialoge::gezeigt().isEmpty(); }));
@@ -194,7 +194,7 @@ TEST_F(Start, OhneInstallationPassiertNichts)
     keineInstallation();
     Hauptfenster& h = bereit();
     h.rekordboxStarten();
-    EXPECT_FALSE(h.beschaeftigt);
+    EXPECT_FALSE(h.beschaeftigt());
     h.rekordboxJetztStarten();
     EXPECT_TRUE(system.gestartet.isEmpty());
     EXPECT_TRUE(h.fenster()->isVisible());

@@ -29,6 +29,11 @@ void SteuerungDouble::antworte(const Bewertung& b)
     fertig(b);
 }
 
+QList<QLabel*> zahlen(const Hauptfenster& h)
+{
+    return h.fenster()->findChildren<QLabel*>(QStringLiteral("zahlen"));
+}
+
 Bewertung bewertung(const QString& art, bool startbar, const QString& titel)
 {
     Bewertung b;
@@ -93,5 +98,5 @@ Hauptfenster& HauptfensterUmgebung::fenster(bool mitSteuerung, std::optional<QSt
 
 bool HauptfensterUmgebung::warteAufStartpruefung()
 {
-    return warteBis([this] { return hf->lblTitel->text() != QStringLiteral("Letzter Blick in die Cloud …"); });
+    return warteBis([this] { return teil<QLabel>(*hf, "lblTitel")->text() != QStringLiteral("Letzter Blick in die Cloud …"); });
 }

@@ -12,6 +12,8 @@
 #include "ui/main/hauptfenster.h"
 #include "ui/main/steuerungszugang.h"
 
+#include <QLabel>
+#include <QMainWindow>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -35,6 +37,17 @@ public:
     std::vector<std::function<void(const Bewertung&)>> wartend;
     std::vector<Mitteilung> mitteilungen;
 };
+
+// A part of the window, found by its object name.
+template <class T>
+T* teil(const Hauptfenster& h, const char* name)
+{
+    T* gefunden = h.fenster()->findChild<T*>(QLatin1String(name));
+    EXPECT_NE(gefunden, nullptr) << name;
+    return gefunden;
+}
+// The four library numbers, left to right.
+QList<QLabel*> zahlen(const Hauptfenster& h);
 
 // A verdict as the assessment makes it.
 Bewertung bewertung(const QString& art, bool startbar, const QString& titel = QStringLiteral("Bibliothek ist abgeglichen"));
