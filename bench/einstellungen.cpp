@@ -7,8 +7,8 @@
 #include "core/einstellungen.h"
 #include "desktop_attrappe.h"
 #include "platform/plattform.h"
-#include "platform/system.h"
 #include "platform/uhr.h"
+#include "system_attrappe.h"
 #include "ui/settings/einstellungen_fenster.h"
 #include "ui/settings/playlistbaum.h"
 
@@ -104,22 +104,13 @@ void OberenOrdnerUmschalten(benchmark::State& state)
 }
 BENCHMARK(OberenOrdnerUmschalten)->Unit(benchmark::kMillisecond);
 
-class Stillsystem final : public System {
-public:
-    int anzahl(const QString&) override { return 0; }
-    QStringList programmOrte() override { return {}; }
-    void programmStarten(const QString&, std::function<void(const QString&)> fertig) override { fertig({}); }
-    void adresseOeffnen(const QUrl&) override {}
-    void zubehoer(bool) override {}
-};
-
 void ErstesBild(benchmark::State& state)
 {
     QTemporaryDir ordner;
     Einstellungen einst(ordner.filePath("einstellungen.json"));
     Zentrale zentrale(Konto{"Studio", "mac", "geheim", {}});
     QtUhr uhr;
-    Stillsystem system;
+    SystemAttrappe system;
     DesktopAttrappe desktop;
     const QList<Installation> installationen{{"7.1.3", "/A/7/rekordbox.app"}, {"6.8.5", "/A/6/rekordbox.app"}};
     for (auto _ : state) {

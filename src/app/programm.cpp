@@ -5,6 +5,7 @@
 #include "core/konstanten.h"
 #include "core/konto.h"
 #include "core/protokoll.h"
+#include "platform/system.h"
 #include "ui/kit/dialoge.h"
 #include "ui/main/hauptfenster.h"
 
@@ -18,7 +19,6 @@
 
 Programm::Programm(Startoptionen optionen, Plattform plattform, QObject* eltern)
     : QObject(eltern),
-      beenden([](int status) { QCoreApplication::exit(status); }),
       optionen_(std::move(optionen)),
       plattform_(plattform)
 {
@@ -51,7 +51,7 @@ void Programm::menueBauen()
     });
     app->addSeparator();
     QAction* ende = app->addAction(QStringLiteral("kistenweg beenden"), QKeySequence(Qt::CTRL | Qt::Key_Q),
-                                   [this] { beenden(0); });
+                                   [this] { plattform_.system.beenden(0); });
     ende->setMenuRole(QAction::QuitRole);
 
     QMenu* fenster = menue_->addMenu(QStringLiteral("Fenster"));
@@ -76,7 +76,7 @@ void Programm::anlaufen()
     if (const auto* fehler = std::get_if<Kontofehler>(&geladen)) {
         Dialoge::hinweis(nullptr, QStringLiteral("kistenweg ist auf diesem Mac noch nicht eingerichtet."),
                          fehler->beschreibung);
-        beenden(nichtEingerichtet);
+        plattform_.system.beenden(nichtEingerichtet);
         return;
     }
     const Konto& konto = std::get<Konto>(geladen);
@@ -90,7 +90,7 @@ void Programm::anlaufen()
     std::fputs("kistenweg: Fenster- und Hintergrundbetrieb folgen mit der Menüleisten-Steuerung; "
                "vorerst nur --bild PFAD.\n",
                stderr);
-    beenden(ohneSteuerung);
+    plattform_.system.beenden(ohneSteuerung);
 }
 
 void Programm::bildBetrieb(const Konto& konto)
@@ -99,7 +99,6 @@ void Programm::bildBetrieb(const Konto& konto)
     einst_ = std::make_unique<Einstellungen>();
     bildFenster_ = std::make_unique<Hauptfenster>(konto, *zentrale_, *einst_, optionen_.bild, nullptr, plattform_);
     bildFenster_->fenster()->setMenuBar(menue_);
-    bildFenster_->beenden = [this] { beenden(0); };
     // Without a controller the last window closing ends the application.
     QApplication::setQuitOnLastWindowClosed(true);
     bildFenster_->starten();

@@ -34,9 +34,6 @@ public:
     QMenuBar* menueleiste() const { return menue_; }
     Hauptfenster* bildFenster() const { return bildFenster_.get(); }
 
-    // Ends the application with a status; tests replace it.
-    std::function<void(int status)> beenden;
-
 private:
     void bildBetrieb(const Konto& konto);
 

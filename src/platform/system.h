@@ -1,6 +1,6 @@
 #pragma once
 // What the program asks of the machine: running processes and applications,
-// launching a bundle, opening an address, the activation policy. The real
+// launching a bundle, opening an address, the activation policy, the end. The real
 // implementation is LinuxSystem; tests use a recording double.
 #include <QList>
 #include <QString>
@@ -32,4 +32,7 @@ public:
     virtual void adresseOeffnen(const QUrl& adresse) = 0;
     // true: accessory (no Dock icon); false: regular. Nothing to do on Linux.
     virtual void zubehoer(bool ein) = 0;
+    // The one way the program ends: leaves the event loop with `status` as the exit
+    // status. The quit commands of both menus, the end signals and image mode use it.
+    virtual void beenden(int status) = 0;
 };

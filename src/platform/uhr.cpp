@@ -48,3 +48,9 @@ void QtUhr::aufHauptschlange(QObject* besitzer, std::function<void()> aufgabe)
     // The context object makes Qt drop the call once the owner is destroyed.
     QMetaObject::invokeMethod(besitzer ? besitzer : qApp, std::move(aufgabe), Qt::QueuedConnection);
 }
+
+void QtUhr::zurueckgeben(std::function<void()> aufgabe)
+{
+    // Posting to the application object is safe from any thread; it lives on the main one.
+    QMetaObject::invokeMethod(qApp, std::move(aufgabe), Qt::QueuedConnection);
+}

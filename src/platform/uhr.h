@@ -29,10 +29,13 @@ public:
     // Blocking work: Benutzer on the network pool (Cloud requests), Nebenbei on the
     // small low-priority pool.
     virtual void imHintergrund(Vorrang vorrang, std::function<void()> arbeit) = 0;
-    // Runs `aufgabe` on the main thread unless `besitzer` is gone by then. From a worker
-    // thread pass nullptr and check a QPointer inside `aufgabe`: a raw owner pointer may
-    // already dangle when the worker hands it over.
+    // From the main thread: runs `aufgabe` there a little later, unless `besitzer` is
+    // gone by then.
     virtual void aufHauptschlange(QObject* besitzer, std::function<void()> aufgabe) = 0;
+    // From any thread: runs `aufgabe` on the main thread. There is no owner to check:
+    // a raw owner pointer may already dangle when a worker hands it over, so `aufgabe`
+    // checks a QPointer of its own, and reads it only there, on the main thread.
+    virtual void zurueckgeben(std::function<void()> aufgabe) = 0;
 };
 
 // Production clock: QTimer on the main thread and the two dedicated pools.
@@ -44,6 +47,7 @@ public:
                                         std::function<void()> aufgabe) override;
     void imHintergrund(Vorrang vorrang, std::function<void()> arbeit) override;
     void aufHauptschlange(QObject* besitzer, std::function<void()> aufgabe) override;
+    void zurueckgeben(std::function<void()> aufgabe) override;
 };
 
 // Runs `arbeit` on a pool thread and hands its result to `weiter(*ziel, ergebnis)` on
@@ -56,8 +60,7 @@ void imHintergrundFuer(Uhr& uhr, Vorrang vorrang, Ziel* ziel, Arbeit arbeit, Wei
     uhr.imHintergrund(vorrang, [&uhr, ziel = QPointer<Ziel>(ziel), arbeit = std::move(arbeit),
                                 weiter = std::move(weiter)] {
         auto ergebnis = arbeit();
-        // The weak pointer is only read on the main thread.
-        uhr.aufHauptschlange(nullptr, [ziel, weiter, ergebnis = std::move(ergebnis)] {
+        uhr.zurueckgeben([ziel, weiter, ergebnis = std::move(ergebnis)] {
             if (ziel)
                 weiter(*ziel, ergebnis);
         });

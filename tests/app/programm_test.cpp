@@ -30,7 +30,6 @@ class ProgrammStart : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Dialoge::testModus(true);
         Dialoge::zuruecksetzen();
         QFile::remove(kontoPfad());
         protokollLeeren();
@@ -47,14 +46,12 @@ protected:
     std::unique_ptr<Programm> programm(Startoptionen optionen)
     {
         auto p = std::make_unique<Programm>(std::move(optionen), desktop.plattform(uhr, system));
-        p->beenden = [this](int status) { beendet.push_back(status); };
         return p;
     }
 
     TestUhr uhr;
     SystemAttrappe system;
     DesktopAttrappe desktop;
-    std::vector<int> beendet;
 };
 
 struct Kontofall {
@@ -79,7 +76,7 @@ TEST_P(ProgrammOhneKonto, ZeigtDenHinweisUndEndetOhneStartzeile)
         EXPECT_EQ(info, kontoPfad() + " ist unvollständig.");
     else
         EXPECT_FALSE(info.isEmpty());
-    EXPECT_EQ(beendet, std::vector<int>{Programm::nichtEingerichtet});
+    EXPECT_EQ(system.beendet, QList<int>{Programm::nichtEingerichtet});
     EXPECT_EQ(p->bildFenster(), nullptr);
     EXPECT_FALSE(protokolltext().contains("gestartet ("));
 }
@@ -103,7 +100,7 @@ TEST_F(ProgrammStart, FensterbetriebEndetVorerstNachDerStartzeile)
     p->anlaufen();
 
     EXPECT_TRUE(Dialoge::gezeigt().isEmpty());
-    EXPECT_EQ(beendet, std::vector<int>{Programm::ohneSteuerung});
+    EXPECT_EQ(system.beendet, QList<int>{Programm::ohneSteuerung});
     EXPECT_EQ(p->bildFenster(), nullptr);
     EXPECT_EQ(protokolltext().count("gestartet ("), 1);
     EXPECT_TRUE(protokolltext().contains(startzeile));
@@ -158,10 +155,10 @@ TEST_F(ProgrammBild, StartetDasFensterMitDerMenueleisteUndSchreibtDasBild)
     EXPECT_TRUE(QApplication::quitOnLastWindowClosed());
 
     ASSERT_TRUE(warteBis([&] { return !server.anfragen("/api/abgleich").empty() && !p->bildFenster()->beschaeftigt(); }));
-    EXPECT_TRUE(beendet.empty());
+    EXPECT_TRUE(system.beendet.isEmpty());
     uhr.vorspulen(0.4);
     EXPECT_TRUE(QFile::exists(bild));
-    EXPECT_EQ(beendet, std::vector<int>{0});
+    EXPECT_EQ(system.beendet, QList<int>{0});
 }
 
 TEST_F(ProgrammBild, MenueHatGenauZweiMenuesMitIhrenTasten)
@@ -212,13 +209,13 @@ TEST_F(ProgrammBild, AusblendenVerstecktDieFenster)
 {
     eintrag("kistenweg ausblenden")->trigger();
     EXPECT_FALSE(p->bildFenster()->fenster()->isVisible());
-    EXPECT_TRUE(beendet.empty());
+    EXPECT_TRUE(system.beendet.isEmpty());
 }
 
 TEST_F(ProgrammBild, BeendenEndetMitNull)
 {
     eintrag("kistenweg beenden")->trigger();
-    EXPECT_EQ(beendet, std::vector<int>{0});
+    EXPECT_EQ(system.beendet, QList<int>{0});
 }
 
 TEST_F(ProgrammBild, FenstermenueWirktAufDasAktiveFenster)
@@ -235,7 +232,7 @@ TEST_F(ProgrammBild, FenstermenueWirktAufDasAktiveFenster)
     eintrag("Schließen")->trigger();
     // Without a controller a closed main window ends the application.
     EXPECT_FALSE(fenster->isVisible());
-    EXPECT_EQ(beendet, std::vector<int>{0});
+    EXPECT_EQ(system.beendet, QList<int>{0});
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include "ui/kit/dialoge.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -13,6 +15,8 @@ int main(int argc, char** argv)
     qputenv("XDG_DATA_HOME", (heim.path() + "/daten").toUtf8());
     qputenv("XDG_CONFIG_HOME", (heim.path() + "/konfig").toUtf8());
     QApplication app(argc, argv);
+    // No test may wait in a modal loop: alerts are recorded, not shown.
+    Dialoge::testModus(true);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -3,19 +3,24 @@
 // and reads back what was launched and opened.
 #include "platform/system.h"
 
+#include <QCoreApplication>
 #include <QMap>
 
 class SystemAttrappe final : public System {
 public:
     int anzahl(const QString& name) override { return prozesse.value(name, 0); }
     QStringList programmOrte() override { return orte; }
+    // Answers as the interface promises: later, on the main thread.
     void programmStarten(const QString& bundle, std::function<void(const QString&)> fertig) override
     {
         gestartet << bundle;
-        fertig(startFehler);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [fertig = std::move(fertig), fehler = startFehler] { fertig(fehler); },
+            Qt::QueuedConnection);
     }
     void adresseOeffnen(const QUrl& adresse) override { geoeffnet << adresse; }
     void zubehoer(bool ein) override { zubehoerVerlauf << ein; }
+    void beenden(int status) override { beendet << status; }
 
     QMap<QString, int> prozesse;  // name -> count
     QStringList orte;
@@ -23,4 +28,5 @@ public:
     QStringList gestartet;
     QList<QUrl> geoeffnet;
     QList<bool> zubehoerVerlauf;
+    QList<int> beendet;           // every exit status asked for, oldest first
 };

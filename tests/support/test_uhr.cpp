@@ -1,7 +1,5 @@
 #include "test_uhr.h"
 
-#include "platform/pools.h"
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -16,7 +14,7 @@ private:
     std::shared_ptr<bool> aktiv_;
 };
 
-TestUhr::TestUhr() : jetzt_(QDateTime::currentDateTime()) {}
+TestUhr::TestUhr(QDateTime beginn) : jetzt_(std::move(beginn)) {}
 
 void TestUhr::spaeter(QObject* besitzer, double sekunden, std::function<void()> aufgabe)
 {
@@ -32,14 +30,20 @@ std::unique_ptr<Wecker> TestUhr::wiederholen(QObject* besitzer, double sekunden,
     return std::make_unique<TestWecker>(aktiv);
 }
 
-void TestUhr::imHintergrund(Vorrang, std::function<void()> arbeit)
+void TestUhr::imHintergrund(Vorrang vorrang, std::function<void()> arbeit)
 {
-    netzpool().start(std::move(arbeit));
+    vorraenge_.append(vorrang);
+    echt_.imHintergrund(vorrang, std::move(arbeit));
 }
 
 void TestUhr::aufHauptschlange(QObject* besitzer, std::function<void()> aufgabe)
 {
-    QMetaObject::invokeMethod(besitzer ? besitzer : qApp, std::move(aufgabe), Qt::QueuedConnection);
+    echt_.aufHauptschlange(besitzer, std::move(aufgabe));
+}
+
+void TestUhr::zurueckgeben(std::function<void()> aufgabe)
+{
+    echt_.zurueckgeben(std::move(aufgabe));
 }
 
 void TestUhr::vorspulen(double sekunden)

@@ -4,6 +4,7 @@
 // comes back through the event loop, as in production; warteBis() spins it.
 #include "platform/uhr.h"
 
+#include <QList>
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -11,7 +12,8 @@
 
 class TestUhr final : public Uhr {
 public:
-    TestUhr();
+    // The clock starts at `beginn`, so tests can read times of day and dates literally.
+    explicit TestUhr(QDateTime beginn = QDateTime::currentDateTime());
 
     QDateTime jetzt() const override { return jetzt_; }
     void spaeter(QObject* besitzer, double sekunden, std::function<void()> aufgabe) override;
@@ -19,11 +21,14 @@ public:
                                         std::function<void()> aufgabe) override;
     void imHintergrund(Vorrang vorrang, std::function<void()> arbeit) override;
     void aufHauptschlange(QObject* besitzer, std::function<void()> aufgabe) override;
+    void zurueckgeben(std::function<void()> aufgabe) override;
 
     // Moves time forward, running every due task in time order.
     void vorspulen(double sekunden);
     // Number of scheduled one-shot and repeating tasks whose owner still lives.
     int geplant() const;
+    // The priority of every piece of background work handed over, oldest first.
+    const QList<Vorrang>& vorraenge() const { return vorraenge_; }
 
 private:
     struct Eintrag {
@@ -37,7 +42,10 @@ private:
     };
     class TestWecker;
 
+    // Background work and the hand-back run for real, through the event loop.
+    QtUhr echt_;
     QDateTime jetzt_;
+    QList<Vorrang> vorraenge_;
     std::vector<Eintrag> eintraege_;
     long folge_ = 0;
 };

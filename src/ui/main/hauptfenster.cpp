@@ -22,7 +22,6 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -49,7 +48,6 @@ Farbe zweitfarbe()
 Hauptfenster::Hauptfenster(Konto konto, Zentrale& zentrale, Einstellungen& einst, std::optional<QString> bild,
                            Steuerungszugang* steuerung, Plattform plattform, QObject* eltern)
     : QObject(eltern),
-      beenden([] { QCoreApplication::quit(); }),
       konto_(std::move(konto)),
       zentrale_(zentrale),
       einst_(einst),
@@ -412,7 +410,7 @@ bool Hauptfenster::sollSchliessen()
 void Hauptfenster::wirdGeschlossen()
 {
     if (!steuerung_)
-        beenden();
+        plattform_.system.beenden(0);
 }
 
 bool Hauptfenster::eventFilter(QObject* objekt, QEvent* ereignis)
@@ -567,15 +565,10 @@ void Hauptfenster::rekordboxJetztStarten()
     if (!wahl)
         return;
     if (!Rekordbox::hauptLaeuft(plattform_.system)) {
-        // The alert is modal: it waits for the main loop so that the display and the
-        // hiding below come first.
+        // The answer comes later, so the display and the hiding below come before the alert.
         Rekordbox::starten(plattform_.system, *wahl, [selbst = QPointer<Hauptfenster>(this)](const QString& fehler) {
-            if (fehler.isEmpty() || !selbst)
-                return;
-            selbst->plattform_.uhr.aufHauptschlange(selbst, [selbst, fehler] {
-                if (selbst)
-                    Dialoge::hinweis(selbst->fenster_, QStringLiteral("rekordbox ließ sich nicht starten"), fehler);
-            });
+            if (!fehler.isEmpty() && selbst)
+                Dialoge::hinweis(selbst->fenster_, QStringLiteral("rekordbox ließ sich nicht starten"), fehler);
         });
     }
     zeige(QStringLiteral("aus"), laeuftTitel, laeuftDetail);
@@ -596,7 +589,7 @@ void Hauptfenster::bildAusgeben()
         return;
     plattform_.uhr.spaeter(this, 0.4, [this] {
         bildSpeichern(fenster_->centralWidget(), *bildPfad_);
-        beenden();
+        plattform_.system.beenden(0);
     });
 }
 

@@ -88,9 +88,6 @@ public:
     // The settings sheet while it is open.
     EinstellungenFenster* einstellungen() const;
 
-    // Ends the application (image mode, and closing without a controller).
-    std::function<void()> beenden;
-
 protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -11,16 +12,8 @@ namespace {
 
 class DialogeTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        Dialoge::testModus(true);
-        Dialoge::zuruecksetzen();
-    }
-    void TearDown() override
-    {
-        Dialoge::zuruecksetzen();
-        Dialoge::testModus(false);
-    }
+    void SetUp() override { Dialoge::zuruecksetzen(); }
+    void TearDown() override { Dialoge::zuruecksetzen(); }
 };
 
 TEST_F(DialogeTest, TestmodusZeichnetAufInReihenfolgeOhneModaleSchleife)
@@ -50,6 +43,9 @@ TEST_F(DialogeTest, ZuruecksetzenLeertDieListe)
 
 TEST(DialogeEcht, ZeigtFenstermodaleMeldungUndKehrtNachDemSchliessenZurueck)
 {
+    // Every other test answers alerts in advance; this one shows the real box.
+    Dialoge::testModus(false);
+    const auto zurueck = qScopeGuard([] { Dialoge::testModus(true); });
     QWidget fenster;
     fenster.show();
     QString text, info;

@@ -275,7 +275,7 @@ TEST_F(Ablauf, SchliessenMitSteuerungVersteckt)
     EXPECT_FALSE(h.fenster()->close());
     EXPECT_FALSE(h.fenster()->isVisible());
     EXPECT_EQ(system.zubehoerVerlauf.last(), true);
-    EXPECT_EQ(beendet, 0);
+    EXPECT_TRUE(system.beendet.isEmpty());
 
     // Opening again shows the window with a Dock icon and syncs.
     h.oeffnen(true);
@@ -293,7 +293,7 @@ TEST_F(Ablauf, SchliessenMitSteuerungVersteckt)
     h.setzeEndgueltig();
     EXPECT_TRUE(h.fenster()->close());
     EXPECT_FALSE(h.fenster()->isVisible());
-    EXPECT_EQ(beendet, 0);
+    EXPECT_TRUE(system.beendet.isEmpty());
 }
 
 TEST_F(Ablauf, SchliessenOhneSteuerungBeendet)
@@ -301,7 +301,7 @@ TEST_F(Ablauf, SchliessenOhneSteuerungBeendet)
     Hauptfenster& h = fenster(false);
     h.fenster()->show();
     EXPECT_TRUE(h.fenster()->close());
-    EXPECT_EQ(beendet, 1);
+    EXPECT_EQ(system.beendet, QList<int>{0});
 }
 
 }  // namespace

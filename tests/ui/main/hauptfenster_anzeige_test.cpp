@@ -274,9 +274,9 @@ TEST_F(Bildbetrieb, SchreibtDasBildUndBeendet)
 
     uhr.vorspulen(0.3);
     EXPECT_FALSE(QFile::exists(pfad));
-    EXPECT_EQ(beendet, 0);
+    EXPECT_TRUE(system.beendet.isEmpty());
     uhr.vorspulen(0.1);
-    EXPECT_EQ(beendet, 1);
+    EXPECT_EQ(system.beendet, QList<int>{0});
 
     QImage bild(pfad);
     ASSERT_FALSE(bild.isNull());
@@ -297,7 +297,7 @@ TEST_F(Bildbetrieb, UnbeschreibbarerPfadBeendetTrotzdem)
     h.starten();
     ASSERT_TRUE(warteBis([&] { return h.letzte().has_value(); }));
     uhr.vorspulen(0.4);
-    EXPECT_EQ(beendet, 1);
+    EXPECT_EQ(system.beendet, QList<int>{0});
     EXPECT_FALSE(QFile::exists(pfad));
 }
 
@@ -309,7 +309,7 @@ TEST_F(Bildbetrieb, WaehrendRekordboxLaeuftOhneAbgleich)
     h.starten();
     EXPECT_EQ(teil<QLabel>(h, "lblTitel")->text(), QStringLiteral("rekordbox läuft"));
     uhr.vorspulen(0.4);
-    EXPECT_EQ(beendet, 1);
+    EXPECT_EQ(system.beendet, QList<int>{0});
     EXPECT_TRUE(QFile::exists(pfad));
     EXPECT_TRUE(cloud.anfragen("/api/abgleich").empty());
 }

@@ -50,7 +50,6 @@ void HauptfensterUmgebung::SetUp()
     ASSERT_TRUE(ablage.isValid());
     qputenv("KISTENWEG_PROGRAMME", programme.path().toUtf8());
     protokollLeeren();
-    Dialoge::testModus(true);
     Dialoge::zuruecksetzen();
 
     cloud.antworte("GET", "/api/status", 200, "{}");
@@ -92,7 +91,6 @@ Hauptfenster& HauptfensterUmgebung::fenster(bool mitSteuerung, std::optional<QSt
 {
     hf = std::make_unique<Hauptfenster>(zentrale->konto(), *zentrale, *einst, std::move(bild),
                                         mitSteuerung ? &steuerung : nullptr, desktop.plattform(uhr, system));
-    hf->beenden = [this] { ++beendet; };
     return *hf;
 }
 

@@ -75,7 +75,6 @@ protected:
     SystemAttrappe system;
     DesktopAttrappe desktop;
     SteuerungDouble steuerung;
-    int beendet = 0;
     QString bundle7;
     std::unique_ptr<Hauptfenster> hf;
 };

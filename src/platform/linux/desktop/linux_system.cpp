@@ -39,3 +39,8 @@ void LinuxSystem::zubehoer(bool)
 {
     // Linux desktops have no activation policy to switch.
 }
+
+void LinuxSystem::beenden(int status)
+{
+    QCoreApplication::exit(status);
+}

@@ -11,4 +11,5 @@ public:
     void programmStarten(const QString& bundle, std::function<void(const QString& fehler)> fertig) override;
     void adresseOeffnen(const QUrl& adresse) override;
     void zubehoer(bool ein) override;
+    void beenden(int status) override;
 };

@@ -1,0 +1,81 @@
+#include "platform/uhr.h"
+#include "test_uhr.h"
+
+#include <QObject>
+#include <QThread>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// A repeating task must fall silent once its handle or its owner is gone. Silence is
+// shown against a second task of the same interval that keeps running: once that one
+// has fired a few more times, the stopped one would have fired too.
+class QtUhrTest : public ::testing::Test {
+protected:
+    // Lets `zeuge` fire `mal` more times.
+    bool zeugeFeuert(int mal)
+    {
+        const int ziel = zeugenschlaege + mal;
+        return warteBis([&] { return zeugenschlaege >= ziel; });
+    }
+
+    QtUhr uhr;
+    QObject zeugenbesitzer;
+    int zeugenschlaege = 0;
+    std::unique_ptr<Wecker> zeuge = uhr.wiederholen(&zeugenbesitzer, 0.01, [this] { ++zeugenschlaege; });
+};
+
+TEST_F(QtUhrTest, WiederholenEndetMitDemGriff)
+{
+    QObject besitzer;
+    int schlaege = 0;
+    auto griff = uhr.wiederholen(&besitzer, 0.01, [&] { ++schlaege; });
+    ASSERT_TRUE(warteBis([&] { return schlaege >= 2; }));
+    griff.reset();
+    const int bis = schlaege;
+    ASSERT_TRUE(zeugeFeuert(3));
+    EXPECT_EQ(schlaege, bis);
+}
+
+TEST_F(QtUhrTest, WiederholenEndetMitDemBesitzer)
+{
+    auto besitzer = std::make_unique<QObject>();
+    int schlaege = 0;
+    auto griff = uhr.wiederholen(besitzer.get(), 0.01, [&] { ++schlaege; });
+    ASSERT_TRUE(warteBis([&] { return schlaege >= 2; }));
+    besitzer.reset();
+    const int bis = schlaege;
+    ASSERT_TRUE(zeugeFeuert(3));
+    EXPECT_EQ(schlaege, bis);
+}
+
+TEST_F(QtUhrTest, SpaeterUndHauptschlangeEntfallenOhneBesitzer)
+{
+    auto besitzer = std::make_unique<QObject>();
+    int gelaufen = 0;
+    uhr.spaeter(besitzer.get(), 0.01, [&] { ++gelaufen; });
+    uhr.aufHauptschlange(besitzer.get(), [&] { ++gelaufen; });
+    besitzer.reset();
+    ASSERT_TRUE(zeugeFeuert(3));
+    EXPECT_EQ(gelaufen, 0);
+}
+
+TEST_F(QtUhrTest, ZurueckgebenAusDemPoolLaeuftAufDemHauptfaden)
+{
+    std::atomic<QThread*> gearbeitet = nullptr;
+    QThread* zurueck = nullptr;
+    for (const Vorrang vorrang : {Vorrang::Benutzer, Vorrang::Nebenbei}) {
+        zurueck = nullptr;
+        uhr.imHintergrund(vorrang, [&] {
+            gearbeitet = QThread::currentThread();
+            uhr.zurueckgeben([&] { zurueck = QThread::currentThread(); });
+        });
+        ASSERT_TRUE(warteBis([&] { return zurueck != nullptr; }));
+        EXPECT_NE(gearbeitet.load(), QThread::currentThread());
+        EXPECT_EQ(zurueck, QThread::currentThread());
+    }
+}
+
+}  // namespace
