@@ -4,20 +4,31 @@
 #include "platform/echte_plattform.h"
 #include "platform/pools.h"
 #include "platform/system.h"
+#include "ui/kit/symbol.h"
 
 #include <QApplication>
 #include <QNetworkProxyFactory>
+#include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char** argv)
 {
+    // Help and version need no display, no folder and no account: print and go.
+    if (const auto auskunft = auskunftLesen(argc, argv)) {
+        std::fputs(auskunftText(*auskunft).toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+
     // The constants come first: our folder exists before anything can write into it.
     QCoreApplication::setApplicationName(QStringLiteral("kistenweg"));
     QCoreApplication::setApplicationVersion(VERSION);
+    // The desktop finds our entry, icon and notifications under this name.
+    QGuiApplication::setDesktopFileName(programmKennung);
     appOrdner();
     const Startoptionen optionen = Startoptionen::lesen(argc, argv);
 
     QApplication app(argc, argv);
+    QApplication::setWindowIcon(programmIcon());
     QNetworkProxyFactory::setUseSystemConfiguration(true);
     const EchtePlattform echt;
     Programm programm(optionen, echt.plattform());

@@ -1,5 +1,19 @@
 #include "app/startoptionen.h"
 
+#include "core/konstanten.h"
+
+namespace {
+
+QStringList ohneProgrammnamen(int argc, char** argv)
+{
+    QStringList argumente;
+    for (int i = 1; i < argc; ++i)
+        argumente << QString::fromLocal8Bit(argv[i]);
+    return argumente;
+}
+
+}  // namespace
+
 Startoptionen Startoptionen::lesen(const QStringList& argumente)
 {
     Startoptionen o;
@@ -12,8 +26,47 @@ Startoptionen Startoptionen::lesen(const QStringList& argumente)
 
 Startoptionen Startoptionen::lesen(int argc, char** argv)
 {
-    QStringList argumente;
-    for (int i = 1; i < argc; ++i)
-        argumente << QString::fromLocal8Bit(argv[i]);
-    return lesen(argumente);
+    return lesen(ohneProgrammnamen(argc, argv));
+}
+
+std::optional<Auskunft> auskunftLesen(const QStringList& argumente)
+{
+    const qsizetype bild = argumente.indexOf(QStringLiteral("--bild"));
+    const qsizetype bildpfad = Startoptionen::lesen(argumente).bild ? bild + 1 : -1;
+    for (qsizetype i = 0; i < argumente.size(); ++i) {
+        // "--bild --help" writes an image called "--help", as it always did.
+        if (i == bildpfad)
+            continue;
+        if (argumente.at(i) == QStringLiteral("--help"))
+            return Auskunft::Hilfe;
+        if (argumente.at(i) == QStringLiteral("--version"))
+            return Auskunft::Version;
+    }
+    return std::nullopt;
+}
+
+std::optional<Auskunft> auskunftLesen(int argc, char** argv)
+{
+    return auskunftLesen(ohneProgrammnamen(argc, argv));
+}
+
+QString auskunftText(Auskunft auskunft)
+{
+    if (auskunft == Auskunft::Version)
+        return QStringLiteral("kistenweg ") + VERSION + u'\n';
+    return QStringLiteral(
+        "Aufruf: kistenweg [--hintergrund] [--bild PFAD]\n"
+        "\n"
+        "Hält die rekordbox-Bibliothek dieses Rechners mit der Cloud abgeglichen.\n"
+        "Ohne Option zeigt kistenweg sein Symbol in der Leiste und das Hauptfenster,\n"
+        "das sofort abgleicht.\n"
+        "\n"
+        "  --hintergrund  nur das Symbol in der Leiste; so startet kistenweg beim Anmelden\n"
+        "  --bild PFAD    einmal abgleichen, das Hauptfenster als PNG nach PFAD schreiben\n"
+        "                 und beenden\n"
+        "  --help         diese Hilfe zeigen\n"
+        "  --version      die Version zeigen\n"
+        "\n"
+        "Konto, Einstellungen und Protokoll liegen in $XDG_DATA_HOME/kistenweg\n"
+        "(sonst ~/.local/share/kistenweg). Mehr in man kistenweg.\n");
 }

@@ -6,6 +6,9 @@
 // From the project version in CMakeLists.txt.
 inline const QString VERSION = QStringLiteral(KISTENWEG_VERSION);
 
+// The reverse-DNS id of the application: the name of its desktop entry, icon and AppStream data.
+inline const QString programmKennung = QStringLiteral("de.kistenweg.kistenweg");
+
 // ICU locale id of all German number formatting.
 inline constexpr const char* deutsch = "de_DE";
 

@@ -19,6 +19,7 @@ namespace {
 struct Lauf {
     QProcess::ExitStatus art = QProcess::CrashExit;
     int status = -1;
+    QString ausgabe;
     QString fehlerausgabe;
 };
 
@@ -37,11 +38,12 @@ protected:
         dateiSchreiben(heim.filePath("daten/kistenweg/konto.json"), QJsonDocument(konto).toJson());
     }
 
-    Lauf starten(const QStringList& argumente, const QString& skalierung = QStringLiteral("1"))
+    Lauf starten(const QStringList& argumente, const QString& skalierung = QStringLiteral("1"),
+                 const QString& plattform = QStringLiteral("offscreen"))
     {
         QProcess p;
         QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-        umgebung.insert("QT_QPA_PLATFORM", "offscreen");
+        umgebung.insert("QT_QPA_PLATFORM", plattform);
         umgebung.insert("QT_SCALE_FACTOR", skalierung);
         umgebung.insert("XDG_DATA_HOME", heim.filePath("daten"));
         umgebung.insert("XDG_CONFIG_HOME", heim.filePath("konfig"));
@@ -56,6 +58,7 @@ protected:
         }
         lauf.art = p.exitStatus();
         lauf.status = p.exitCode();
+        lauf.ausgabe = QString::fromLocal8Bit(p.readAllStandardOutput());
         lauf.fehlerausgabe = QString::fromLocal8Bit(p.readAllStandardError());
         return lauf;
     }
@@ -121,6 +124,20 @@ TEST_F(Bildbetrieb, UnschreibbarerPfadEndetTrotzdemMitNull)
     EXPECT_EQ(lauf.status, 0);
     EXPECT_FALSE(QFile::exists(pfad));
     EXPECT_EQ(server.anfragen("/api/abgleich").size(), 1u);
+}
+
+TEST_F(Bildbetrieb, HilfeUndVersionBrauchenWederAnzeigeNochKonto)
+{
+    // A window system that does not exist would abort any start that reaches it.
+    for (const auto& [option, anfang] : {std::pair{"--help", "Aufruf: kistenweg "}, {"--version", "kistenweg 1.4\n"}}) {
+        const Lauf lauf = starten({"--hintergrund", option}, QStringLiteral("1"), QStringLiteral("keine-anzeige"));
+        ASSERT_EQ(lauf.art, QProcess::NormalExit) << option;
+        EXPECT_EQ(lauf.status, 0) << option << lauf.fehlerausgabe.toStdString();
+        EXPECT_TRUE(lauf.ausgabe.startsWith(anfang)) << lauf.ausgabe.toStdString();
+        EXPECT_TRUE(lauf.fehlerausgabe.isEmpty()) << lauf.fehlerausgabe.toStdString();
+    }
+    EXPECT_TRUE(server.anfragen().empty());
+    EXPECT_TRUE(protokoll().isEmpty());
 }
 
 TEST_F(Bildbetrieb, FensterbetriebEndetVorerstMitEinerZeileUndFehlerstatus)

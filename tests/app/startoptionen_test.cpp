@@ -44,6 +44,47 @@ const Fall faelle[] = {
 INSTANTIATE_TEST_SUITE_P(Startoptionen, StartoptionenTabelle, ::testing::ValuesIn(faelle),
                          benannt::nachName);
 
+struct AuskunftFall {
+    const char* name;
+    QStringList argumente;
+    std::optional<Auskunft> auskunft;
+};
+
+class AuskunftTabelle : public ::testing::TestWithParam<AuskunftFall> {};
+
+TEST_P(AuskunftTabelle, NurDieGenauenOptionenFragenNachAuskunft)
+{
+    EXPECT_EQ(auskunftLesen(GetParam().argumente), GetParam().auskunft);
+}
+
+using enum Auskunft;
+const AuskunftFall auskunftFaelle[] = {
+    {"keine", {"--hintergrund", "--bild", "a.png"}, std::nullopt},
+    {"hilfe", {"--help"}, Hilfe},
+    {"version", {"--version"}, Version},
+    {"irgendwo", {"--hintergrund", "--version"}, Version},
+    {"ersteZaehlt", {"--version", "--help"}, Version},
+    {"bildpfadIstKeineOption", {"--bild", "--help"}, std::nullopt},
+    {"nachDemBildpfad", {"--bild", "a.png", "--help"}, Hilfe},
+    {"zweitesBildNimmtNichts", {"--bild", "a.png", "--bild", "--version"}, Version},
+    {"bildZuletzt", {"--help", "--bild"}, Hilfe},
+    {"kurzformZaehltNicht", {"-h", "-v"}, std::nullopt},
+    {"grossschreibungZaehltNicht", {"--Help", "--VERSION"}, std::nullopt},
+    {"angehaengterWertZaehltNicht", {"--help=1", "--version2"}, std::nullopt},
+};
+
+INSTANTIATE_TEST_SUITE_P(Startoptionen, AuskunftTabelle, ::testing::ValuesIn(auskunftFaelle), benannt::nachName);
+
+TEST(Startoptionen, AuskunftTexte)
+{
+    EXPECT_EQ(auskunftText(Version), "kistenweg 1.4\n");
+    const QString hilfe = auskunftText(Hilfe);
+    EXPECT_TRUE(hilfe.startsWith("Aufruf: kistenweg [--hintergrund] [--bild PFAD]\n"));
+    for (const char* option : {"--hintergrund", "--bild PFAD", "--help", "--version", "$XDG_DATA_HOME/kistenweg"})
+        EXPECT_TRUE(hilfe.contains(option)) << option;
+    EXPECT_TRUE(hilfe.endsWith(u'\n'));
+}
+
 TEST(Startoptionen, UeberspringtDenProgrammnamen)
 {
     char programm[] = "--hintergrund";

@@ -298,3 +298,48 @@ void Symbolbild::paintEvent(QPaintEvent*)
     QPainter maler(this);
     maler.drawPixmap(QPointF(0, 0), symbolBild(*symbol_, bildKante, devicePixelRatioF(), tint_.aufloesen(this)));
 }
+
+namespace {
+
+const QColor programmBlau(0x1c, 0x6c, 0xd4);
+
+}  // namespace
+
+// The SVG painter knows no cut-outs: the arrows are painted in the tile's colour where the status
+// symbols would clear them.
+void programmSymbolMalen(QPainter& maler, qreal kante)
+{
+    maler.scale(kante / raster, kante / raster);
+    maler.setPen(Qt::NoPen);
+    maler.setBrush(programmBlau);
+    maler.drawRoundedRect(QRectF(4, 4, 92, 92), 21, 21);
+
+    // The grown cloud spans about 4…96 across and 14…86 down: centred on the tile with a margin.
+    maler.translate(50, 50);
+    maler.scale(0.72, 0.72);
+    maler.translate(-50, -50);
+    Zeichner(maler, Qt::white).fuellen(wolke(), umriss);
+    QPainterPath spitzen;
+    const QPainterPath boegen = pfeilkreis({50, 58}, 12, spitzen);
+    Zeichner pfeile(maler, programmBlau);
+    pfeile.striche(boegen, 5);
+    pfeile.fuellen(spitzen, 1);
+}
+
+QImage programmSymbolBild(int kante)
+{
+    QImage bild(kante, kante, QImage::Format_ARGB32_Premultiplied);
+    bild.fill(Qt::transparent);
+    QPainter maler(&bild);
+    maler.setRenderHint(QPainter::Antialiasing);
+    programmSymbolMalen(maler, kante);
+    return bild;
+}
+
+QIcon programmIcon()
+{
+    QIcon icon;
+    for (const int kante : {16, 24, 32, 48, 64, 128, 256})
+        icon.addPixmap(QPixmap::fromImage(programmSymbolBild(kante)));
+    return icon;
+}

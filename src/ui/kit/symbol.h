@@ -6,6 +6,8 @@
 
 #include <QColor>
 #include <QIcon>
+#include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QWidget>
 #include <optional>
@@ -43,3 +45,11 @@ private:
     std::optional<Symbol> symbol_;
     Farbe tint_;
 };
+
+// The application's own icon, from the same shapes: the cloud with the turning arrows of the sync
+// symbol, white on a blue tile. Drawn with plain fills and strokes only, so a painter that writes
+// SVG draws the same as one that fills pixels.
+void programmSymbolMalen(QPainter& maler, qreal kante);
+QImage programmSymbolBild(int kante);
+// The window icon: the raster form at the usual sizes.
+QIcon programmIcon();
