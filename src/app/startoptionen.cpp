@@ -54,19 +54,18 @@ QString auskunftText(Auskunft auskunft)
 {
     if (auskunft == Auskunft::Version)
         return QStringLiteral("kistenweg ") + VERSION + u'\n';
-    return QStringLiteral(
-        "Aufruf: kistenweg [--hintergrund] [--bild PFAD]\n"
-        "\n"
-        "Hält die rekordbox-Bibliothek dieses Rechners mit der Cloud abgeglichen.\n"
-        "Ohne Option zeigt kistenweg sein Symbol in der Leiste und das Hauptfenster,\n"
-        "das sofort abgleicht.\n"
-        "\n"
-        "  --hintergrund  nur das Symbol in der Leiste; so startet kistenweg beim Anmelden\n"
-        "  --bild PFAD    einmal abgleichen, das Hauptfenster als PNG nach PFAD schreiben\n"
-        "                 und beenden\n"
-        "  --help         diese Hilfe zeigen\n"
-        "  --version      die Version zeigen\n"
-        "\n"
-        "Konto, Einstellungen und Protokoll liegen in $XDG_DATA_HOME/kistenweg\n"
-        "(sonst ~/.local/share/kistenweg). Mehr in man kistenweg.\n");
+    return QStringLiteral("Aufruf: kistenweg [--hintergrund] [--bild PFAD]\n"
+                          "\n"
+                          "Hält die rekordbox-Bibliothek dieses Rechners mit der Cloud abgeglichen.\n"
+                          "Ohne Option zeigt kistenweg sein Symbol in der Leiste und das Hauptfenster,\n"
+                          "das sofort abgleicht.\n"
+                          "\n"
+                          "  --hintergrund  nur das Symbol in der Leiste; so startet kistenweg beim Anmelden\n"
+                          "  --bild PFAD    einmal abgleichen, das Hauptfenster als PNG nach PFAD schreiben\n"
+                          "                 und beenden\n"
+                          "  --help         diese Hilfe zeigen\n"
+                          "  --version      die Version zeigen\n"
+                          "\n"
+                          "Konto, Einstellungen und Protokoll liegen in $XDG_DATA_HOME/kistenweg\n"
+                          "(sonst ~/.local/share/kistenweg). Mehr in man kistenweg.\n");
 }

@@ -40,8 +40,8 @@ int main(int argc, char** argv)
 
     for (const int kante : {16, 24, 32, 48, 64, 128, 256}) {
         const QString ordner = thema + QStringLiteral("%1x%1").arg(kante);
-        if (!QDir().mkpath(ordner + QStringLiteral("/apps")) ||
-            !programmSymbolBild(kante).save(ordner + name + QStringLiteral(".png"), "PNG")) {
+        if (!QDir().mkpath(ordner + QStringLiteral("/apps"))
+            || !programmSymbolBild(kante).save(ordner + name + QStringLiteral(".png"), "PNG")) {
             std::fprintf(stderr, "kistenweg-symbole: %s nicht geschrieben\n", qPrintable(ordner));
             return 1;
         }
