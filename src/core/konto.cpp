@@ -1,15 +1,17 @@
 #include "core/konto.h"
 
+#include "core/dateilesen.h"
 #include "core/konstanten.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
 
 namespace {
+
+// A real account is a few hundred bytes.
+constexpr qint64 kontoGrenze = 1024 * 1024;
 
 QString parseGrund(QJsonParseError::ParseError fehler)
 {
@@ -48,16 +50,6 @@ QString parseGrund(QJsonParseError::ParseError fehler)
     return QStringLiteral("unbekannter Fehler");
 }
 
-// The common reasons in German; anything rarer keeps the system's wording.
-QString leseGrund(const QFile& datei)
-{
-    if (datei.error() == QFileDevice::PermissionsError)
-        return QStringLiteral("keine Berechtigung");
-    if (QFileInfo(datei).isDir())
-        return QStringLiteral("an ihrer Stelle steht ein Ordner");
-    return datei.errorString();
-}
-
 QString textFeld(const QJsonObject& objekt, const QString& schluessel)
 {
     const QJsonValue v = objekt.value(schluessel);
@@ -90,18 +82,14 @@ std::variant<Konto, Kontofehler> Konto::laden()
 
 std::variant<Konto, Kontofehler> Konto::ladenAus(const QString& datei)
 {
-    QFile f(datei);
-    if (!f.exists())
-        return Kontofehler{QStringLiteral("Die Datei ") + datei + QStringLiteral(" fehlt.")};
-    const auto nichtLesbar = [&] {
-        return Kontofehler{QStringLiteral("Die Datei ") + datei
-                           + QStringLiteral(" lässt sich nicht lesen: ") + leseGrund(f) + u'.'};
-    };
-    if (!f.open(QIODevice::ReadOnly))
-        return nichtLesbar();
-    const QByteArray inhalt = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return nichtLesbar();
+    const auto gelesen = begrenztLesen(datei, kontoGrenze);
+    if (const auto* fehler = std::get_if<Lesefehler>(&gelesen)) {
+        if (fehler->art == Lesefehler::Art::Fehlt)
+            return Kontofehler{QStringLiteral("Die Datei ") + datei + QStringLiteral(" fehlt.")};
+        return Kontofehler{QStringLiteral("Die Datei ") + datei + QStringLiteral(" lässt sich nicht lesen: ")
+                           + lesegrund(*fehler, kontoGrenze) + u'.'};
+    }
+    const QByteArray& inhalt = std::get<QByteArray>(gelesen);
 
     QJsonParseError fehler;
     const QJsonDocument dokument = QJsonDocument::fromJson(inhalt, &fehler);

@@ -1,6 +1,8 @@
 #include "platform/bundleinfo.h"
 
-#include <QFile>
+#include "core/dateilesen.h"
+#include "platform/plisttiefe.h"
+
 #include <memory>
 #include <plist/plist.h>
 
@@ -18,11 +20,11 @@ struct PlistFreigabe {
 
 std::optional<QString> Bundleinfo::text(const QString& bundle, const char* schluessel)
 {
-    QFile datei(bundle + QStringLiteral("/Contents/Info.plist"));
-    if (!datei.open(QIODevice::ReadOnly) || datei.size() > hoechstGroesse)
+    const auto gelesen = begrenztLesen(bundle + QStringLiteral("/Contents/Info.plist"), hoechstGroesse);
+    if (!std::holds_alternative<QByteArray>(gelesen))
         return std::nullopt;
-    const QByteArray inhalt = datei.read(hoechstGroesse + 1);
-    if (inhalt.size() > hoechstGroesse)
+    const QByteArray& inhalt = std::get<QByteArray>(gelesen);
+    if (!Plisttiefe::unbedenklich(inhalt))
         return std::nullopt;
 
     plist_t wurzelRoh = nullptr;

@@ -5,11 +5,20 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <random>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -90,6 +99,84 @@ TEST_F(EinstellungenDatei, SpeichernInFehlendenOrdnerScheitertStill)
     Einstellungen e(ordner.filePath(QStringLiteral("fehlt/einstellungen.json")));
     e.speichern();
     EXPECT_FALSE(QFile::exists(ordner.filePath(QStringLiteral("fehlt"))));
+}
+
+// Nothing but a regular file of at most 1 MiB is read; a FIFO must not block the start.
+TEST_F(EinstellungenDatei, NurGewoehnlicheDateienBegrenzt)
+{
+    const QByteArray gueltig = R"({"autostart": true, "version": "7.0.1", "x": ")";
+    const std::pair<const char*, std::function<void()>> faelle[] = {
+        {"Ordner", [&] { ASSERT_TRUE(QDir().mkpath(datei)); }},
+        {"Fifo", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(datei).constData(), 0600), 0); }},
+        {"DevZero", [&] { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), datei)); }},
+        {"UeberEinMiB", [&] { dateiSchreiben(datei, gueltig + QByteArray(1024 * 1024, ' ') + "\"}"); }},
+    };
+    for (const auto& [name, anlegen] : faelle) {
+        QDir(datei).removeRecursively();
+        QFile::remove(datei);
+        anlegen();
+        const Einstellungen e(datei);
+        EXPECT_FALSE(e.autostart) << name;
+        EXPECT_TRUE(e.version.isEmpty()) << name;
+    }
+}
+
+// A save killed between writing its temporary file and moving it into place leaves
+// the temporary file; the next save removes exactly such files of ours.
+TEST_F(EinstellungenDatei, SpeichernRaeumtLiegengebliebeneAuf)
+{
+    const QStringList unsere{QStringLiteral("einstellungen.json.OpDpcT"), QStringLiteral("einstellungen.json.abc123")};
+    const QStringList fremde{QStringLiteral("einstellungen.json.bak"), QStringLiteral("einstellungen.json.OpDpcTx"),
+                             QStringLiteral("andere.json.OpDpcT"), QStringLiteral("einstellungen.json.ab-123")};
+    for (const QString& name : unsere + fremde)
+        dateiSchreiben(ordner.filePath(name), "{");
+    // A folder or a symlink of the same pattern is not ours either.
+    ASSERT_TRUE(QDir().mkpath(ordner.filePath(QStringLiteral("einstellungen.json.Ordner"))));
+    ASSERT_TRUE(QFile::link(ordner.filePath(QStringLiteral("einstellungen.json.bak")),
+                            ordner.filePath(QStringLiteral("einstellungen.json.Verwei"))));
+
+    Einstellungen(datei).speichern();
+
+    for (const QString& name : unsere)
+        EXPECT_FALSE(QFileInfo::exists(ordner.filePath(name))) << name.toStdString();
+    for (const QString& name :
+         fremde + QStringList{QStringLiteral("einstellungen.json.Ordner"), QStringLiteral("einstellungen.json.Verwei")})
+        EXPECT_TRUE(QFileInfo(ordner.filePath(name)).exists() || QFileInfo(ordner.filePath(name)).isSymLink())
+            << name.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(dateiLesen(datei)).object().value("version"), QJsonValue(""));
+}
+
+// A child saves without pause and is killed with SIGKILL at a random moment, 200 times:
+// the file is always whole, in the old or the new state, and the next save leaves no
+// temporary file behind.
+TEST_F(EinstellungenDatei, AbbruchDurchKillHinterlaesstGueltigeDatei)
+{
+    const QJsonObject alt{{"autostart", false}, {"version", "alt"}, {"update_gemeldet", ""}};
+    const QJsonObject neu{{"autostart", true}, {"version", "neu"}, {"update_gemeldet", ""}};
+    std::mt19937 zufall(std::random_device{}());
+    std::uniform_int_distribution<int> verzoegerung(0, 3000);
+    int liegengeblieben = 0;
+    for (int runde = 0; runde < 200; ++runde) {
+        QProcess kind;
+        kind.start(QStringLiteral(KISTENWEG_DATEIHELFER), {QStringLiteral("speichern"), datei});
+        ASSERT_TRUE(kind.waitForReadyRead(60'000)) << runde;
+        // Not a synchronisation: only where in its save loop the child is hit.
+        std::this_thread::sleep_for(std::chrono::microseconds(verzoegerung(zufall)));
+        ::kill(pid_t(kind.processId()), SIGKILL);
+        ASSERT_TRUE(kind.waitForFinished(60'000)) << runde;
+        ASSERT_EQ(kind.exitStatus(), QProcess::CrashExit) << runde;
+
+        QJsonParseError fehler;
+        const QJsonDocument dokument = QJsonDocument::fromJson(dateiLesen(datei), &fehler);
+        ASSERT_EQ(fehler.error, QJsonParseError::NoError) << runde;
+        ASSERT_TRUE(dokument.object() == alt || dokument.object() == neu) << runde;
+        liegengeblieben += int(QDir(ordner.path()).entryList({QStringLiteral("einstellungen.json.*")}).size());
+    }
+    RecordProperty("liegengeblieben", liegengeblieben);
+
+    Einstellungen(datei).speichern();
+    EXPECT_EQ(QDir(ordner.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+              QStringList{QStringLiteral("einstellungen.json")});
 }
 
 TEST(Einstellungen, OhneArgumentImAppOrdner)

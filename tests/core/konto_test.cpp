@@ -5,11 +5,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -110,19 +113,81 @@ TEST_F(KontoDatei, KeinJsonNenntGrundUndStelle)
 
 TEST_F(KontoDatei, UnlesbareDatei)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root liest jede Datei";
+    // Root reads every file, so the account is loaded by a child that runs as an
+    // ordinary user; the folder lets that user reach the file.
     dateiSchreiben(datei, R"({"geraet": "mac", "server": ["https://a"]})");
     ASSERT_TRUE(QFile::setPermissions(datei, QFileDevice::WriteOwner));
-    EXPECT_EQ(erwarteFehler(),
+    ASSERT_TRUE(QFile::setPermissions(ordner.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                         | QFileDevice::ExeOwner | QFileDevice::ExeGroup
+                                                         | QFileDevice::ExeOther));
+    QProcess kind;
+    kind.start(QStringLiteral(KISTENWEG_DATEIHELFER), {QStringLiteral("konto"), datei});
+    ASSERT_TRUE(kind.waitForFinished(60'000));
+    ASSERT_EQ(kind.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(kind.exitCode(), 0) << kind.readAllStandardError().constData();
+    EXPECT_EQ(QString::fromUtf8(kind.readAllStandardOutput()),
               QStringLiteral("Die Datei ") + datei + QStringLiteral(" lässt sich nicht lesen: keine Berechtigung."));
 }
 
-TEST_F(KontoDatei, OrdnerStattDatei)
+// Whatever stands in the file's place, the account fails at once with a German reason;
+// a FIFO without a writer would otherwise block the start for ever and /dev/zero
+// would fill the memory.
+TEST_F(KontoDatei, NurGewoehnlicheDateienBegrenzt)
 {
-    ASSERT_TRUE(QDir().mkpath(datei));
-    EXPECT_EQ(erwarteFehler(), QStringLiteral("Die Datei ") + datei
-                                   + QStringLiteral(" lässt sich nicht lesen: an ihrer Stelle steht ein Ordner."));
+    struct Fall {
+        const char* name;
+        std::function<void(const QString&)> anlegen;
+        const char* grund;
+    };
+    const Fall faelle[] = {
+        {"Ordner", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }, "an ihrer Stelle steht ein Ordner"},
+        {"Fifo", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
+         "sie ist keine gewöhnliche Datei"},
+        {"DevZero", [](const QString& p) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), p)); },
+         "sie ist keine gewöhnliche Datei"},
+        {"Schleife",
+         [](const QString& p) {
+             ASSERT_TRUE(QFile::link(p + QStringLiteral(".b"), p));
+             ASSERT_TRUE(QFile::link(p, p + QStringLiteral(".b")));
+         },
+         "ihre Verknüpfungen führen im Kreis"},
+        {"UeberEinMiB",
+         [](const QString& p) {
+             QByteArray gross = R"({"geraet": "mac", "server": ["https://a"], "x": ")";
+             gross += QByteArray(1024 * 1024, 'x') + "\"}";
+             dateiSchreiben(p, gross);
+         },
+         "sie ist größer als 1 MiB"},
+    };
+    for (const Fall& f : faelle) {
+        const QString pfad = ordner.filePath(QString::fromUtf8(f.name) + QStringLiteral("/konto.json"));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(pfad).path()));
+        f.anlegen(pfad);
+        const auto ergebnis = Konto::ladenAus(pfad);
+        ASSERT_TRUE(std::holds_alternative<Kontofehler>(ergebnis)) << f.name;
+        EXPECT_EQ(std::get<Kontofehler>(ergebnis).beschreibung, QStringLiteral("Die Datei ") + pfad
+                                                                     + QStringLiteral(" lässt sich nicht lesen: ")
+                                                                     + QString::fromUtf8(f.grund) + u'.')
+            << f.name;
+    }
+
+    // Exactly at the cap it still loads.
+    QByteArray grenze = R"({"geraet": "mac", "server": ["https://a"], "x": ")";
+    grenze += QByteArray(1024 * 1024 - grenze.size() - 2, 'x') + "\"}";
+    ASSERT_EQ(grenze.size(), 1024 * 1024);
+    dateiSchreiben(datei, grenze);
+    EXPECT_EQ(erwarteKonto().geraet, QStringLiteral("mac"));
+}
+
+TEST_F(KontoDatei, PfadDurchEineDatei)
+{
+    dateiSchreiben(datei, "{}");
+    const QString pfad = datei + QStringLiteral("/konto.json");
+    const auto ergebnis = Konto::ladenAus(pfad);
+    ASSERT_TRUE(std::holds_alternative<Kontofehler>(ergebnis));
+    EXPECT_EQ(std::get<Kontofehler>(ergebnis).beschreibung,
+              QStringLiteral("Die Datei ") + pfad
+                  + QStringLiteral(" lässt sich nicht lesen: ein Teil des Pfads ist kein Ordner."));
 }
 
 TEST(Konto, LadenLiestAusDemAppOrdner)
