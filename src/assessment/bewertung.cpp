@@ -86,7 +86,11 @@ void zustandBewerten(Bewertung& b, const QJsonValue& antwort, const QString& zus
 
 Bewertung bewerten(Zentrale& zentrale, const QString& anlass)
 {
-    const Antwort antwort = Api::abgleich(zentrale, anlass);
+    return bewertenErgebnis(Api::abgleich(zentrale, anlass));
+}
+
+Bewertung bewertenErgebnis(const Antwort& antwort)
+{
     if (!antwort.fehler)
         return bewertenAntwort(antwort.json);
     Bewertung b;

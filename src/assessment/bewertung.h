@@ -5,6 +5,7 @@
 #include <optional>
 
 class Zentrale;
+struct Antwort;
 
 struct Bewertung {
     QString art = QStringLiteral("warn");  // "gut", "warn", "krit", "aus"
@@ -20,5 +21,7 @@ struct Bewertung {
 
 // One POST /api/abgleich and its verdict. Blocks; never call on the main thread.
 Bewertung bewerten(Zentrale& zentrale, const QString& anlass);
+// The verdict for the exchange's outcome, an answer or a failure; bewerten uses it.
+Bewertung bewertenErgebnis(const Antwort& antwort);
 // The verdict for an answer that arrived (steps after the request); bewerten uses it.
 Bewertung bewertenAntwort(const QJsonValue& antwort);

@@ -24,7 +24,11 @@ bool andererUebertraegt(const QJsonValue& antwort)
 
 Startpruefung startPruefen(Zentrale& zentrale)
 {
-    const Antwort antwort = Api::stand(zentrale);
+    return startpruefungAus(Api::stand(zentrale));
+}
+
+Startpruefung startpruefungAus(const Antwort& antwort)
+{
     if (antwort.fehler) {
         protokoll(QStringLiteral("Startprüfung ohne Antwort: ") + antwort.fehler->meldung);
         return {};

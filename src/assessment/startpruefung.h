@@ -4,6 +4,7 @@
 #include <optional>
 
 class Zentrale;
+struct Antwort;
 
 struct Startpruefung {
     bool noetig = false;
@@ -12,3 +13,5 @@ struct Startpruefung {
 
 // Blocks up to 8 s; never fails.
 Startpruefung startPruefen(Zentrale& zentrale);
+// The same for the answer or failure of the status request; startPruefen uses it.
+Startpruefung startpruefungAus(const Antwort& antwort);

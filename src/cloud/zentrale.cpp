@@ -113,6 +113,17 @@ QJsonValue antwortJson(const QByteArray& daten)
 
 Zentrale::Zentrale(Konto konto) : konto_(std::move(konto)) {}
 
+Antwort Zentrale::auswerten(int status, const QByteArray& daten)
+{
+    const QJsonValue json = antwortJson(daten);
+    if (status == 200)
+        return {json, std::nullopt};
+    const QString fehlertext = text(json, QStringLiteral("fehler"));
+    QString meldung = QStringLiteral("Die Cloud antwortet mit ") + QString::number(status)
+        + (fehlertext.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + fehlertext);
+    return {{}, ZentraleFehler{false, false, meldung}};
+}
+
 std::optional<QString> Zentrale::basis() const
 {
     std::lock_guard lock(basisSperre_);
@@ -273,15 +284,10 @@ Antwort Zentrale::anfrage(const QString& weg, const QString& methode,
             continue;
         }
 
-        const QJsonValue json = antwortJson(ergebnis.daten);
-        if (ergebnis.status == 200) {
+        Antwort antwort = auswerten(ergebnis.status, ergebnis.daten);
+        if (antwort.ok())
             setzeBasis(adresse);
-            return {json, std::nullopt};
-        }
-        const QString fehlertext = text(json, QStringLiteral("fehler"));
-        QString meldung = QStringLiteral("Die Cloud antwortet mit ") + QString::number(ergebnis.status)
-            + (fehlertext.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + fehlertext);
-        return {{}, ZentraleFehler{false, false, meldung}};
+        return antwort;
     }
     return {{}, ZentraleFehler{true, false, letzteMeldung}};
 }

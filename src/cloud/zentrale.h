@@ -47,6 +47,10 @@ public:
                    const std::optional<QJsonObject>& koerper, double zeit,
                    qint64 grenze = antwortGrenze) const;
 
+    // An exchange that arrived: its parsed body for 200, otherwise the failure that
+    // names the status and the Cloud's "fehler" text.
+    static Antwort auswerten(int status, const QByteArray& daten);
+
     std::optional<QString> basis() const;
 
     // Seconds of the reachability probe; tests shorten it.
