@@ -24,12 +24,23 @@ std::optional<QString> wertLesen(const QString& roh)
         if (++i == roh.size())
             return std::nullopt;
         switch (roh[i].unicode()) {
-        case u's': wert += u' '; break;
-        case u'n': wert += u'\n'; break;
-        case u't': wert += u'\t'; break;
-        case u'r': wert += u'\r'; break;
-        case u'\\': wert += u'\\'; break;
-        default: return std::nullopt;
+        case u's':
+            wert += u' ';
+            break;
+        case u'n':
+            wert += u'\n';
+            break;
+        case u't':
+            wert += u'\t';
+            break;
+        case u'r':
+            wert += u'\r';
+            break;
+        case u'\\':
+            wert += u'\\';
+            break;
+        default:
+            return std::nullopt;
         }
     }
     return wert;
@@ -114,10 +125,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     pruefe(execZeile == 3, "Exec an seinem Platz");
     const QString exec = zeilen[execZeile].mid(5);
     zeilen.removeAt(execZeile);
-    pruefe(zeilen == QStringList{QStringLiteral("[Desktop Entry]"), QStringLiteral("Type=Application"),
-                                 QStringLiteral("Name=kistenweg"), QStringLiteral("Terminal=false"),
-                                 QStringLiteral("NoDisplay=true"), QStringLiteral("X-GNOME-Autostart-enabled=true"),
-                                 QString()},
+    pruefe(zeilen
+               == QStringList{QStringLiteral("[Desktop Entry]"), QStringLiteral("Type=Application"),
+                              QStringLiteral("Name=kistenweg"), QStringLiteral("Terminal=false"),
+                              QStringLiteral("NoDisplay=true"), QStringLiteral("X-GNOME-Autostart-enabled=true"),
+                              QString()},
            "die anderen Zeilen bleiben, wie sie sind");
 
     const auto wert = wertLesen(exec);

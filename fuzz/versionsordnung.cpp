@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     if (groesse < 1)
         return 0;
     const bool utf16 = daten[0] & 1;
-    const QList<QByteArray> teile = QByteArray(reinterpret_cast<const char*>(daten + 1), qsizetype(groesse - 1))
-                                        .split('\0');
+    const QList<QByteArray> teile =
+        QByteArray(reinterpret_cast<const char*>(daten + 1), qsizetype(groesse - 1)).split('\0');
     QList<QString> t;
     for (const QByteArray& teil : teile) {
         if (t.size() == 3)

@@ -120,7 +120,7 @@ Antwort Zentrale::auswerten(int status, const QByteArray& daten)
         return {json, std::nullopt};
     const QString fehlertext = text(json, QStringLiteral("fehler"));
     QString meldung = QStringLiteral("Die Cloud antwortet mit ") + QString::number(status)
-        + (fehlertext.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + fehlertext);
+                      + (fehlertext.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + fehlertext);
     return {{}, ZentraleFehler{false, false, meldung}};
 }
 

@@ -166,8 +166,8 @@ TEST_F(KontoDatei, NurGewoehnlicheDateienBegrenzt)
         const auto ergebnis = Konto::ladenAus(pfad);
         ASSERT_TRUE(std::holds_alternative<Kontofehler>(ergebnis)) << f.name;
         EXPECT_EQ(std::get<Kontofehler>(ergebnis).beschreibung, QStringLiteral("Die Datei ") + pfad
-                                                                     + QStringLiteral(" lässt sich nicht lesen: ")
-                                                                     + QString::fromUtf8(f.grund) + u'.')
+                                                                    + QStringLiteral(" lässt sich nicht lesen: ")
+                                                                    + QString::fromUtf8(f.grund) + u'.')
             << f.name;
     }
 

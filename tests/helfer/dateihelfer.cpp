@@ -24,8 +24,8 @@ bool alsNiemand()
 {
     if (::geteuid() != 0)
         return true;
-    return ::setgroups(0, nullptr) == 0 && ::setgid(niemand) == 0 && ::setuid(niemand) == 0
-           && ::geteuid() == niemand && ::setuid(0) != 0;
+    return ::setgroups(0, nullptr) == 0 && ::setgid(niemand) == 0 && ::setuid(niemand) == 0 && ::geteuid() == niemand
+           && ::setuid(0) != 0;
 }
 
 int kontoLaden(const QString& datei)

@@ -40,8 +40,9 @@ QByteArray xmlTief(int ebenen)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
            "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist version=\"1.0\"><dict><key>"
-           + versionSchluessel + "</key><string>7.1.3</string><key>tief</key>" + QByteArray("<array>").repeated(ebenen - 2)
-           + QByteArray("</array>").repeated(ebenen - 2) + "</dict></plist>\n";
+           + versionSchluessel + "</key><string>7.1.3</string><key>tief</key>"
+           + QByteArray("<array>").repeated(ebenen - 2) + QByteArray("</array>").repeated(ebenen - 2)
+           + "</dict></plist>\n";
 }
 
 class Bundle : public testing::Test {
