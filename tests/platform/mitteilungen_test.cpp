@@ -99,17 +99,24 @@ TEST_F(MitteilungenTest, NotifyTraegtGenauDieArgumenteDesProtokolls)
     const Benachrichtiger::Aufruf& mitZiel = server.aufrufe[0];
     EXPECT_EQ(mitZiel.app, QStringLiteral("kistenweg"));
     EXPECT_EQ(mitZiel.ersetzt, 0u);
+    EXPECT_EQ(mitZiel.icon, QStringLiteral("de.kistenweg.kistenweg"));
     EXPECT_EQ(mitZiel.titel, QStringLiteral("Neue Änderungen warten"));
     EXPECT_EQ(mitZiel.text, QStringLiteral("&lt;a href=\"x\"&gt;A &amp; B&lt;/a&gt;"));
     ASSERT_EQ(mitZiel.aktionen.size(), 2);
     EXPECT_EQ(mitZiel.aktionen[0], QStringLiteral("default"));
-    EXPECT_EQ(mitZiel.hinweise.keys(), QStringList{QStringLiteral("suppress-sound")});
+    EXPECT_EQ(mitZiel.hinweise.keys(),
+              (QStringList{QStringLiteral("desktop-entry"), QStringLiteral("suppress-sound")}));
     EXPECT_EQ(mitZiel.hinweise.value(QStringLiteral("suppress-sound")), QVariant(true));
+    // The name of the installed desktop entry, without ".desktop".
+    EXPECT_EQ(mitZiel.hinweise.value(QStringLiteral("desktop-entry")),
+              QVariant(QStringLiteral("de.kistenweg.kistenweg")));
     EXPECT_EQ(mitZiel.ablauf, -1);
 
     const Benachrichtiger::Aufruf& ohneZiel = server.aufrufe[1];
     EXPECT_EQ(ohneZiel.ersetzt, 0u);
     EXPECT_EQ(ohneZiel.text, QStringLiteral("ohne Ziel"));
+    EXPECT_EQ(ohneZiel.hinweise.value(QStringLiteral("desktop-entry")),
+              QVariant(QStringLiteral("de.kistenweg.kistenweg")));
     EXPECT_TRUE(ohneZiel.aktionen.isEmpty());
 }
 

@@ -1,5 +1,7 @@
 #include "platform/linux/desktop/linux_mitteilungen.h"
 
+#include "core/konstanten.h"
+
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -49,8 +51,11 @@ void LinuxMitteilungen::mitteilen(const QString& titel, const QString& text, con
     QDBusMessage aufruf = QDBusMessage::createMethodCall(dienst, pfad, schnittstelle, QStringLiteral("Notify"));
     // replaces_id 0: every notification is a new one and none takes another's place.
     const QStringList aktionen = ziel.isEmpty() ? QStringList() : QStringList{standardAktion, QStringLiteral("Öffnen")};
-    const QVariantMap hinweise{{QStringLiteral("suppress-sound"), true}};
-    aufruf << QStringLiteral("kistenweg") << uint(0) << QString() << titel << alsText(text) << aktionen
+    // The desktop entry and the icon by name, so the desktop files the notification under
+    // kistenweg and shows its icon.
+    const QVariantMap hinweise{{QStringLiteral("suppress-sound"), true},
+                               {QStringLiteral("desktop-entry"), programmKennung}};
+    aufruf << QStringLiteral("kistenweg") << uint(0) << programmKennung << titel << alsText(text) << aktionen
            << hinweise << int(-1);
     // Without a server the answer is an error, which drops the notification unseen.
     auto* warten = new QDBusPendingCallWatcher(bus_.asyncCall(aufruf), this);
