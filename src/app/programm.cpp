@@ -1,6 +1,7 @@
 #include "app/programm.h"
 
 #include "cloud/zentrale.h"
+#include "core/anmeldestart.h"
 #include "core/einstellungen.h"
 #include "core/konstanten.h"
 #include "core/konto.h"
@@ -82,6 +83,7 @@ void Programm::anlaufen()
     const Konto& konto = std::get<Konto>(geladen);
     protokoll(QStringLiteral("gestartet (") + VERSION + QStringLiteral(", Gerät ") + konto.geraet +
               QStringLiteral(")"));
+    Anmeldestart::nachziehen();
 
     if (optionen_.bild) {
         bildBetrieb(konto);

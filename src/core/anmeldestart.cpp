@@ -8,8 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 #include <plist/plist.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -62,6 +65,120 @@ QByteArray agentInhalt(const QString& programm)
     return {};
 }
 
+std::optional<QString> programmAus(const QByteArray& inhalt)
+{
+    switch (Ablage::anmeldeform()) {
+    case Ablage::Anmeldeform::Desktopeintrag:
+        return Anmeldestart::programmAusEintrag(inhalt);
+    case Ablage::Anmeldeform::Launchd:
+        return Anmeldestart::programmAusListe(inhalt);
+    }
+    return std::nullopt;
+}
+
+void schreiben()
+{
+    const QByteArray inhalt = agentInhalt(programmPfad());
+    QDir().mkpath(QFileInfo(Anmeldestart::url()).absolutePath());
+    QSaveFile f(Anmeldestart::url());
+    if (f.open(QIODevice::WriteOnly)) {
+        f.write(inhalt);
+        f.commit();
+    }
+}
+
+// Our entry is a few hundred bytes; anything much larger is not ours to read.
+constexpr qint64 eintragGrenze = 64 * 1024;
+
+std::optional<QByteArray> eintragLesen()
+{
+    // Only a plain file: a FIFO in its place would block the start.
+    const QFileInfo info(Anmeldestart::url());
+    if (!info.isFile() || info.size() > eintragGrenze)
+        return std::nullopt;
+    QFile f(info.filePath());
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return f.read(eintragGrenze);
+}
+
+// A path names a file that can be run; a bare name is looked up in PATH as the desktop does.
+bool vorhanden(const QString& programm)
+{
+    if (!programm.contains(u'/'))
+        return !QStandardPaths::findExecutable(programm).isEmpty();
+    const QFileInfo info(programm);
+    return info.isFile() && info.isExecutable();
+}
+
+// The old path comes from a file anyone could have written: it stays on its log line.
+QString einzeilig(QString text)
+{
+    return text.replace(u'\n', QStringLiteral("\\n")).replace(u'\r', QStringLiteral("\\r"));
+}
+
+// The escapes of a string value; none for an escape the format does not know.
+std::optional<QString> wertLesen(QStringView roh)
+{
+    QString wert;
+    for (qsizetype i = 0; i < roh.size(); ++i) {
+        if (roh[i] != u'\\') {
+            wert += roh[i];
+            continue;
+        }
+        if (++i == roh.size())
+            return std::nullopt;
+        switch (roh[i].unicode()) {
+        case u's':
+            wert += u' ';
+            break;
+        case u'n':
+            wert += u'\n';
+            break;
+        case u't':
+            wert += u'\t';
+            break;
+        case u'r':
+            wert += u'\r';
+            break;
+        case u'\\':
+            wert += u'\\';
+            break;
+        default:
+            return std::nullopt;
+        }
+    }
+    return wert;
+}
+
+// The first argument of an Exec value: quoted up to the closing '"' (a backslash keeps the
+// next character), otherwise up to the first blank; "%%" is a percent sign.
+std::optional<QString> erstesArgument(const QString& exec)
+{
+    QString argument;
+    qsizetype i = 0;
+    while (i < exec.size() && exec[i] == u' ')
+        ++i;
+    if (i < exec.size() && exec[i] == u'"') {
+        for (++i;; ++i) {
+            if (i == exec.size())
+                return std::nullopt;
+            if (exec[i] == u'"')
+                break;
+            if (exec[i] == u'\\' && ++i == exec.size())
+                return std::nullopt;
+            argument += exec[i];
+        }
+    } else {
+        for (; i < exec.size() && exec[i] != u' ' && exec[i] != u'\t'; ++i)
+            argument += exec[i];
+    }
+    argument.replace(QStringLiteral("%%"), QStringLiteral("%"));
+    if (argument.isEmpty())
+        return std::nullopt;
+    return argument;
+}
+
 }  // namespace
 
 namespace Anmeldestart {
@@ -80,18 +197,25 @@ bool an()
 void setzen(bool ein)
 {
     if (ein) {
-        const QByteArray inhalt = agentInhalt(programmPfad());
-        QDir().mkpath(QFileInfo(url()).absolutePath());
-        QSaveFile f(url());
-        if (f.open(QIODevice::WriteOnly)) {
-            f.write(inhalt);
-            f.commit();
-        }
+        schreiben();
         protokoll(QStringLiteral("Start beim Anmelden: an"));
     } else {
         QFile::remove(url());
         protokoll(QStringLiteral("Start beim Anmelden: aus"));
     }
+}
+
+void nachziehen()
+{
+    const auto inhalt = eintragLesen();
+    if (!inhalt)
+        return;
+    const auto alt = programmAus(*inhalt);
+    if (!alt || vorhanden(*alt))
+        return;
+    schreiben();
+    protokoll(QStringLiteral("Start beim Anmelden: ") + einzeilig(*alt)
+              + QStringLiteral(" gibt es nicht mehr, Eintrag neu geschrieben für ") + programmPfad());
 }
 
 QByteArray desktopEintrag(const QString& programm)
@@ -129,6 +253,51 @@ QByteArray launchdListe(const QString& programm)
     const QByteArray ergebnis(xml, static_cast<qsizetype>(laenge));
     plist_to_xml_free(xml);
     return ergebnis;
+}
+
+std::optional<QString> programmAusEintrag(const QByteArray& eintrag)
+{
+    // The first Exec key of the main group; other groups (actions) start other things.
+    bool hauptgruppe = false;
+    for (QString zeile : QString::fromUtf8(eintrag).split(u'\n')) {
+        if (zeile.endsWith(u'\r'))
+            zeile.chop(1);
+        if (zeile.startsWith(u'[')) {
+            hauptgruppe = zeile == QStringLiteral("[Desktop Entry]");
+            continue;
+        }
+        const qsizetype gleich = zeile.indexOf(u'=');
+        if (!hauptgruppe || gleich < 0 || QStringView(zeile).left(gleich).trimmed() != QStringLiteral("Exec"))
+            continue;
+        const auto wert = wertLesen(QStringView(zeile).mid(gleich + 1).trimmed());
+        if (!wert)
+            return std::nullopt;
+        return erstesArgument(*wert);
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> programmAusListe(const QByteArray& liste)
+{
+    plist_t wurzel = nullptr;
+    plist_from_memory(liste.constData(), static_cast<uint32_t>(liste.size()), &wurzel);
+    if (!wurzel)
+        return std::nullopt;
+    std::optional<QString> programm;
+    plist_t argumente =
+        plist_get_node_type(wurzel) == PLIST_DICT ? plist_dict_get_item(wurzel, "ProgramArguments") : nullptr;
+    plist_t erstes = argumente && plist_get_node_type(argumente) == PLIST_ARRAY && plist_array_get_size(argumente) > 0
+                         ? plist_array_get_item(argumente, 0)
+                         : nullptr;
+    if (erstes && plist_get_node_type(erstes) == PLIST_STRING) {
+        char* text = nullptr;
+        plist_get_string_val(erstes, &text);
+        if (text && *text)
+            programm = QString::fromUtf8(text);
+        std::free(text);
+    }
+    plist_free(wurzel);
+    return programm;
 }
 
 }  // namespace Anmeldestart

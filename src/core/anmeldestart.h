@@ -3,6 +3,7 @@
 // login. Its presence is the whole setting.
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace Anmeldestart {
 
@@ -13,9 +14,17 @@ inline const QString label = QStringLiteral("de.kistenweg.agent");
 QString url();
 bool an();
 void setzen(bool ein);
+// At start: an entry whose program is gone (reinstalled elsewhere, moved) is written anew
+// for the running program, with one log line. An entry naming a program that exists is
+// left alone, so several builds on one machine do not take it from each other; so is one
+// that names no program at all.
+void nachziehen();
 
 // The two file forms, both tested on every platform.
 QByteArray desktopEintrag(const QString& programm);
 QByteArray launchdListe(const QString& programm);
+// The program an entry of either form starts; none for a foreign or broken one.
+std::optional<QString> programmAusEintrag(const QByteArray& eintrag);
+std::optional<QString> programmAusListe(const QByteArray& liste);
 
 }  // namespace Anmeldestart

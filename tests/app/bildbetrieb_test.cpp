@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -124,6 +125,20 @@ TEST_F(Bildbetrieb, UnschreibbarerPfadEndetTrotzdemMitNull)
     EXPECT_EQ(lauf.status, 0);
     EXPECT_FALSE(QFile::exists(pfad));
     EXPECT_EQ(server.anfragen("/api/abgleich").size(), 1u);
+}
+
+TEST_F(Bildbetrieb, EinAnmeldestartOhneSeinProgrammZeigtDanachAufDiesesProgramm)
+{
+    const QString eintrag = heim.filePath("konfig/autostart/de.kistenweg.agent.desktop");
+    dateiSchreiben(eintrag, "[Desktop Entry]\nType=Application\nExec=\"/alt/kistenweg\" --hintergrund\n");
+
+    const Lauf lauf = starten({"--bild", heim.filePath("kistenweg.png")});
+    ASSERT_EQ(lauf.art, QProcess::NormalExit);
+    EXPECT_TRUE(dateiLesen(eintrag).contains("Exec=\"" + QFileInfo(KISTENWEG_PROGRAMM).absoluteFilePath().toUtf8()))
+        << dateiLesen(eintrag).toStdString();
+    EXPECT_TRUE(protokoll().contains("  Start beim Anmelden: /alt/kistenweg gibt es nicht mehr, Eintrag neu "
+                                     "geschrieben für "))
+        << protokoll().toStdString();
 }
 
 TEST_F(Bildbetrieb, HilfeUndVersionBrauchenWederAnzeigeNochKonto)

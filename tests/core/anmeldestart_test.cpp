@@ -1,5 +1,6 @@
 #include "core/anmeldestart.h"
 
+#include "benannte_faelle.h"
 #include "dateien.h"
 #include "protokollzeilen.h"
 
@@ -13,9 +14,13 @@
 #include <plist/plist.h>
 
 #include <cstdlib>
+#include <optional>
+#include <sys/stat.h>
 #include <memory>
 
 namespace {
+
+using benannt::PrintTo;
 
 TEST(AnmeldestartDesktopEintrag, GueltigerEintragMitHintergrund)
 {
@@ -58,6 +63,11 @@ TEST(AnmeldestartDesktopEintrag, ExecZitiertDenPfad)
         const QByteArray eintrag = Anmeldestart::desktopEintrag(QString::fromUtf8(f.pfad));
         EXPECT_EQ(execZeile(eintrag), QString::fromUtf8(f.exec)) << f.pfad;
         EXPECT_EQ(eintrag.count('\n'), 7) << f.pfad;
+        // Read back, the entry names the program it was written for.
+        EXPECT_EQ(Anmeldestart::programmAusEintrag(eintrag), QString::fromUtf8(f.pfad)) << f.pfad;
+        EXPECT_EQ(Anmeldestart::programmAusListe(Anmeldestart::launchdListe(QString::fromUtf8(f.pfad))),
+                  QString::fromUtf8(f.pfad))
+            << f.pfad;
     }
 }
 
@@ -103,6 +113,45 @@ TEST(AnmeldestartLaunchdListe, ZuruecklesenGibtAlleSchluessel)
     ASSERT_EQ(plist_array_get_size(argumente), 2u);
     EXPECT_EQ(plistText(plist_array_get_item(argumente, 0)), programm);
     EXPECT_EQ(plistText(plist_array_get_item(argumente, 1)), QStringLiteral("--hintergrund"));
+}
+
+struct Fremd {
+    const char* name;
+    const char* eintrag;
+    std::optional<QString> programm;
+};
+
+class FremderEintrag : public testing::TestWithParam<Fremd> {};
+
+TEST_P(FremderEintrag, NenntSeinProgrammOderKeines)
+{
+    EXPECT_EQ(Anmeldestart::programmAusEintrag(GetParam().eintrag), GetParam().programm);
+}
+
+const Fremd fremde[] = {
+    {"ohneAnfuehrung", "[Desktop Entry]\nExec=/opt/k/kistenweg --hintergrund\n", QString("/opt/k/kistenweg")},
+    {"blankUmsGleich", "[Desktop Entry]\nName=k\nExec = \"/opt/a b/k\"  --hintergrund\r\n", QString("/opt/a b/k")},
+    {"nurName", "[Desktop Entry]\nExec=kistenweg\n", QString("kistenweg")},
+    {"ersteExecZaehlt", "[Desktop Entry]\nExec=/a/k\nExec=/b/k\n", QString("/a/k")},
+    {"andereGruppeZaehltNicht", "[Desktop Action neu]\nExec=/a/k\n[Desktop Entry]\nExec=/b/k\n", QString("/b/k")},
+    {"nurInAndererGruppe", "[Desktop Entry]\nName=k\n[Desktop Action neu]\nExec=/a/k\n", std::nullopt},
+    {"ohneGruppe", "Exec=/a/k\n", std::nullopt},
+    {"uebersetzterSchluessel", "[Desktop Entry]\nExec[de]=/a/k\n", std::nullopt},
+    {"offeneAnfuehrung", "[Desktop Entry]\nExec=\"/a/k --hintergrund\n", std::nullopt},
+    {"unbekanntesEscape", "[Desktop Entry]\nExec=/a\\q/k\n", std::nullopt},
+    {"leeresExec", "[Desktop Entry]\nExec=\n", std::nullopt},
+    {"leer", "", std::nullopt},
+};
+
+INSTANTIATE_TEST_SUITE_P(Anmeldestart, FremderEintrag, testing::ValuesIn(fremde), benannt::nachName);
+
+TEST(AnmeldestartLaunchdListe, FremdeListeNenntKeinProgramm)
+{
+    for (const char* liste : {"", "kein plist", "<?xml version=\"1.0\"?><plist><dict/></plist>",
+                              "<?xml version=\"1.0\"?><plist><array><string>/a/k</string></array></plist>",
+                              "<?xml version=\"1.0\"?><plist><dict><key>ProgramArguments</key><array><integer>1"
+                              "</integer></array></dict></plist>"})
+        EXPECT_EQ(Anmeldestart::programmAusListe(liste), std::nullopt) << liste;
 }
 
 class AnmeldestartDatei : public testing::Test {
@@ -165,6 +214,79 @@ TEST_F(AnmeldestartDatei, SchreibfehlerWirdNurProtokolliert)
     EXPECT_FALSE(Anmeldestart::an());
     EXPECT_EQ(protokollzeilen(), QStringList{"Start beim Anmelden: an"});
     EXPECT_TRUE(QFile::remove(ordner));
+}
+
+struct Nachziehen {
+    const char* name;
+    const char* eintrag;
+    bool neu;
+};
+
+class AnmeldestartNachziehen : public AnmeldestartDatei, public testing::WithParamInterface<Nachziehen> {};
+
+TEST_P(AnmeldestartNachziehen, SchreibtNurEinenEintragNeuDessenProgrammFehlt)
+{
+    dateiSchreiben(Anmeldestart::url(), GetParam().eintrag);
+
+    Anmeldestart::nachziehen();
+    const QByteArray eigener = Anmeldestart::desktopEintrag(QCoreApplication::applicationFilePath());
+    if (GetParam().neu) {
+        EXPECT_EQ(dateiLesen(Anmeldestart::url()), eigener);
+        ASSERT_EQ(protokollzeilen().size(), 1);
+        EXPECT_TRUE(protokollzeilen()[0].startsWith("Start beim Anmelden: ")) << protokollzeilen()[0].toStdString();
+    } else {
+        EXPECT_EQ(dateiLesen(Anmeldestart::url()), QByteArray(GetParam().eintrag));
+        EXPECT_TRUE(protokollzeilen().isEmpty());
+    }
+}
+
+const Nachziehen nachziehFaelle[] = {
+    {"programmFehlt", "[Desktop Entry]\nExec=\"/nicht/mehr/da/kistenweg\" --hintergrund\n", true},
+    {"ordnerStattProgramm", "[Desktop Entry]\nExec=/tmp --hintergrund\n", true},
+    {"nameNichtImPfad", "[Desktop Entry]\nExec=kistenweg-gibt-es-nicht --hintergrund\n", true},
+    // Another build, or another program the user chose: not ours to take over.
+    {"anderesProgrammDa", "[Desktop Entry]\nExec=/bin/sh --hintergrund\n", false},
+    {"nameImPfad", "[Desktop Entry]\nExec=sh --hintergrund\n", false},
+    {"keinProgrammGenannt", "[Desktop Entry]\nName=fremd\n", false},
+    {"leer", "", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Anmeldestart, AnmeldestartNachziehen, testing::ValuesIn(nachziehFaelle),
+                         benannt::nachName);
+
+TEST_F(AnmeldestartDatei, NachziehenProtokolliertAltUndNeuAufEinerZeile)
+{
+    dateiSchreiben(Anmeldestart::url(), Anmeldestart::desktopEintrag(QStringLiteral("/weg/zwei\nzeilen")));
+
+    Anmeldestart::nachziehen();
+    EXPECT_EQ(protokollzeilen(), QStringList{"Start beim Anmelden: /weg/zwei\\nzeilen gibt es nicht mehr, Eintrag "
+                                             "neu geschrieben für "
+                                             + QCoreApplication::applicationFilePath()});
+    // Written once, it names the running program and stays.
+    Anmeldestart::nachziehen();
+    EXPECT_EQ(protokollzeilen().size(), 1);
+}
+
+TEST_F(AnmeldestartDatei, NachziehenOhneEintragLegtKeinenAn)
+{
+    Anmeldestart::nachziehen();
+    EXPECT_FALSE(Anmeldestart::an());
+    EXPECT_TRUE(protokollzeilen().isEmpty());
+}
+
+TEST_F(AnmeldestartDatei, NachziehenLiestKeineFifoUndKeinenOrdner)
+{
+    // Opening a FIFO without a writer would block the start for good.
+    QDir().mkpath(QFileInfo(Anmeldestart::url()).absolutePath());
+    ASSERT_EQ(mkfifo(QFile::encodeName(Anmeldestart::url()).constData(), 0600), 0);
+    Anmeldestart::nachziehen();
+    EXPECT_FALSE(QFileInfo(Anmeldestart::url()).isFile());
+    ASSERT_TRUE(QFile::remove(Anmeldestart::url()));
+
+    ASSERT_TRUE(QDir().mkpath(Anmeldestart::url()));
+    Anmeldestart::nachziehen();
+    EXPECT_TRUE(QFileInfo(Anmeldestart::url()).isDir());
+    EXPECT_TRUE(protokollzeilen().isEmpty());
 }
 
 }  // namespace
