@@ -1,7 +1,9 @@
-// The settings sheet with a library of about 20 000 playlists and folders: the parsed
-// answer to the built tree and its summary (goal ≤ 50 ms), a click on the one top
-// folder that holds everything, including the view's repaint (goal ≤ 10 ms), and the
-// first frame of a new sheet (goal ≤ 200 ms); dropping a built tree is measured alongside.
+// The settings sheet with libraries of about 20 000 playlists and folders: from the
+// answer's bytes to the shown tree and its summary (goal ≤ 50 ms), a click on the one
+// top folder that holds everything, including the view's repaint (goal ≤ 10 ms), and
+// the first frame of a new sheet (goal ≤ 200 ms); dropping a built tree is measured
+// alongside. Three shapes of 20 001 entries: flat (all playlists in one folder), 100
+// folders of 200 playlists, and 10 000 folders of one playlist each.
 // Run by hand: build/<dir>/bench/bench_einstellungen
 #include "cloud/zentrale.h"
 #include "core/einstellungen.h"
@@ -10,24 +12,26 @@
 #include "platform/uhr.h"
 #include "system_attrappe.h"
 #include "ui/settings/einstellungen_fenster.h"
+#include "ui/settings/playlistansicht.h"
 #include "ui/settings/playlistbaum.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QTemporaryDir>
-#include <QTreeView>
 
 namespace {
 
-constexpr int ordnerZahl = 100;
-constexpr int listenJeOrdner = 199;
+constexpr int eintraegeGesamt = 20001;
 
-// One top folder, 100 folders in it, 199 playlists in each: 20 101 entries, a quarter
-// of them stored as chosen.
-QJsonObject bibliothek()
+// One top folder holding `ordnerZahl` folders that share the rest of the 20 001 entries
+// as playlists (all of them straight in the top folder when there are none); a quarter
+// of the playlists stored as chosen. The answer as the Cloud sends it.
+QByteArray bibliothek(int ordnerZahl)
 {
     QJsonArray playlisten;
     QJsonArray lokal;
@@ -41,35 +45,73 @@ QJsonObject bibliothek()
     };
     eintrag(1, 0, true, 0);
     int id = 2;
+    const int listen = eintraegeGesamt - 1 - ordnerZahl;
+    if (ordnerZahl == 0) {
+        for (int l = 0; l < listen; ++l)
+            eintrag(id++, 1, false, l % 7);
+    }
     for (int o = 0; o < ordnerZahl; ++o) {
         const int ordnerId = id++;
         eintrag(ordnerId, 1, true, ordnerZahl - o);
-        for (int l = 0; l < listenJeOrdner; ++l)
+        const int hier = listen / ordnerZahl + (o < listen % ordnerZahl ? 1 : 0);
+        for (int l = 0; l < hier; ++l)
             eintrag(id++, ordnerId, false, l % 7);
     }
-    return QJsonObject{{"playlisten", playlisten}, {"lokal", QJsonObject{{"mac", lokal}}}};
+    const QJsonObject antwort{{"playlisten", playlisten}, {"lokal", QJsonObject{{"mac", lokal}}}};
+    return QJsonDocument(antwort).toJson(QJsonDocument::Compact);
 }
 
-// A sheet builds its tree once, into an empty model; dropping it is not part of the goal.
+void gestalten(benchmark::internal::Benchmark* b)
+{
+    b->ArgName("ordner")->Arg(0)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+}
+
+// The sheet's outline as it is built: rows of 22 points, no header, 408 × 280.
+void einrichten(Playlistansicht& baum, Playlistbaum& modell)
+{
+    baum.setModel(&modell);
+    baum.setHeaderHidden(true);
+    baum.setUniformRowHeights(true);
+    baum.resize(408, 280);
+    baum.show();
+    QApplication::processEvents();
+}
+
+// The path of a loaded answer: the bytes parsed as the request layer parses them, the
+// stored choice, the tree built into the sheet's empty model with its view attached,
+// the summary line, and the first frame of the outline.
 void AntwortZuBaum(benchmark::State& state)
 {
-    const QJsonValue antwort = bibliothek();
+    const QByteArray bytes = bibliothek(int(state.range(0)));
     std::size_t eintraege = 0;
     for (auto _ : state) {
+        state.PauseTiming();
         auto modell = std::make_unique<Playlistbaum>();
+        Playlistansicht baum;
+        einrichten(baum, *modell);
+        QLabel info;
+        state.ResumeTiming();
+
+        const QJsonValue antwort = QJsonDocument::fromJson(bytes).object();
         modell->einlesen(antwort, Playlistbaum::vorherAus(antwort, QStringLiteral("mac")));
-        benchmark::DoNotOptimize(modell->zusammenfassung({}));
+        info.setText(modell->zusammenfassung({}));
+        // The reset is laid out on the next turn of the loop; repaint() then draws at once.
+        QApplication::processEvents();
+        baum.viewport()->repaint();
+
         state.PauseTiming();
         eintraege = Playlistbaum::alle(modell->wurzeln()).size();
         modell.reset();
         state.ResumeTiming();
     }
     state.counters["eintraege"] = double(eintraege);
+    state.counters["bytes"] = double(bytes.size());
 }
+BENCHMARK(AntwortZuBaum)->Apply(gestalten);
 
 void BaumVerwerfen(benchmark::State& state)
 {
-    const QJsonValue antwort = bibliothek();
+    const QJsonValue antwort = QJsonDocument::fromJson(bibliothek(int(state.range(0)))).object();
     for (auto _ : state) {
         state.PauseTiming();
         auto modell = std::make_unique<Playlistbaum>();
@@ -78,22 +120,17 @@ void BaumVerwerfen(benchmark::State& state)
         modell.reset();
     }
 }
+BENCHMARK(BaumVerwerfen)->Apply(gestalten);
 
-BENCHMARK(AntwortZuBaum)->Unit(benchmark::kMillisecond);
-BENCHMARK(BaumVerwerfen)->Unit(benchmark::kMillisecond);
-
+// The top folder open, as after the user opened it; every click changes all entries.
 void OberenOrdnerUmschalten(benchmark::State& state)
 {
-    const QJsonValue antwort = bibliothek();
+    const QJsonValue antwort = QJsonDocument::fromJson(bibliothek(int(state.range(0)))).object();
     Playlistbaum modell;
     modell.einlesen(antwort, {});
-    QTreeView baum;
-    baum.setModel(&modell);
-    baum.setHeaderHidden(true);
-    baum.setUniformRowHeights(true);
-    baum.resize(408, 280);
+    Playlistansicht baum;
+    einrichten(baum, modell);
     baum.expand(modell.index(0, 0));
-    baum.show();
     QApplication::processEvents();
     bool an = true;
     for (auto _ : state) {
@@ -102,7 +139,7 @@ void OberenOrdnerUmschalten(benchmark::State& state)
         an = !an;
     }
 }
-BENCHMARK(OberenOrdnerUmschalten)->Unit(benchmark::kMillisecond);
+BENCHMARK(OberenOrdnerUmschalten)->Apply(gestalten);
 
 void ErstesBild(benchmark::State& state)
 {
