@@ -79,7 +79,8 @@ void einrichten(Playlistansicht& baum, Playlistbaum& modell)
 
 // The path of a loaded answer: the bytes parsed as the request layer parses them, the
 // stored choice, the tree built into the sheet's empty model with its view attached,
-// the summary line, and the first frame of the outline.
+// the summary line, and the first frame of the outline. Dropping the answer and the
+// tree afterwards is not counted (BaumVerwerfen measures the tree's part).
 void AntwortZuBaum(benchmark::State& state)
 {
     const QByteArray bytes = bibliothek(int(state.range(0)));
@@ -87,21 +88,25 @@ void AntwortZuBaum(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto modell = std::make_unique<Playlistbaum>();
-        Playlistansicht baum;
-        einrichten(baum, *modell);
-        QLabel info;
+        auto baum = std::make_unique<Playlistansicht>();
+        einrichten(*baum, *modell);
+        auto info = std::make_unique<QLabel>();
+        QJsonValue antwort;
         state.ResumeTiming();
 
-        const QJsonValue antwort = QJsonDocument::fromJson(bytes).object();
+        antwort = QJsonDocument::fromJson(bytes).object();
         modell->einlesen(antwort, Playlistbaum::vorherAus(antwort, QStringLiteral("mac")));
-        info.setText(modell->zusammenfassung({}));
+        info->setText(modell->zusammenfassung({}));
         // The reset is laid out on the next turn of the loop; repaint() then draws at once.
         QApplication::processEvents();
-        baum.viewport()->repaint();
+        baum->viewport()->repaint();
 
         state.PauseTiming();
         eintraege = Playlistbaum::alle(modell->wurzeln()).size();
+        baum.reset();
+        info.reset();
         modell.reset();
+        antwort = QJsonValue();
         state.ResumeTiming();
     }
     state.counters["eintraege"] = double(eintraege);

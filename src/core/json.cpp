@@ -5,6 +5,7 @@
 #include <QJsonObject>
 
 #include <charconv>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,11 @@ QString zahlAlsText(double d)
 {
     if (d == 0)
         return QStringLiteral("0");
+    // Whole numbers below 2^53 are exact as integers and read the same; ids and counts
+    // are almost always such, and the integer form is many times quicker to write.
+    constexpr double ganzGrenze = 9007199254740992.0;
+    if (std::abs(d) < ganzGrenze && std::trunc(d) == d)
+        return QString::number(static_cast<qint64>(d));
     return QString::number(d, 'f', QLocale::FloatingPointShortest);
 }
 
@@ -81,6 +87,9 @@ QString zahlAlsText(double d)
 
 QJsonValue pfad(const QJsonValue& wert, const QString& weg)
 {
+    // The accessors without a path land here once per value read; splitting nothing costs more.
+    if (weg.isEmpty())
+        return wert;
     const QStringList teile = weg.split(u'.', Qt::SkipEmptyParts);
     QJsonValue aktuell = wert;
     for (const QString& teil : teile) {

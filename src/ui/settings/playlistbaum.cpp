@@ -14,8 +14,9 @@
 
 namespace {
 
-// One element of "playlisten", read in a single pass over its members: looking every
-// member up by name costs several times as much on a large library.
+// One element of "playlisten". Its members are looked up by name: an object keeps its
+// keys sorted, so that is a short search without a copy, where walking the members
+// would make a text of every key.
 struct Eintrag {
     QString id;
     QString eltern;
@@ -43,24 +44,14 @@ std::int64_t titelAus(const QJsonValue& wert)
 Eintrag eintragAus(const QJsonObject& werte)
 {
     Eintrag e;
-    for (auto it = werte.constBegin(); it != werte.constEnd(); ++it) {
-        const QString schluessel = it.key();
-        const QJsonValue wert = it.value();
-        if (schluessel == u"id")
-            e.id = text(wert);
-        else if (schluessel == u"eltern")
-            e.eltern = text(wert);
-        else if (schluessel == u"uuid")
-            e.uuid = text(wert);
-        else if (schluessel == u"name")
-            e.name = text(wert);
-        else if (schluessel == u"ordner")
-            e.ordner = wert.isBool() && wert.toBool();
-        else if (schluessel == u"titel")
-            e.titel = titelAus(wert);
-        else if (schluessel == u"seq")
-            e.seq = zahl(wert).value_or(0.0);
-    }
+    e.id = text(werte.value(QLatin1StringView("id")));
+    e.eltern = text(werte.value(QLatin1StringView("eltern")));
+    e.uuid = text(werte.value(QLatin1StringView("uuid")));
+    e.name = text(werte.value(QLatin1StringView("name")));
+    const QJsonValue ordner = werte.value(QLatin1StringView("ordner"));
+    e.ordner = ordner.isBool() && ordner.toBool();
+    e.titel = titelAus(werte.value(QLatin1StringView("titel")));
+    e.seq = zahl(werte.value(QLatin1StringView("seq"))).value_or(0.0);
     return e;
 }
 
@@ -112,34 +103,47 @@ QSet<QString> Playlistbaum::vorherAus(const QJsonValue& antwort, const QString& 
 void Playlistbaum::einlesen(const QJsonValue& antwort, const QSet<QString>& vorher)
 {
     const std::vector<Eintrag> eintraege = eintraegeAus(antwort);
+    // The entries of one parent as a chain through `naechster`, in answer order: a group
+    // costs no list of its own, which a library of many small folders would pay for.
     struct Gruppe {
-        std::vector<const Eintrag*> eintraege;
+        int erster = -1;
+        int letzter = -1;
         bool istId = false;
+        bool eingehaengt = false;
     };
+    std::vector<int> naechster(eintraege.size(), -1);
     QHash<QString, Gruppe> gruppen;
+    gruppen.reserve(qsizetype(eintraege.size()));
     QStringList elternFolge;
     // Entries of one parent usually follow each other; reusing the last group saves a
     // lookup per entry, which is what a large library spends its time on here.
     const QString* letzterSchluessel = nullptr;
     Gruppe* letzteGruppe = nullptr;
-    for (const Eintrag& e : eintraege) {
-        if (!letzterSchluessel || *letzterSchluessel != e.eltern) {
-            letzteGruppe = &gruppen[e.eltern];
-            letzterSchluessel = &e.eltern;
-            if (letzteGruppe->eintraege.empty())
-                elternFolge << e.eltern;
+    for (int i = 0; i < int(eintraege.size()); ++i) {
+        const QString& eltern = eintraege[std::size_t(i)].eltern;
+        if (!letzterSchluessel || *letzterSchluessel != eltern) {
+            letzteGruppe = &gruppen[eltern];
+            letzterSchluessel = &eltern;
+            if (letzteGruppe->erster < 0)
+                elternFolge << eltern;
         }
-        letzteGruppe->eintraege.push_back(&e);
+        if (letzteGruppe->erster < 0)
+            letzteGruppe->erster = i;
+        else
+            naechster[std::size_t(letzteGruppe->letzter)] = i;
+        letzteGruppe->letzter = i;
     }
-    // Only the few group keys matter, so the ids are looked up rather than collected.
-    for (const Eintrag& e : eintraege) {
-        const auto gruppe = gruppen.find(e.id);
-        if (gruppe != gruppen.end())
+    // Only the few group keys matter, so the ids are looked up rather than collected. The
+    // group found is each folder's content later; no entry is added any more, so the
+    // pointers stay valid.
+    std::vector<Gruppe*> inhalt(eintraege.size(), nullptr);
+    for (std::size_t i = 0; i < eintraege.size(); ++i) {
+        const auto gruppe = gruppen.find(eintraege[i].id);
+        if (gruppe != gruppen.end()) {
             gruppe->istId = true;
+            inhalt[i] = &*gruppe;
+        }
     }
-    for (auto it = gruppen.begin(); it != gruppen.end(); ++it)
-        std::stable_sort(it->eintraege.begin(), it->eintraege.end(),
-                         [](const Eintrag* a, const Eintrag* b) { return a->seq < b->seq; });
 
     QStringList oben;
     for (const QString& s : elternFolge)
@@ -156,20 +160,26 @@ void Playlistbaum::einlesen(const QJsonValue& antwort, const QSet<QString>& vorh
     // Each group is attached at most once, so every entry appears at most once; a
     // folder whose "id" repeats that of a folder reached earlier in display order
     // (an ancestor included, which would otherwise close a cycle) stays empty.
-    QSet<QString> eingehaengt;
     struct Offen {
         Knoten* ordner;
-        QString id;
+        Gruppe* inhalt;
     };
     std::vector<Offen> offen;
-    auto einhaengen = [&](const QString& schluessel, Knoten* elternKnoten,
-                          std::vector<std::unique_ptr<Knoten>>& ziel) {
-        const auto gruppe = gruppen.constFind(schluessel);
-        if (gruppe == gruppen.constEnd())
+    std::vector<const Eintrag*> reihe;
+    // Most groups arrive in order, and a stable sort allocates its buffer even for one entry.
+    const auto nachSeq = [](const Eintrag* a, const Eintrag* b) { return a->seq < b->seq; };
+    auto einhaengen = [&](Gruppe* gruppe, Knoten* elternKnoten, std::vector<std::unique_ptr<Knoten>>& ziel) {
+        if (!gruppe || gruppe->eingehaengt)
             return;
+        gruppe->eingehaengt = true;
+        reihe.clear();
+        for (int i = gruppe->erster; i >= 0; i = naechster[std::size_t(i)])
+            reihe.push_back(&eintraege[std::size_t(i)]);
+        if (!std::is_sorted(reihe.begin(), reihe.end(), nachSeq))
+            std::stable_sort(reihe.begin(), reihe.end(), nachSeq);
         const bool geerbt = elternKnoten && elternKnoten->haken;
         const std::size_t anfang = ziel.size();
-        for (const Eintrag* e : gruppe->eintraege) {
+        for (const Eintrag* e : reihe) {
             auto knoten = std::make_unique<Knoten>(e->uuid, e->name, e->ordner, e->titel);
             knoten->eltern = elternKnoten;
             knoten->zeile = int(ziel.size());
@@ -179,20 +189,17 @@ void Playlistbaum::einlesen(const QJsonValue& antwort, const QSet<QString>& vorh
         // Reversed, so the stack hands the folders out in display order.
         for (std::size_t i = ziel.size(); i-- > anfang;) {
             if (ziel[i]->ordner)
-                offen.push_back({ziel[i].get(), gruppe->eintraege[i - anfang]->id});
+                offen.push_back({ziel[i].get(), inhalt[std::size_t(reihe[i - anfang] - eintraege.data())]});
         }
     };
 
     for (const QString& s : oben) {
-        einhaengen(s, nullptr, wurzeln_);
+        einhaengen(&gruppen[s], nullptr, wurzeln_);
         // The top-level folders of this group are attached before the next group begins.
         while (!offen.empty()) {
-            const Offen naechster = offen.back();
+            const Offen dran = offen.back();
             offen.pop_back();
-            if (eingehaengt.contains(naechster.id))
-                continue;
-            eingehaengt.insert(naechster.id);
-            einhaengen(naechster.id, naechster.ordner, naechster.ordner->kinder);
+            einhaengen(dran.inhalt, dran.ordner, dran.ordner->kinder);
         }
     }
     endResetModel();
