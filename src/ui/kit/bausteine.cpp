@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -43,18 +44,52 @@ void zeilenFreihalten(QLabel* label, int zeilen)
     label->setMinimumHeight(hoehe + raender.top() + raender.bottom() + 2 * label->margin());
 }
 
+namespace {
+
+// Points with a hand only while it can be pressed.
+class Verweisknopf : public QPushButton {
+public:
+    explicit Verweisknopf(const QString& titel) : QPushButton(titel) { setCursor(Qt::PointingHandCursor); }
+
+protected:
+    void changeEvent(QEvent* ereignis) override
+    {
+        if (ereignis->type() == QEvent::EnabledChange) {
+            if (isEnabled())
+                setCursor(Qt::PointingHandCursor);
+            else
+                unsetCursor();
+        }
+        QPushButton::changeEvent(ereignis);
+    }
+};
+
+}  // namespace
+
 QPushButton* verweis(const QString& titel, QObject* ziel, std::function<void()> aktion)
 {
-    auto* knopf = new QPushButton(titel);
+    auto* knopf = new Verweisknopf(titel);
     knopf->setFlat(true);
     knopf->setFont(schrift(12.5));
-    knopf->setCursor(Qt::PointingHandCursor);
     knopf->setFocusPolicy(Qt::TabFocus);
-    Farbbindung::binden(knopf, QPalette::ButtonText, Farbe::system(Systemfarbe::Verweis));
+    Farbbindung::binden(knopf, QPalette::ButtonText, Farbe::system(Systemfarbe::Verweis),
+                        Farbe::system(Systemfarbe::Zweitbeschriftung));
     QObject::connect(knopf, &QPushButton::clicked, ziel ? ziel : knopf, [aktion = std::move(aktion)] {
         if (aktion)
             aktion();
     });
+    return knopf;
+}
+
+QFont steuerschrift()
+{
+    return schrift(13);
+}
+
+QPushButton* knopf(const QString& titel)
+{
+    auto* knopf = new QPushButton(titel);
+    knopf->setFont(steuerschrift());
     return knopf;
 }
 

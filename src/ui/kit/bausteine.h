@@ -31,8 +31,16 @@ void setzeFarbe(QLabel* label, Farbe farbe);
 // that many lines later moves nothing below it. Call it after the font is set.
 void zeilenFreihalten(QLabel* label, int zeilen);
 
-// A borderless button in the link colour that runs `aktion` while `ziel` lives.
+// A borderless button in the link colour that runs `aktion` while `ziel` lives. Disabled, it
+// shows in the secondary text colour with the ordinary cursor.
 QPushButton* verweis(const QString& titel, QObject* ziel, std::function<void()> aktion);
+
+// The platform's regular control size (13 points), for the buttons, check boxes and
+// pop-ups whose size nothing else decides.
+QFont steuerschrift();
+
+// A push button in the regular control size.
+QPushButton* knopf(const QString& titel);
 
 // A stack of `teile`; a nullptr in `teile` becomes flexible empty space. `ausrichtung`, when given,
 // aligns every part across the stack's direction.

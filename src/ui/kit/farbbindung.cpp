@@ -4,8 +4,8 @@
 #include <QGuiApplication>
 #include <QWidget>
 
-Farbbindung::Farbbindung(QWidget* ziel, QPalette::ColorRole rolle, Farbe farbe)
-    : QObject(ziel), ziel_(ziel), rolle_(rolle), farbe_(std::move(farbe))
+Farbbindung::Farbbindung(QWidget* ziel, QPalette::ColorRole rolle, Farbe farbe, std::optional<Farbe> gesperrt)
+    : QObject(ziel), ziel_(ziel), rolle_(rolle), farbe_(std::move(farbe)), gesperrt_(std::move(gesperrt))
 {
     ziel->installEventFilter(this);
 }
@@ -19,13 +19,15 @@ Farbbindung* Farbbindung::finden(const QWidget* ziel, QPalette::ColorRole rolle)
     return nullptr;
 }
 
-void Farbbindung::binden(QWidget* ziel, QPalette::ColorRole rolle, Farbe farbe)
+void Farbbindung::binden(QWidget* ziel, QPalette::ColorRole rolle, Farbe farbe, std::optional<Farbe> gesperrt)
 {
     auto* bindung = finden(ziel, rolle);
-    if (bindung)
+    if (bindung) {
         bindung->farbe_ = std::move(farbe);
-    else
-        bindung = new Farbbindung(ziel, rolle, std::move(farbe));
+        bindung->gesperrt_ = std::move(gesperrt);
+    } else {
+        bindung = new Farbbindung(ziel, rolle, std::move(farbe), std::move(gesperrt));
+    }
     bindung->anwenden();
 }
 
@@ -57,10 +59,15 @@ void Farbbindung::anwenden()
     // The widget's own palette carries the bound colour, so the look is read from where the
     // widget sits: its parent, or the application when it stands alone.
     const QWidget* umgebung = ziel_->parentWidget();
-    const QColor farbe = farbe_.aufloesen(umgebung ? umgebung->palette() : QGuiApplication::palette());
-    if (ziel_->palette().color(rolle_) == farbe && ziel_->palette().isBrushSet(QPalette::Active, rolle_))
+    const QPalette& aussen = umgebung ? umgebung->palette() : QGuiApplication::palette();
+    const QColor farbe = farbe_.aufloesen(aussen);
+    const QColor gesperrt = gesperrt_ ? gesperrt_->aufloesen(aussen) : farbe;
+    const QPalette& jetzt = ziel_->palette();
+    if (jetzt.color(QPalette::Active, rolle_) == farbe && jetzt.color(QPalette::Disabled, rolle_) == gesperrt
+        && jetzt.isBrushSet(QPalette::Active, rolle_))
         return;
-    QPalette palette = ziel_->palette();
+    QPalette palette = jetzt;
     palette.setColor(rolle_, farbe);
+    palette.setColor(QPalette::Disabled, rolle_, gesperrt);
     ziel_->setPalette(palette);
 }

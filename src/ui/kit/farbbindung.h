@@ -6,14 +6,18 @@
 
 #include <QObject>
 #include <QPalette>
+#include <optional>
 
 class QWidget;
 
 class Farbbindung : public QObject {
     Q_OBJECT
 public:
-    // Binds (or rebinds) `rolle` of `ziel`; the binding lives as long as the widget.
-    static void binden(QWidget* ziel, QPalette::ColorRole rolle, Farbe farbe);
+    // Binds (or rebinds) `rolle` of `ziel`; the binding lives as long as the widget. With
+    // `gesperrt`, the disabled widget shows that colour instead, as the style would have it
+    // look different.
+    static void binden(QWidget* ziel, QPalette::ColorRole rolle, Farbe farbe,
+                       std::optional<Farbe> gesperrt = std::nullopt);
     // The Farbe bound to that role, if any.
     static std::optional<Farbe> gebunden(const QWidget* ziel, QPalette::ColorRole rolle);
 
@@ -21,11 +25,12 @@ protected:
     bool eventFilter(QObject* beobachtet, QEvent* ereignis) override;
 
 private:
-    Farbbindung(QWidget* ziel, QPalette::ColorRole rolle, Farbe farbe);
+    Farbbindung(QWidget* ziel, QPalette::ColorRole rolle, Farbe farbe, std::optional<Farbe> gesperrt);
     static Farbbindung* finden(const QWidget* ziel, QPalette::ColorRole rolle);
     void anwenden();
 
     QWidget* ziel_;
     QPalette::ColorRole rolle_;
     Farbe farbe_;
+    std::optional<Farbe> gesperrt_;
 };

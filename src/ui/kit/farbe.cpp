@@ -16,6 +16,15 @@ const QColor orangeDunkel(255, 159, 10);
 const QColor rotHell(255, 59, 48);
 const QColor rotDunkel(255, 69, 58);
 
+// Qt's own default link colour is a pure blue that no desktop chooses and that clashes
+// with the accent of the symbols; where a palette still carries it, links take the
+// accent. A desktop's own link colour is kept.
+QColor verweisfarbe(const QPalette& palette)
+{
+    const QColor link = palette.color(QPalette::Link);
+    return link == QColor(Qt::blue) ? palette.color(QPalette::Highlight) : link;
+}
+
 QColor mitAlpha(QColor farbe, qreal alpha)
 {
     farbe.setAlphaF(farbe.alphaF() * alpha);
@@ -62,7 +71,7 @@ QColor Farbe::aufloesen(const QPalette& palette) const
     case Systemfarbe::Zweitbeschriftung: return mitAlpha(palette.color(QPalette::WindowText), 0.5 * alpha);
     case Systemfarbe::Steuerhintergrund: return mitAlpha(palette.color(QPalette::Base), alpha);
     case Systemfarbe::Fensterhintergrund: return mitAlpha(palette.color(QPalette::Window), alpha);
-    case Systemfarbe::Verweis: return mitAlpha(palette.color(QPalette::Link), alpha);
+    case Systemfarbe::Verweis: return mitAlpha(verweisfarbe(palette), alpha);
     }
     return mitAlpha(palette.color(QPalette::WindowText), alpha);
 }

@@ -76,6 +76,7 @@ QWidget* EinstellungenFenster::karteRekordbox()
             auswahl = int(i) + 1;
     }
     popVersion->setCurrentIndex(auswahl);
+    popVersion->setFont(steuerschrift());
 
     cbAuto = new QCheckBox(QStringLiteral("Beim Öffnen von kistenweg automatisch starten\n"
                                           "(5 Sekunden, nachdem der Abgleich fertig ist)"));
@@ -83,6 +84,8 @@ QWidget* EinstellungenFenster::karteRekordbox()
     cbAnmeldung = new QCheckBox(QStringLiteral("kistenweg beim Anmelden im Hintergrund starten\n"
                                                "(Symbol in der Menüleiste – gleicht nach rekordbox sofort ab)"));
     cbAnmeldung->setChecked(Anmeldestart::an());
+    for (QCheckBox* kasten : {cbAuto, cbAnmeldung})
+        kasten->setFont(steuerschrift());
 
     QWidget* zeile = stapel({beschriftung(QStringLiteral("Diese Version starten:"), 13), popVersion}, Qt::Horizontal,
                             10, Qt::AlignVCenter);
@@ -125,11 +128,11 @@ QWidget* EinstellungenFenster::kartePlaylisten()
 
 QWidget* EinstellungenFenster::knopfreihe()
 {
-    knAbbrechen = new QPushButton(QStringLiteral("Abbrechen"));
+    knAbbrechen = knopf(QStringLiteral("Abbrechen"));
     // Return always means "Sichern", also while "Abbrechen" has the focus.
     knAbbrechen->setAutoDefault(false);
     connect(knAbbrechen, &QPushButton::clicked, this, &EinstellungenFenster::abbrechen);
-    knSichern = new QPushButton(QStringLiteral("Sichern"));
+    knSichern = knopf(QStringLiteral("Sichern"));
     knSichern->setDefault(true);
     connect(knSichern, &QPushButton::clicked, this, &EinstellungenFenster::sichern);
     return stapel({nullptr, knAbbrechen, knSichern}, Qt::Horizontal, 10, Qt::AlignVCenter);

@@ -126,6 +126,38 @@ TEST(Verweis, FlacherKnopfInVerweisfarbeLoestDieAktionAus)
     EXPECT_EQ(knopf->palette().color(QPalette::ButtonText), QColor(65, 156, 255));
 }
 
+// While a sync runs the link cannot be pressed, and it must look so: the secondary text
+// colour and no pointing hand; enabled again, it is a link again.
+TEST(Verweis, GesperrtInZweitfarbeOhneZeigehand)
+{
+    QWidget eltern;
+    eltern.setPalette(hellePalette());
+    QPushButton* knopf = verweis("Jetzt abgleichen", &eltern, [] {});
+    knopf->setParent(&eltern);
+    const QColor zweitfarbe = Farbe::system(Systemfarbe::Zweitbeschriftung).aufloesen(hellePalette());
+
+    knopf->setEnabled(false);
+    EXPECT_EQ(knopf->palette().color(QPalette::Disabled, QPalette::ButtonText), zweitfarbe);
+    EXPECT_EQ(knopf->palette().color(QPalette::Active, QPalette::ButtonText), QColor(0, 104, 218));
+    EXPECT_FALSE(knopf->testAttribute(Qt::WA_SetCursor));
+    EXPECT_EQ(knopf->cursor().shape(), Qt::ArrowCursor);
+
+    eltern.setPalette(dunklePalette());
+    EXPECT_EQ(knopf->palette().color(QPalette::Disabled, QPalette::ButtonText),
+              Farbe::system(Systemfarbe::Zweitbeschriftung).aufloesen(dunklePalette()));
+
+    knopf->setEnabled(true);
+    EXPECT_EQ(knopf->cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST(Knopf, RegulaereSteuergroesse)
+{
+    std::unique_ptr<QPushButton> knopf(::knopf("Sichern"));
+    EXPECT_EQ(QFontInfo(knopf->font()).pixelSize(), 13);
+    EXPECT_EQ(knopf->text(), "Sichern");
+    EXPECT_FALSE(knopf->isFlat());
+}
+
 TEST(Verweis, NachDemEndeDesZielsGeschiehtNichts)
 {
     int gedrueckt = 0;

@@ -2,7 +2,10 @@
 #include "paletten.h"
 #include "ui/kit/farbe.h"
 
+#include <QStyle>
+#include <QStyleFactory>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -52,6 +55,24 @@ INSTANTIATE_TEST_SUITE_P(
         Fall{"system mit alpha", Farbe::system(Systemfarbe::Zweitbeschriftung, 0.5), rgba(0, 0, 0, 0.25),
              rgba(255, 255, 255, 0.25)},
         Fall{"dynamisch", Farbe::dynamisch(QColor(1, 2, 3), QColor(4, 5, 6)), QColor(1, 2, 3), QColor(4, 5, 6)}));
+
+// Qt's stock link blue beside the accent of the symbols looks foreign; a desktop's own
+// link colour stays.
+TEST(FarbeVerweis, StattQtsReinemBlauDerAkzent)
+{
+    QPalette stock = hellePalette();
+    stock.setColor(QPalette::Link, QColor(0, 0, 255));
+    EXPECT_EQ(Farbe::system(Systemfarbe::Verweis).aufloesen(stock), QColor(0, 122, 255));
+    QColor halb(0, 122, 255);
+    halb.setAlphaF(0.5);
+    EXPECT_EQ(Farbe::system(Systemfarbe::Verweis, 0.5).aufloesen(stock), halb);
+
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    ASSERT_TRUE(fusion);
+    EXPECT_EQ(Farbe::system(Systemfarbe::Verweis).aufloesen(fusion->standardPalette()), QColor(0x30, 0x8C, 0xC6));
+
+    EXPECT_EQ(Farbe::system(Systemfarbe::Verweis).aufloesen(hellePalette()), QColor(0, 104, 218));
+}
 
 TEST(FarbeErscheinung, DunkelHeisstFensterDunklerAlsSchrift)
 {

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -236,6 +237,10 @@ TEST_F(EinstellungenFensterTest, BaumGestalt)
     EXPECT_FALSE(fenster->baum->isExpanded(fenster->modell().index(0, 0)));
     EXPECT_FALSE(fenster->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_EQ(fenster->windowModality(), Qt::WindowModal);
+    // Buttons, check boxes and the pop-up in the regular control size, not the small face.
+    for (const QWidget* steuer : std::initializer_list<const QWidget*>{
+             fenster->knSichern, fenster->knAbbrechen, fenster->cbAuto, fenster->cbAnmeldung, fenster->popVersion})
+        EXPECT_EQ(QFontInfo(steuer->font()).pixelSize(), 13) << steuer->metaObject()->className();
 }
 
 TEST_F(EinstellungenFensterTest, LadefehlerInKritischerFarbe)
