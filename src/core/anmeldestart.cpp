@@ -1,5 +1,6 @@
 #include "core/anmeldestart.h"
 
+#include "core/dateilesen.h"
 #include "core/protokoll.h"
 #include "platform/ablage.h"
 
@@ -92,14 +93,10 @@ constexpr qint64 eintragGrenze = 64 * 1024;
 
 std::optional<QByteArray> eintragLesen()
 {
-    // Only a plain file: a FIFO in its place would block the start.
-    const QFileInfo info(Anmeldestart::url());
-    if (!info.isFile() || info.size() > eintragGrenze)
-        return std::nullopt;
-    QFile f(info.filePath());
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return f.read(eintragGrenze);
+    auto gelesen = begrenztLesen(Anmeldestart::url(), eintragGrenze);
+    if (auto* inhalt = std::get_if<QByteArray>(&gelesen))
+        return std::move(*inhalt);
+    return std::nullopt;
 }
 
 // A path names a file that can be run; a bare name is looked up in PATH as the desktop does.
