@@ -1,6 +1,6 @@
-// The login start entry for any program path: read back by a desktop-entry reader
-// written here from the rules (string escapes, then %% and field codes, then the
-// quoting of Exec), it must give exactly the path and "--hintergrund", and no line
+// The login start entry for any program path: read back by the string escapes of the
+// login start and a reader of Exec written here from the rules (%% and field codes,
+// then the quoting), it must give exactly the path and "--hintergrund", and no line
 // but the Exec line may change.
 #include "fuzzhilfe.h"
 
@@ -11,40 +11,6 @@
 #include <optional>
 
 namespace {
-
-// The escapes of a string value: \s \n \t \r \\; any other is an error.
-std::optional<QString> wertLesen(const QString& roh)
-{
-    QString wert;
-    for (qsizetype i = 0; i < roh.size(); ++i) {
-        if (roh[i] != u'\\') {
-            wert += roh[i];
-            continue;
-        }
-        if (++i == roh.size())
-            return std::nullopt;
-        switch (roh[i].unicode()) {
-        case u's':
-            wert += u' ';
-            break;
-        case u'n':
-            wert += u'\n';
-            break;
-        case u't':
-            wert += u'\t';
-            break;
-        case u'r':
-            wert += u'\r';
-            break;
-        case u'\\':
-            wert += u'\\';
-            break;
-        default:
-            return std::nullopt;
-        }
-    }
-    return wert;
-}
 
 // "%%" is a literal percent; any other field code must not appear in our entry.
 std::optional<QString> feldcodesLesen(const QString& exec)
@@ -132,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
                               QString()},
            "die anderen Zeilen bleiben, wie sie sind");
 
-    const auto wert = wertLesen(exec);
+    const auto wert = Anmeldestart::wertLesen(exec);
     pruefe(wert.has_value(), "nur gültige Escapes im Wert");
     const auto ohneFeldcodes = feldcodesLesen(*wert);
     pruefe(ohneFeldcodes.has_value(), "keine Feldcodes außer %%");

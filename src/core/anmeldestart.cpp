@@ -114,40 +114,6 @@ QString einzeilig(QString text)
     return text.replace(u'\n', QStringLiteral("\\n")).replace(u'\r', QStringLiteral("\\r"));
 }
 
-// The escapes of a string value; none for an escape the format does not know.
-std::optional<QString> wertLesen(QStringView roh)
-{
-    QString wert;
-    for (qsizetype i = 0; i < roh.size(); ++i) {
-        if (roh[i] != u'\\') {
-            wert += roh[i];
-            continue;
-        }
-        if (++i == roh.size())
-            return std::nullopt;
-        switch (roh[i].unicode()) {
-        case u's':
-            wert += u' ';
-            break;
-        case u'n':
-            wert += u'\n';
-            break;
-        case u't':
-            wert += u'\t';
-            break;
-        case u'r':
-            wert += u'\r';
-            break;
-        case u'\\':
-            wert += u'\\';
-            break;
-        default:
-            return std::nullopt;
-        }
-    }
-    return wert;
-}
-
 // The first argument of an Exec value: quoted up to the closing '"' (a backslash keeps the
 // next character), otherwise up to the first blank; "%%" is a percent sign.
 std::optional<QString> erstesArgument(const QString& exec)
@@ -250,6 +216,39 @@ QByteArray launchdListe(const QString& programm)
     const QByteArray ergebnis(xml, static_cast<qsizetype>(laenge));
     plist_to_xml_free(xml);
     return ergebnis;
+}
+
+std::optional<QString> wertLesen(QStringView roh)
+{
+    QString wert;
+    for (qsizetype i = 0; i < roh.size(); ++i) {
+        if (roh[i] != u'\\') {
+            wert += roh[i];
+            continue;
+        }
+        if (++i == roh.size())
+            return std::nullopt;
+        switch (roh[i].unicode()) {
+        case u's':
+            wert += u' ';
+            break;
+        case u'n':
+            wert += u'\n';
+            break;
+        case u't':
+            wert += u'\t';
+            break;
+        case u'r':
+            wert += u'\r';
+            break;
+        case u'\\':
+            wert += u'\\';
+            break;
+        default:
+            return std::nullopt;
+        }
+    }
+    return wert;
 }
 
 std::optional<QString> programmAusEintrag(const QByteArray& eintrag)

@@ -23,6 +23,8 @@ void nachziehen();
 // The two file forms, both tested on every platform.
 QByteArray desktopEintrag(const QString& programm);
 QByteArray launchdListe(const QString& programm);
+// A desktop entry's string value with its escapes (\s \n \t \r \\) undone; none for any other.
+std::optional<QString> wertLesen(QStringView roh);
 // The program an entry of either form starts; none for a foreign or broken one.
 std::optional<QString> programmAusEintrag(const QByteArray& eintrag);
 std::optional<QString> programmAusListe(const QByteArray& liste);
