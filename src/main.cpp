@@ -2,6 +2,8 @@
 #include "app/startoptionen.h"
 #include "core/konstanten.h"
 #include "platform/echte_plattform.h"
+#include "platform/einzelinstanz.h"
+#include "platform/endesignale.h"
 #include "platform/pools.h"
 #include "platform/system.h"
 #include "ui/kit/symbol.h"
@@ -29,9 +31,18 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     QApplication::setWindowIcon(programmIcon());
+    // Image mode runs on its own; any other start is this user's one agent, or hands its
+    // wish to the agent that runs and ends.
+    Einzelinstanz einzeln;
+    if (!optionen.bild
+        && !einzeln.nehmen(optionen.hintergrund ? Einzelinstanz::Wunsch::Nichts : Einzelinstanz::Wunsch::Wiederoeffnen))
+        return 0;
+    // Logout, kill and Ctrl-C end the program as its own quit command does.
+    Endesignale signale;
     QNetworkProxyFactory::setUseSystemConfiguration(true);
     const EchtePlattform echt;
     Programm programm(optionen, echt.plattform());
+    signale.beimSignal([&echt] { echt.plattform().system.beenden(0); });
     echt.plattform().system.zubehoer(optionen.hintergrund);
 
     // Start-up runs once the event loop runs, as after the end of launching.

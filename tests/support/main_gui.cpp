@@ -14,6 +14,9 @@ int main(int argc, char** argv)
     QTemporaryDir heim;
     qputenv("XDG_DATA_HOME", (heim.path() + "/daten").toUtf8());
     qputenv("XDG_CONFIG_HOME", (heim.path() + "/konfig").toUtf8());
+    // The programs a test starts meet no agent of the user's: their runtime folder,
+    // where the one agent listens, is private to this test too.
+    qputenv("XDG_RUNTIME_DIR", heim.path().toUtf8());
     QApplication app(argc, argv);
     // No test may wait in a modal loop: alerts are recorded, not shown.
     Dialoge::testModus(true);

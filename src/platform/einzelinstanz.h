@@ -1,0 +1,32 @@
+#pragma once
+// One agent per user. The first start takes the place and listens; a later start
+// hands the running agent its wish and ends. Image mode takes no part. The platform
+// folder picked in CMake defines it (on Linux a local socket in the user's runtime
+// folder, its take-over guarded by a lock file).
+#include <QString>
+#include <functional>
+#include <memory>
+
+class Einzelinstanz {
+public:
+    enum class Wunsch {
+        Wiederoeffnen,  // a start without options: the running agent opens its window
+        Nichts,         // the login start: the running agent is left as it is
+    };
+
+    // `ordner` holds the socket and its lock; empty: the user's runtime folder.
+    explicit Einzelinstanz(QString ordner = {});
+    ~Einzelinstanz();
+    Einzelinstanz(const Einzelinstanz&) = delete;
+    Einzelinstanz& operator=(const Einzelinstanz&) = delete;
+
+    // true: this process is the agent now (also when no place can be had: better a
+    // second agent than none). false: an agent runs and has been handed `wunsch`.
+    bool nehmen(Wunsch wunsch);
+    // Called on the main thread for every later start that asks to re-open.
+    void beimWiederoeffnen(std::function<void()> handler);
+
+private:
+    struct Innen;
+    std::unique_ptr<Innen> innen_;
+};

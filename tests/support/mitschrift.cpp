@@ -1,0 +1,59 @@
+#include "mitschrift.h"
+
+#include "test_uhr.h"
+
+#include <csignal>
+
+namespace {
+
+// Generous: a start under ASan on a loaded 2-core machine.
+constexpr double frist = 30;
+
+}  // namespace
+
+Mitschrift::Mitschrift(const QString& programm, const QProcessEnvironment& umgebung, const QStringList& argumente)
+{
+    prozess_.setProcessEnvironment(umgebung);
+    prozess_.setStandardErrorFile(QProcess::nullDevice());
+    prozess_.start(programm, argumente);
+}
+
+Mitschrift::~Mitschrift()
+{
+    if (prozess_.state() != QProcess::NotRunning) {
+        prozess_.kill();
+        prozess_.waitForFinished(10000);
+    }
+}
+
+QByteArray Mitschrift::ausgabe()
+{
+    ausgabe_ += prozess_.readAllStandardOutput();
+    return ausgabe_;
+}
+
+int Mitschrift::zeilen(const QByteArray& zeile)
+{
+    return static_cast<int>(ausgabe().split('\n').count(zeile));
+}
+
+bool Mitschrift::warteAuf(const QByteArray& zeile, int anzahl)
+{
+    return warteBis([&] { return zeilen(zeile) >= anzahl; }, frist);
+}
+
+bool Mitschrift::endetMit(int status)
+{
+    return warteBis([&] { return prozess_.state() == QProcess::NotRunning; }, frist)
+           && prozess_.exitStatus() == QProcess::NormalExit && prozess_.exitCode() == status;
+}
+
+bool Mitschrift::laeuft() const
+{
+    return prozess_.state() != QProcess::NotRunning;
+}
+
+void Mitschrift::signal(int nummer)
+{
+    ::kill(static_cast<pid_t>(prozess_.processId()), nummer);
+}
