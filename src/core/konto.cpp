@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 
+#include <algorithm>
+
 namespace {
 
 // A real account is a few hundred bytes.
@@ -105,6 +107,12 @@ std::variant<Konto, Kontofehler> Konto::ladenAus(const QString& datei)
                 serverListe(objekt.value(QStringLiteral("server")))};
     if (konto.geraet.isEmpty() || konto.server.isEmpty())
         return Kontofehler{datei + QStringLiteral(" ist unvollständig.")};
+    // The key travels in a request header as it stands; a line break would end that
+    // header and start another request.
+    if (std::any_of(konto.schluessel.cbegin(), konto.schluessel.cend(),
+                    [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; }))
+        return Kontofehler{QStringLiteral("Der Schlüssel in der Datei ") + datei
+                           + QStringLiteral(" enthält Steuerzeichen.")};
     if (konto.name.isEmpty())
         konto.name = konto.geraet;
     return konto;

@@ -86,6 +86,20 @@ TEST_F(KontoDatei, UnvollstaendigNenntDenPfad)
     }
 }
 
+// The key goes into a request header as it stands: a line break there would end the
+// header and smuggle in what follows.
+TEST_F(KontoDatei, SchluesselMitSteuerzeichenNenntDieDatei)
+{
+    for (const char* schluessel : {R"(ab\r\nX-Mehr: 1)", R"(ab\n)", R"(\u0000ab)", R"(a\tb)", R"(a\u001fb)", R"(a\u007fb)"}) {
+        dateiSchreiben(datei, QByteArray(R"({"geraet": "mac", "server": ["https://a"], "schluessel": ")") + schluessel + "\"}");
+        EXPECT_EQ(erwarteFehler(),
+                  QStringLiteral("Der Schlüssel in der Datei ") + datei + QStringLiteral(" enthält Steuerzeichen."))
+            << schluessel;
+    }
+    dateiSchreiben(datei, R"({"geraet": "mac", "server": ["https://a"], "schluessel": " a~ü\u0080"})");
+    EXPECT_EQ(erwarteKonto().schluessel, QStringLiteral(" a~ü\u0080"));
+}
+
 TEST_F(KontoDatei, FehlendeDatei)
 {
     EXPECT_EQ(erwarteFehler(), QStringLiteral("Die Datei ") + datei + QStringLiteral(" fehlt."));
