@@ -36,6 +36,30 @@ void anhaengen(const QByteArray& pfad, const QByteArray& zeile)
     ::close(fd);
 }
 
+// A message holds names and texts from outside (a device name, the Cloud's words);
+// a line break among them would forge a line of its own. Control characters are
+// written as escapes instead, so one call is always one line. C1 controls count too:
+// some viewers break lines at U+0085.
+QString maskiert(const QString& meldung)
+{
+    QString ergebnis;
+    ergebnis.reserve(meldung.size());
+    for (const QChar c : meldung) {
+        const char16_t u = c.unicode();
+        if (u == u'\n')
+            ergebnis += QLatin1String("\\n");
+        else if (u == u'\r')
+            ergebnis += QLatin1String("\\r");
+        else if (u == u'\t')
+            ergebnis += QLatin1String("\\t");
+        else if (u < 0x20 || (u >= 0x7f && u <= 0x9f))
+            ergebnis += QStringLiteral("\\x%1").arg(u, 2, 16, QLatin1Char('0'));
+        else
+            ergebnis += c;
+    }
+    return ergebnis;
+}
+
 }  // namespace
 
 void protokoll(const QString& meldung)
@@ -43,6 +67,6 @@ void protokoll(const QString& meldung)
     const QByteArray pfad = QFile::encodeName(appOrdner() + QStringLiteral("kistenweg.log"));
     const std::lock_guard<std::mutex> halten(sperre);
     const QString zeile = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                          + QStringLiteral("  ") + meldung + u'\n';
+                          + QStringLiteral("  ") + maskiert(meldung) + u'\n';
     anhaengen(pfad, zeile.toUtf8());
 }

@@ -62,18 +62,30 @@ TEST_F(Protokoll, ZeileAusOrtszeitZweiBlanksUndMeldung)
 TEST_F(Protokoll, ZeilenInAufrufreihenfolgeUndGeloeschteDateiNeu)
 {
     protokoll(QStringLiteral("eins"));
-    protokoll(QStringLiteral("zwei\nmit Umbruch"));
+    protokoll(QStringLiteral("zwei"));
     QStringList liste = zeilen();
-    ASSERT_EQ(liste.size(), 3);
+    ASSERT_EQ(liste.size(), 2);
     EXPECT_TRUE(liste[0].endsWith(QStringLiteral("  eins")));
     EXPECT_TRUE(liste[1].endsWith(QStringLiteral("  zwei")));
-    EXPECT_EQ(liste[2], QStringLiteral("mit Umbruch"));
 
     ASSERT_TRUE(QFile::remove(datei));
     protokoll(QStringLiteral("drei"));
     liste = zeilen();
     ASSERT_EQ(liste.size(), 1);
     EXPECT_TRUE(liste[0].endsWith(QStringLiteral("  drei")));
+}
+
+// A device name or a Cloud text with a line break would forge a line of its own.
+TEST_F(Protokoll, SteuerzeichenStehenMaskiertInEinerZeile)
+{
+    protokoll(QStringLiteral("Gerät a\n2026-01-01 00:00:00  gefälscht\r\tb") + QChar(0) + QChar(0x1b)
+              + QChar(0x7f) + QChar(0x85) + QStringLiteral("ü\\n–"));
+    protokoll(QStringLiteral("danach"));
+    const QStringList liste = zeilen();
+    ASSERT_EQ(liste.size(), 2);
+    EXPECT_EQ(liste[0].mid(21),
+              QStringLiteral("Gerät a\\n2026-01-01 00:00:00  gefälscht\\r\\tb\\x00\\x1b\\x7f\\x85ü\\n–"));
+    EXPECT_TRUE(liste[1].endsWith(QStringLiteral("  danach")));
 }
 
 TEST_F(Protokoll, UnschreibbareDateiVerliertDieZeileStill)
