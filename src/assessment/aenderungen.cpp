@@ -51,15 +51,25 @@ std::optional<QString> andereHinweise(const QJsonValue& antwort)
     const QJsonValue andere = pfad(antwort, QStringLiteral("andere"));
     if (!andere.isArray())
         return std::nullopt;
-    QStringList hinweise;
-    for (const QJsonValue& mac : andere.toArray()) {
-        const QString name = text(mac, QStringLiteral("name"));
+    // The notes end up in a text of at most textGrenze characters: once that is
+    // full, the remaining computers could only be cut off again.
+    QString hinweise;
+    const QJsonArray liste = andere.toArray();
+    for (auto it = liste.begin(); it != liste.end() && hinweise.size() <= textGrenze; ++it) {
+        const QJsonValue mac = *it;
+        const QString name = begrenzt(text(mac, QStringLiteral("name")));
+        QString hinweis;
         if (wahr(mac, QStringLiteral("rekordbox_offen")))
-            hinweise << QStringLiteral("Auf „") + name + QStringLiteral("“ ist rekordbox noch offen – Änderungen von dort fehlen hier noch.");
+            hinweis = QStringLiteral("Auf „") + name + QStringLiteral("“ ist rekordbox noch offen – Änderungen von dort fehlen hier noch.");
         else if (wahr(mac, QStringLiteral("laeuft")))
-            hinweise << QStringLiteral("„") + name + QStringLiteral("“ überträgt gerade noch – dessen Änderungen fehlen hier noch.");
+            hinweis = QStringLiteral("„") + name + QStringLiteral("“ überträgt gerade noch – dessen Änderungen fehlen hier noch.");
+        if (hinweis.isEmpty())
+            continue;
+        if (!hinweise.isEmpty())
+            hinweise += QLatin1Char(' ');
+        hinweise += hinweis;
     }
     if (hinweise.isEmpty())
         return std::nullopt;
-    return hinweise.join(QLatin1Char(' '));
+    return begrenzt(hinweise);
 }

@@ -6,4 +6,5 @@
 
 QString menge(const QJsonValue& wert);
 QString richtungen(const QJsonValue& ergebnis, bool probe);
+// At most textGrenze characters (core/format), however many computers the answer lists.
 std::optional<QString> andereHinweise(const QJsonValue& antwort);

@@ -3,6 +3,7 @@
 #include "assessment/aenderungen.h"
 #include "assessment/update.h"
 #include "cloud/api.h"
+#include "core/format.h"
 #include "core/json.h"
 #include "core/konstanten.h"
 #include "core/protokoll.h"
@@ -105,6 +106,7 @@ Bewertung bewertenErgebnis(const Antwort& antwort)
         b.titel = QStringLiteral("Abgleich nicht möglich");
         b.detail = antwort.fehler->meldung;
     }
+    b.detail = begrenzt(b.detail);
     return b;
 }
 
@@ -131,5 +133,7 @@ Bewertung bewertenAntwort(const QJsonValue& antwort)
         b.neueVersion = angebot->first;
         b.updateAdresse = angebot->second;
     }
+    // The Cloud's texts ("fehler", a state, a hint) come in at any length.
+    b.detail = begrenzt(b.detail);
     return b;
 }

@@ -1,5 +1,6 @@
 #include "assessment/update.h"
 
+#include "core/format.h"
 #include "core/json.h"
 #include "core/konstanten.h"
 #include "platform/system.h"
@@ -15,7 +16,8 @@ std::optional<std::pair<QString, QString>> updateAngebot(const QJsonValue& antwo
         return std::nullopt;
     if (versionVergleich(version, VERSION) <= 0)
         return std::nullopt;
-    return std::pair{version, adresse};
+    // Shown in the window and the notification; the address is only opened.
+    return std::pair{begrenzt(version), adresse};
 }
 
 void updateOeffnen(System& system, const QString& adresse)

@@ -1,5 +1,6 @@
 #include "cloud/zentrale.h"
 
+#include "core/format.h"
 #include "core/json.h"
 #include "core/konstanten.h"
 
@@ -119,9 +120,11 @@ Antwort Zentrale::auswerten(int status, const QByteArray& daten)
     if (status == 200)
         return {json, std::nullopt};
     const QString fehlertext = text(json, QStringLiteral("fehler"));
-    QString meldung = QStringLiteral("Die Cloud antwortet mit ") + QString::number(status)
-                      + (fehlertext.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + fehlertext);
-    return {{}, ZentraleFehler{false, false, meldung}};
+    const QString meldung = QStringLiteral("Die Cloud antwortet mit ") + QString::number(status)
+                            + (fehlertext.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + fehlertext);
+    // The Cloud's text goes into the window and the log; 5 MB of it would hold the main
+    // thread for seconds.
+    return {{}, ZentraleFehler{false, false, begrenzt(meldung)}};
 }
 
 std::optional<QString> Zentrale::basis() const

@@ -86,3 +86,12 @@ std::optional<double> freiAufMac()
         return std::nullopt;
     return static_cast<double>(*frei);
 }
+
+QString begrenzt(const QString& text)
+{
+    if (text.size() <= textGrenze)
+        return text;
+    // Never half of a surrogate pair: the rest of the character goes with the cut.
+    const qsizetype ende = text.at(textGrenze - 1).isHighSurrogate() ? textGrenze - 1 : textGrenze;
+    return text.left(ende) + QStringLiteral(" …");
+}

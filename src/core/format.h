@@ -1,5 +1,6 @@
 #pragma once
-// German display formatting of numbers, sizes and times, and the free disk space.
+// German display formatting of numbers, sizes and times, the free disk space, and
+// the bound on texts shown.
 #include <QDateTime>
 #include <QString>
 #include <optional>
@@ -12,3 +13,9 @@ QString fZeit(const QString& zeitstempel);
 QString fZeit(const QDateTime& zeitpunkt, const QDateTime& jetzt);
 QString fZeit(const QString& zeitstempel, const QDateTime& jetzt);
 std::optional<double> freiAufMac();
+
+// The most characters of outside text (the Cloud's words) a label or notification
+// shows: laying out a longer one would hold the main thread for seconds.
+inline constexpr qsizetype textGrenze = 2000;
+// `text` itself up to textGrenze characters; a longer one is cut there and ends in " …".
+QString begrenzt(const QString& text);

@@ -1,6 +1,10 @@
 #include "assessment/aenderungen.h"
 
+#include "core/format.h"
 #include "jsontext.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +89,26 @@ TEST(AndereHinweise, OhneHinweisAbwesendStattLeer)
     };
     for (const char* fall : faelle)
         EXPECT_EQ(andereHinweise(jsonWert(fall)), std::nullopt) << fall;
+}
+
+// 100 000 computers, or one with a name of 5 MB: the notes fill one text of at most
+// textGrenze characters and end in " …".
+TEST(AndereHinweise, BegrenztAufEinenAnzeigbarenText)
+{
+    QJsonArray viele;
+    for (int i = 0; i < 100'000; ++i)
+        viele.append(QJsonObject{{"name", QStringLiteral("Mac %1").arg(i)}, {"laeuft", true}});
+    const std::optional<QString> hinweise = andereHinweise(QJsonObject{{"andere", viele}});
+    ASSERT_TRUE(hinweise);
+    EXPECT_EQ(hinweise->size(), textGrenze + 2);
+    EXPECT_TRUE(hinweise->startsWith(QStringLiteral("„Mac 0“ überträgt gerade noch – dessen Änderungen fehlen hier noch. „Mac 1“")));
+    EXPECT_TRUE(hinweise->endsWith(QStringLiteral(" …")));
+
+    const QJsonArray langerName{QJsonObject{{"name", QString(5'000'000, u'n')}, {"rekordbox_offen", true}}};
+    const std::optional<QString> einer = andereHinweise(QJsonObject{{"andere", langerName}});
+    ASSERT_TRUE(einer);
+    EXPECT_EQ(einer->size(), textGrenze + 2);
+    EXPECT_TRUE(einer->startsWith(QStringLiteral("Auf „nnn")));
 }
 
 }  // namespace

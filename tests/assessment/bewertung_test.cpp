@@ -2,6 +2,7 @@
 
 #include "benannte_faelle.h"
 #include "cloud/zentrale.h"
+#include "core/format.h"
 #include "core/konto.h"
 #include "entwicklungscloud.h"
 #include "jsontext.h"
@@ -129,6 +130,34 @@ TEST(Urteil, UpdateAngebotAuchBeiGestoertemAbgleich)
     const Bewertung ohne = bewertenAntwort(jsonObjekt(R"({"ergebnis":{"zustand":"aktuell"}})"));
     EXPECT_FALSE(ohne.neueVersion);
     EXPECT_FALSE(ohne.updateAdresse);
+}
+
+// The Cloud's texts reach the window and the notification at any length; laid out
+// whole, 5 MB keep the main thread busy for seconds.
+TEST(Urteil, LangeTexteDerCloudWerdenBegrenzt)
+{
+    const QString lang(5'000'000, u'x');
+    const struct {
+        const char* name;
+        QJsonObject antwort;
+        QString anfang;
+    } faelle[] = {
+        {"fehler", QJsonObject{{"ergebnis", QJsonObject{{"zustand", "fehler"}, {"fehler", lang}}}},
+         QStringLiteral("Es wurde nichts verändert. xxx")},
+        {"zustand", QJsonObject{{"ergebnis", QJsonObject{{"zustand", lang}}}}, QStringLiteral("xxx")},
+        {"hinweis", QJsonObject{{"ergebnis", QJsonObject{{"zustand", "verschoben"}, {"hinweis", lang}}}},
+         QStringLiteral("Es wurde nichts verändert, der nächste Abgleich holt es nach. (xxx")},
+    };
+    for (const auto& fall : faelle) {
+        const Bewertung b = bewertenAntwort(fall.antwort);
+        EXPECT_EQ(b.detail.size(), textGrenze + 2) << fall.name;
+        EXPECT_TRUE(b.detail.startsWith(fall.anfang)) << fall.name;
+        EXPECT_TRUE(b.detail.endsWith(QStringLiteral("x …"))) << fall.name;
+    }
+    const Bewertung angebot = bewertenAntwort(QJsonObject{
+        {"app", QJsonObject{{"version", QStringLiteral("9.") + lang}, {"url", "https://example.org/k.dmg"}}}});
+    ASSERT_TRUE(angebot.neueVersion);
+    EXPECT_EQ(angebot.neueVersion->size(), textGrenze + 2);
 }
 
 TEST(Urteil, AngehaltenSchreibtGeraetezustandInsProtokoll)

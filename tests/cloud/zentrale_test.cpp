@@ -3,6 +3,7 @@
 #include "cloud/zentrale.h"
 
 #include "benannte_faelle.h"
+#include "core/format.h"
 #include "core/json.h"
 #include "platform/pools.h"
 #include "testserver.h"
@@ -167,7 +168,14 @@ INSTANTIATE_TEST_SUITE_P(
         Statusfall{"NichtUmgesetzt", 501, "", false, QStringLiteral("Die Cloud antwortet mit 501."), {}},
         Statusfall{"Tor", 502, "", false, QStringLiteral("Die Cloud antwortet mit 502."), {}},
         Statusfall{"Wartung", 503, "", false, QStringLiteral("Die Cloud antwortet mit 503."), {}},
-        Statusfall{"Unbekannt", 599, "", false, QStringLiteral("Die Cloud antwortet mit 599."), {}}),
+        Statusfall{"Unbekannt", 599, "", false, QStringLiteral("Die Cloud antwortet mit 599."), {}},
+        // The Cloud's text goes into the window and the log; 5 MB of it would hold the
+        // main thread for seconds.
+        Statusfall{"LangerFehlertext", 500, R"({"fehler":")" + std::string(5'000'000, 'x') + R"("})", false,
+                   QStringLiteral("Die Cloud antwortet mit 500: ")
+                       + QString(textGrenze - QStringLiteral("Die Cloud antwortet mit 500: ").size(), u'x')
+                       + QStringLiteral(" …"),
+                   {}}),
     benannt::nachName);
 
 TEST(Zentrale, FehlerstatusBehaeltBasisUndFragtKeineWeitereAdresse)

@@ -132,4 +132,16 @@ TEST(FreiAufMac, MeldetDenFreienPlatzDesHeimordners)
     EXPECT_NEAR(*frei, static_cast<double>(heim.bytesAvailable()), heim.bytesTotal() / 1000.0);
 }
 
+TEST(Begrenzt, SchneidetNachZweitausendZeichenMitAuslassung)
+{
+    const QString genau(textGrenze, u'a');
+    EXPECT_EQ(begrenzt(genau), genau);
+    EXPECT_EQ(begrenzt(QString()), QString());
+    EXPECT_EQ(begrenzt(genau + u'b'), genau + QStringLiteral(" …"));
+    EXPECT_EQ(begrenzt(QString(5'000'000, u'x')), QString(textGrenze, u'x') + QStringLiteral(" …"));
+    // A character outside the BMP across the cut goes whole.
+    const QString paar = QString(textGrenze - 1, u'a') + QString::fromUcs4(U"\U0001F3B5") + u'z';
+    EXPECT_EQ(begrenzt(paar), QString(textGrenze - 1, u'a') + QStringLiteral(" …"));
+}
+
 }  // namespace

@@ -477,8 +477,10 @@ void Hauptfenster::anzeigen(const Bewertung& b)
                            + fGB(zahl(s, QStringLiteral("analysegroesse"))) + trenner
                            + QStringLiteral("Frei auf dem Mac: ") + fGB(freiAufMac()));
         const QDateTime jetzt = plattform_.uhr.jetzt();
-        lblZeile2_->setText(QStringLiteral("Stand der Cloud: ") + fZeit(text(s, QStringLiteral("stand")), jetzt)
-                           + trenner + QStringLiteral("geprüft ") + fZeit(jetzt, jetzt));
+        // A stand that is no time stamp is shown as the Cloud sent it.
+        lblZeile2_->setText(QStringLiteral("Stand der Cloud: ")
+                            + begrenzt(fZeit(text(s, QStringLiteral("stand")), jetzt)) + trenner
+                            + QStringLiteral("geprüft ") + fZeit(jetzt, jetzt));
     } else {
         lblZeile1_->setText(QStringLiteral("Frei auf dem Mac: ") + fGB(freiAufMac()));
         lblZeile2_->setText(QStringLiteral("Keine Verbindung zur Cloud – Zahlen folgen beim nächsten Abgleich."));

@@ -47,7 +47,7 @@ Eintrag eintragAus(const QJsonObject& werte)
     e.id = text(werte.value(QLatin1StringView("id")));
     e.eltern = text(werte.value(QLatin1StringView("eltern")));
     e.uuid = text(werte.value(QLatin1StringView("uuid")));
-    e.name = text(werte.value(QLatin1StringView("name")));
+    e.name = begrenzt(text(werte.value(QLatin1StringView("name"))));
     const QJsonValue ordner = werte.value(QLatin1StringView("ordner"));
     e.ordner = ordner.isBool() && ordner.toBool();
     e.titel = titelAus(werte.value(QLatin1StringView("titel")));

@@ -126,6 +126,17 @@ TEST_F(Anzeige, ZahlenUndZeilenMitStatistik)
                                        + uhr.jetzt().toString(QStringLiteral("HH:mm")));
 }
 
+TEST_F(Anzeige, LangerStandDerCloudWirdBegrenzt)
+{
+    Hauptfenster& h = fenster();
+    Bewertung b = bewertung(QStringLiteral("gut"), true);
+    b.antwort = QJsonObject{{"statistik", QJsonObject{{"titel", 1}, {"stand", QString(5'000'000, u'7')}}}};
+    h.anzeigen(b);
+    EXPECT_EQ(teil<QLabel>(h, "lblZeile2")->text(),
+              QStringLiteral("Stand der Cloud: ") + QString(textGrenze, u'7') + QStringLiteral(" …   ·   geprüft heute ")
+                  + uhr.jetzt().toString(QStringLiteral("HH:mm")));
+}
+
 TEST_F(Anzeige, OhneStatistikBleibenDieZahlenStehen)
 {
     Hauptfenster& h = fenster();

@@ -1,8 +1,10 @@
 #include "ui/settings/playlistbaum.h"
 
+#include "core/format.h"
 #include "jsontext.h"
 
 #include <QFont>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -100,6 +102,17 @@ TEST_F(PlaylistbaumTest, ModellSchnittstelleFolgtDenKnoten)
     EXPECT_TRUE(modell.flags(bar) & Qt::ItemIsUserCheckable);
     EXPECT_TRUE(sets.data(Qt::FontRole).value<QFont>().weight() > bar.data(Qt::FontRole).value<QFont>().weight());
     EXPECT_FALSE(modell.index(3, 0).isValid());
+}
+
+// A row shows the name as the Cloud sent it; 5 MB of it would be measured and laid
+// out on the main thread with every paint of the tree.
+TEST_F(PlaylistbaumTest, LangerNameWirdBegrenzt)
+{
+    const QJsonObject antwort{{"playlisten", QJsonArray{QJsonObject{{"id", 1}, {"eltern", 0}, {"uuid", "u"},
+                                                                    {"name", QString(5'000'000, u'n')},
+                                                                    {"ordner", true}}}}};
+    modell.einlesen(antwort, {});
+    EXPECT_EQ(modell.index(0, 0).data().toString(), QString(textGrenze, u'n') + QStringLiteral(" …"));
 }
 
 TEST_F(PlaylistbaumTest, GespeicherteWahlHaktAn)

@@ -1,0 +1,111 @@
+// The main window showing the verdict on hostile answers that stay under the size cap:
+// a 5 MB "fehler" text, 100 000 other computers in "andere", and a 5 MB "stand". What
+// the main thread does with a verdict (labels set, layout, one frame); goal ≤ 50 ms
+// each. Judging the answer runs on a pool thread and is measured alongside.
+// Run by hand: build/<dir>/bench/bench_cloudtexte
+#include "assessment/bewertung.h"
+#include "cloud/zentrale.h"
+#include "core/einstellungen.h"
+#include "desktop_attrappe.h"
+#include "platform/system.h"
+#include "platform/uhr.h"
+#include "ui/main/hauptfenster.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMainWindow>
+#include <QTemporaryDir>
+
+namespace {
+
+QJsonObject fehlerAntwort()
+{
+    return QJsonObject{{"ergebnis", QJsonObject{{"zustand", "fehler"}, {"fehler", QString(5'000'000, u'x')}}}};
+}
+
+QJsonObject andereAntwort()
+{
+    QJsonArray andere;
+    for (int i = 0; i < 100'000; ++i)
+        andere.append(QJsonObject{{"name", QStringLiteral("Mac %1").arg(i)}, {"laeuft", true}});
+    return QJsonObject{{"ergebnis", QJsonObject{{"zustand", "aktuell"}}}, {"andere", andere}};
+}
+
+QJsonObject standAntwort()
+{
+    return QJsonObject{{"ergebnis", QJsonObject{{"zustand", "aktuell"}}},
+                       {"statistik", QJsonObject{{"titel", 1}, {"stand", QString(5'000'000, u'7')}}}};
+}
+
+const QJsonObject& antwortFuer(int fall)
+{
+    static const QJsonObject antworten[] = {fehlerAntwort(), andereAntwort(), standAntwort()};
+    return antworten[fall];
+}
+
+void Bewerten(benchmark::State& state)
+{
+    const QJsonObject& antwort = antwortFuer(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bewertenAntwort(antwort));
+}
+BENCHMARK(Bewerten)->Arg(0)->Arg(1)->Arg(2)->ArgName("fehler/andere/stand")->Unit(benchmark::kMillisecond);
+
+class Stillsystem final : public System {
+public:
+    int anzahl(const QString&) override { return 0; }
+    QStringList programmOrte() override { return {}; }
+    void programmStarten(const QString&, std::function<void(const QString&)> fertig) override { fertig({}); }
+    void adresseOeffnen(const QUrl&) override {}
+    void zubehoer(bool) override {}
+};
+
+// From the verdict's arrival on the main thread to its frame drawn; between two rounds
+// the window shows a short verdict again, so every round really changes the labels.
+void Anzeigen(benchmark::State& state)
+{
+    QTemporaryDir ordner;
+    Einstellungen einst(ordner.filePath("einstellungen.json"));
+    const Konto konto{"Studio", "mac", "geheim", {}};
+    Zentrale zentrale(konto);
+    QtUhr uhr;
+    Stillsystem system;
+    DesktopAttrappe desktop;
+    Hauptfenster hauptfenster(konto, zentrale, einst, std::nullopt, nullptr, desktop.plattform(uhr, system));
+    hauptfenster.fenster()->show();
+    QApplication::processEvents();
+
+    const Bewertung feindlich = bewertenAntwort(antwortFuer(int(state.range(0))));
+    const Bewertung kurz = bewertenAntwort(QJsonObject{{"ergebnis", QJsonObject{{"zustand", "aktuell"}}}});
+    for (auto _ : state) {
+        hauptfenster.ergebnisAnzeigen(feindlich);
+        QApplication::processEvents();
+        // repaint() draws synchronously, so the frame is complete when it returns.
+        hauptfenster.fenster()->repaint();
+        state.PauseTiming();
+        hauptfenster.ergebnisAnzeigen(kurz);
+        QApplication::processEvents();
+        hauptfenster.fenster()->repaint();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(Anzeigen)->Arg(0)->Arg(1)->Arg(2)->ArgName("fehler/andere/stand")->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir heim;
+    qputenv("XDG_DATA_HOME", (heim.path() + "/daten").toUtf8());
+    qputenv("XDG_CONFIG_HOME", (heim.path() + "/konfig").toUtf8());
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
