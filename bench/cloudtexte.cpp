@@ -7,8 +7,8 @@
 #include "cloud/zentrale.h"
 #include "core/einstellungen.h"
 #include "desktop_attrappe.h"
-#include "platform/system.h"
 #include "platform/uhr.h"
+#include "system_attrappe.h"
 #include "ui/main/hauptfenster.h"
 
 #include <benchmark/benchmark.h>
@@ -54,15 +54,6 @@ void Bewerten(benchmark::State& state)
 }
 BENCHMARK(Bewerten)->Arg(0)->Arg(1)->Arg(2)->ArgName("fehler/andere/stand")->Unit(benchmark::kMillisecond);
 
-class Stillsystem final : public System {
-public:
-    int anzahl(const QString&) override { return 0; }
-    QStringList programmOrte() override { return {}; }
-    void programmStarten(const QString&, std::function<void(const QString&)> fertig) override { fertig({}); }
-    void adresseOeffnen(const QUrl&) override {}
-    void zubehoer(bool) override {}
-};
-
 // From the verdict's arrival on the main thread to its frame drawn; between two rounds
 // the window shows a short verdict again, so every round really changes the labels.
 void Anzeigen(benchmark::State& state)
@@ -72,7 +63,7 @@ void Anzeigen(benchmark::State& state)
     const Konto konto{"Studio", "mac", "geheim", {}};
     Zentrale zentrale(konto);
     QtUhr uhr;
-    Stillsystem system;
+    SystemAttrappe system;
     DesktopAttrappe desktop;
     Hauptfenster hauptfenster(konto, zentrale, einst, std::nullopt, nullptr, desktop.plattform(uhr, system));
     hauptfenster.fenster()->show();
