@@ -1,6 +1,7 @@
 #include "app/programm.h"
 
 #include "cloud/zentrale.h"
+#include "controller/steuerung.h"
 #include "core/anmeldestart.h"
 #include "core/einstellungen.h"
 #include "core/konstanten.h"
@@ -16,7 +17,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <cstdio>
 
 Programm::Programm(Startoptionen optionen, Plattform plattform, QObject* eltern)
     : QObject(eltern),
@@ -52,7 +52,7 @@ void Programm::menueBauen()
     });
     app->addSeparator();
     QAction* ende = app->addAction(QStringLiteral("kistenweg beenden"), QKeySequence(Qt::CTRL | Qt::Key_Q),
-                                   [this] { plattform_.system.beenden(0); });
+                                   [this] { beenden(); });
     ende->setMenuRole(QAction::QuitRole);
 
     QMenu* fenster = menue_->addMenu(QStringLiteral("Fenster"));
@@ -89,10 +89,22 @@ void Programm::anlaufen()
         bildBetrieb(konto);
         return;
     }
-    std::fputs("kistenweg: Fenster- und Hintergrundbetrieb folgen mit der Menüleisten-Steuerung; "
-               "vorerst nur --bild PFAD.\n",
-               stderr);
-    plattform_.system.beenden(ohneSteuerung);
+    // With a controller closing the last window keeps the agent running in the tray.
+    steuerung_ = std::make_unique<Steuerung>(konto, optionen_.hintergrund, plattform_, menue_);
+}
+
+void Programm::wiederOeffnen()
+{
+    if (steuerung_)
+        steuerung_->zeigen(true);
+}
+
+void Programm::beenden()
+{
+    if (steuerung_)
+        steuerung_->menueBeenden();
+    else
+        plattform_.system.beenden(0);
 }
 
 void Programm::bildBetrieb(const Konto& konto)

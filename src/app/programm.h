@@ -13,14 +13,14 @@
 class Einstellungen;
 class Hauptfenster;
 struct Konto;
+class Steuerung;
 class Zentrale;
 
 class Programm : public QObject {
     Q_OBJECT
 public:
-    // Exit statuses besides 0 (image mode, always 0, also when the image could not be written).
+    // The exit status besides 0 (image mode, always 0, also when the image could not be written).
     static constexpr int nichtEingerichtet = 1;
-    static constexpr int ohneSteuerung = 2;
 
     Programm(Startoptionen optionen, Plattform plattform, QObject* eltern = nullptr);
     ~Programm() override;
@@ -31,8 +31,16 @@ public:
     // macOS that is the global menu bar, on Linux it moves into the main window.
     void menueBauen();
 
+    // The running agent is opened again (a second start): the main window, created on
+    // first use, comes to the front and syncs. Nothing in image mode.
+    void wiederOeffnen();
+    // The quit command of the main menu, also the end signals: with a controller as
+    // its own quit command does, otherwise at once; the exit status is 0.
+    void beenden();
+
     QMenuBar* menueleiste() const { return menue_; }
     Hauptfenster* bildFenster() const { return bildFenster_.get(); }
+    Steuerung* steuerung() const { return steuerung_.get(); }
 
 private:
     void bildBetrieb(const Konto& konto);
@@ -43,4 +51,5 @@ private:
     std::unique_ptr<Zentrale> zentrale_;
     std::unique_ptr<Einstellungen> einst_;
     std::unique_ptr<Hauptfenster> bildFenster_;
+    std::unique_ptr<Steuerung> steuerung_;
 };

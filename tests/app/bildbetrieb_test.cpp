@@ -1,6 +1,7 @@
 // Runs the built executable in image mode against a server on 127.0.0.1, as a user
 // or a script would, and looks at the picture, the exit status and the log.
 #include "dateien.h"
+#include "test_uhr.h"
 #include "testserver.h"
 
 #include <QDir>
@@ -39,10 +40,10 @@ protected:
         dateiSchreiben(heim.filePath("daten/kistenweg/konto.json"), QJsonDocument(konto).toJson());
     }
 
-    Lauf starten(const QStringList& argumente, const QString& skalierung = QStringLiteral("1"),
-                 const QString& plattform = QStringLiteral("offscreen"))
+    // Our account and folders, and the display platform, for the executable.
+    void vorbereiten(QProcess& p, const QString& skalierung = QStringLiteral("1"),
+                     const QString& plattform = QStringLiteral("offscreen")) const
     {
-        QProcess p;
         QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
         umgebung.insert("QT_QPA_PLATFORM", plattform);
         umgebung.insert("QT_SCALE_FACTOR", skalierung);
@@ -50,6 +51,13 @@ protected:
         umgebung.insert("XDG_CONFIG_HOME", heim.filePath("konfig"));
         umgebung.insert("KISTENWEG_PROGRAMME", heim.filePath("programme"));
         p.setProcessEnvironment(umgebung);
+    }
+
+    Lauf starten(const QStringList& argumente, const QString& skalierung = QStringLiteral("1"),
+                 const QString& plattform = QStringLiteral("offscreen"))
+    {
+        QProcess p;
+        vorbereiten(p, skalierung, plattform);
         p.start(QStringLiteral(KISTENWEG_PROGRAMM), argumente);
         Lauf lauf;
         if (!p.waitForFinished(60000)) {
@@ -155,13 +163,21 @@ TEST_F(Bildbetrieb, HilfeUndVersionBrauchenWederAnzeigeNochKonto)
     EXPECT_TRUE(protokoll().isEmpty());
 }
 
-TEST_F(Bildbetrieb, FensterbetriebEndetVorerstMitEinerZeileUndFehlerstatus)
+TEST_F(Bildbetrieb, FensterbetriebGleichtBeimOeffnenAbUndLaeuftWeiter)
 {
-    const Lauf lauf = starten({});
-    ASSERT_EQ(lauf.art, QProcess::NormalExit);
-    EXPECT_NE(lauf.status, 0);
-    EXPECT_EQ(lauf.fehlerausgabe.count("kistenweg: "), 1) << lauf.fehlerausgabe.toStdString();
-    EXPECT_TRUE(server.anfragen().empty());
+    QProcess p;
+    vorbereiten(p);
+    p.start(QStringLiteral(KISTENWEG_PROGRAMM), QStringList{});
+    ASSERT_TRUE(p.waitForStarted());
+    // The result is handled once its line is in the log.
+    const bool abgeglichen = warteBis([&] { return protokoll().contains("  -> gut: "); }, 30.0);
+    const bool laeuft = p.state() == QProcess::Running;
+    p.kill();
+    p.waitForFinished();
+    ASSERT_TRUE(abgeglichen) << QString::fromLocal8Bit(p.readAllStandardError()).toStdString();
+    EXPECT_NE(server.anfragen("/api/abgleich")[0].koerper.find(R"("anlass":"vorstart")"), std::string::npos);
+    // The agent stays in the tray after its first sync.
+    EXPECT_TRUE(laeuft);
     EXPECT_TRUE(protokoll().contains("  gestartet (1.4, Gerät Studio-Mac)\n"));
 }
 

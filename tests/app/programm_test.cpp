@@ -1,7 +1,9 @@
 #include "app/programm.h"
 
 #include "benannte_faelle.h"
+#include "controller/steuerung.h"
 #include "core/konstanten.h"
+#include "platform/pools.h"
 #include "dateien.h"
 #include "desktop_attrappe.h"
 #include "protokollzeilen.h"
@@ -93,17 +95,93 @@ const Kontofall kontofaelle[] = {
 INSTANTIATE_TEST_SUITE_P(Konto, ProgrammOhneKonto, ::testing::ValuesIn(kontofaelle),
                          benannt::nachName);
 
-TEST_F(ProgrammStart, FensterbetriebEndetVorerstNachDerStartzeile)
-{
-    dateiSchreiben(kontoPfad(), R"({"geraet": "Studio-Mac", "server": ["http://127.0.0.1:1"]})");
-    auto p = programm({std::nullopt, true});
-    p->anlaufen();
+// Window and background mode in process: the controller against a Cloud that answers.
+class ProgrammMitSteuerung : public ProgrammStart {
+protected:
+    void SetUp() override
+    {
+        ProgrammStart::SetUp();
+        server.antworte("GET", "/api/status", 200, "{}");
+        server.antworte("POST", "/api/abgleich", 200, R"({"ergebnis": {"zustand": "aktuell"}})");
+        dateiSchreiben(kontoPfad(),
+                       QByteArray(R"({"geraet": "Studio-Mac", "server": [")") + server.adresse().toUtf8() + R"("]})");
+    }
 
-    EXPECT_TRUE(Dialoge::gezeigt().isEmpty());
-    EXPECT_EQ(system.beendet, QList<int>{Programm::ohneSteuerung});
-    EXPECT_EQ(p->bildFenster(), nullptr);
-    EXPECT_EQ(protokolltext().count("gestartet ("), 1);
+    void TearDown() override
+    {
+        // A sync under way holds the controller's Cloud client.
+        netzpool().waitForDone();
+        QCoreApplication::processEvents();
+        p.reset();
+        ProgrammStart::TearDown();
+    }
+
+    Steuerung& anlaufen(bool hintergrund)
+    {
+        p = programm({std::nullopt, hintergrund});
+        p->anlaufen();
+        EXPECT_NE(p->steuerung(), nullptr);
+        return *p->steuerung();
+    }
+    bool warteAufAbgleiche(size_t anzahl)
+    {
+        return warteBis([&] {
+            return server.anfragen("/api/abgleich").size() >= anzahl
+                   && protokollzeilen().filter(QStringLiteral("  -> ")).size() >= qsizetype(anzahl);
+        });
+    }
+
+    Testserver server;
+    std::unique_ptr<Programm> p;
+};
+
+TEST_F(ProgrammMitSteuerung, FensterbetriebOeffnetDasFensterMitDerMenueleiste)
+{
+    Steuerung& s = anlaufen(false);
     EXPECT_TRUE(protokolltext().contains(startzeile));
+    EXPECT_EQ(p->bildFenster(), nullptr);
+    ASSERT_NE(s.fenster(), nullptr);
+    EXPECT_TRUE(s.fensterSichtbar());
+    EXPECT_EQ(s.fenster()->fenster()->menuBar(), p->menueleiste());
+    EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
+    ASSERT_TRUE(warteAufAbgleiche(1));
+
+    // The close button only hides; the agent keeps running.
+    s.fenster()->fenster()->close();
+    EXPECT_FALSE(s.fensterSichtbar());
+    EXPECT_TRUE(system.beendet.isEmpty());
+}
+
+TEST_F(ProgrammMitSteuerung, HintergrundWiederOeffnenLegtDasFensterEinmalAnUndGleichtJedesMalAb)
+{
+    Steuerung& s = anlaufen(true);
+    EXPECT_EQ(s.fenster(), nullptr);
+    p->wiederOeffnen();
+    Hauptfenster* fenster = s.fenster();
+    ASSERT_NE(fenster, nullptr);
+    EXPECT_TRUE(s.fensterSichtbar());
+    ASSERT_TRUE(warteAufAbgleiche(1));
+    fenster->verstecken();
+    p->wiederOeffnen();
+    EXPECT_EQ(s.fenster(), fenster);
+    EXPECT_TRUE(s.fensterSichtbar());
+    ASSERT_TRUE(warteAufAbgleiche(2));
+    for (const auto& anfrage : server.anfragen("/api/abgleich"))
+        EXPECT_NE(anfrage.koerper.find(R"("anlass":"vorstart")"), std::string::npos);
+}
+
+TEST_F(ProgrammMitSteuerung, BeendenAusDemHauptmenueSchliesstEndgueltig)
+{
+    Steuerung& s = anlaufen(false);
+    QAction* ende = nullptr;
+    for (QAction* a : p->menueleiste()->actions().at(0)->menu()->actions())
+        if (a->text() == QStringLiteral("kistenweg beenden"))
+            ende = a;
+    ASSERT_NE(ende, nullptr);
+    ende->trigger();
+    EXPECT_FALSE(s.fensterSichtbar());
+    EXPECT_EQ(system.beendet, QList<int>{0});
+    EXPECT_EQ(protokollzeilen().last(), QStringLiteral("beendet"));
 }
 
 // Image mode in process: a server that answers, the manual clock holding the export.

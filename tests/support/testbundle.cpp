@@ -1,5 +1,7 @@
 #include "testbundle.h"
 
+#include "dateien.h"
+
 #include <plist/plist.h>
 
 QByteArray infoPlist(const QMap<QByteArray, QString>& texte, PlistForm form)
@@ -86,4 +88,13 @@ QByteArray binaerListe(const QList<QByteArray>& objekte, quint32 oben)
     grossEndian(liste, oben, 8);
     grossEndian(liste, tabelle, 8);
     return liste;
+}
+
+QString rekordboxInstallieren(const QString& programme, const QString& ordner, const QString& version)
+{
+    const QString bundle = programme + QLatin1Char('/') + ordner + QStringLiteral("/rekordbox.app");
+    dateiSchreiben(bundle + QStringLiteral("/Contents/Info.plist"),
+                   infoPlist({{"CFBundleShortVersionString", version}, {"CFBundleExecutable", "rekordbox"}},
+                             PlistForm::Xml));
+    return bundle;
 }

@@ -19,3 +19,7 @@ QByteArray liste(const QList<quint32>& verweise);
 QByteArray woerterbuch(const QList<quint32>& schluessel, const QList<quint32>& werte);
 }  // namespace Binaerobjekt
 QByteArray binaerListe(const QList<QByteArray>& objekte, quint32 oben = 0);
+
+// Writes <programme>/<ordner>/rekordbox.app with an Info.plist of that version and
+// returns the bundle's path.
+QString rekordboxInstallieren(const QString& programme, const QString& ordner, const QString& version);

@@ -1,6 +1,5 @@
 #include "hauptfenster_umgebung.h"
 
-#include "dateien.h"
 #include "platform/pools.h"
 #include "protokollzeilen.h"
 #include "testbundle.h"
@@ -74,11 +73,7 @@ void HauptfensterUmgebung::TearDown()
 
 QString HauptfensterUmgebung::installiere(const QString& ordner, const QString& version)
 {
-    const QString bundle = programme.filePath(ordner + QStringLiteral("/rekordbox.app"));
-    dateiSchreiben(bundle + QStringLiteral("/Contents/Info.plist"),
-                   infoPlist({{"CFBundleShortVersionString", version}, {"CFBundleExecutable", "rekordbox"}},
-                             PlistForm::Xml));
-    return bundle;
+    return rekordboxInstallieren(programme.path(), ordner, version);
 }
 
 void HauptfensterUmgebung::keineInstallation()

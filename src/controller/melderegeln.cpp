@@ -1,0 +1,45 @@
+#include "controller/melderegeln.h"
+
+#include "core/json.h"
+
+namespace Melderegeln {
+
+bool mitteilen(const Bewertung& b, const QString& anlass, const std::optional<Bewertung>& vorher,
+               bool fensterSichtbar)
+{
+    if (fensterSichtbar || b.offline)
+        return false;
+    const bool warKritisch = vorher && vorher->art == QLatin1String("krit");
+    return anlass == QLatin1String("nachher") || (b.art == QLatin1String("krit") && !warKritisch);
+}
+
+QString statusArt(const Bewertung& b)
+{
+    return b.offline ? QStringLiteral("grau") : b.art;
+}
+
+QString statusText(const Bewertung& b)
+{
+    return b.offline ? b.titel + QStringLiteral(" (offline)") : b.titel;
+}
+
+bool nachholen(const std::optional<Bewertung>& letzte)
+{
+    return letzte && (letzte->offline || letzte->titel == QStringLiteral("Cloud ist beschäftigt"));
+}
+
+QString updateSchluessel(const QString& version, const QDate& tag)
+{
+    return version + QLatin1Char('|') + tag.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+bool aenderungenWarten(const Antwort& antwort)
+{
+    if (!antwort.ok())
+        return false;
+    // A boolean reads as "1" here, so "1", "true" and true all count.
+    const QString ausstehend = text(antwort.json, QStringLiteral("ausstehend"));
+    return ausstehend == QLatin1String("1") || ausstehend == QLatin1String("true");
+}
+
+}  // namespace Melderegeln

@@ -1,0 +1,31 @@
+#pragma once
+// What the controller tells the user outside the main window, as plain rules on
+// values: when a sync result becomes a notification, which status word and line it
+// leaves in the tray, when a failed sync is caught up, and the key of an update
+// notification.
+#include "assessment/bewertung.h"
+#include "cloud/zentrale.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace Melderegeln {
+
+// A result is posted unless the window shows it anyway or the Cloud was unreachable:
+// always after rekordbox was closed ("nachher"), otherwise only the first of a run of
+// critical results. `vorher` is the result before this one.
+bool mitteilen(const Bewertung& b, const QString& anlass, const std::optional<Bewertung>& vorher,
+               bool fensterSichtbar);
+// The status word of the tray after a result: "grau" when offline.
+QString statusArt(const Bewertung& b);
+// The status line after a result.
+QString statusText(const Bewertung& b);
+// An unreachable or busy Cloud is tried again; any other result ends the retries.
+bool nachholen(const std::optional<Bewertung>& letzte);
+// One update notification per version and calendar day: "1.4.2|2025-03-03".
+QString updateSchluessel(const QString& version, const QDate& tag);
+// The answer of "/api/stand" says changes wait for this computer; a failure says not.
+bool aenderungenWarten(const Antwort& antwort);
+
+}  // namespace Melderegeln

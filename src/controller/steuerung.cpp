@@ -1,0 +1,327 @@
+#include "controller/steuerung.h"
+
+#include "assessment/startpruefung.h"
+#include "assessment/update.h"
+#include "cloud/api.h"
+#include "controller/melderegeln.h"
+#include "core/anmeldestart.h"
+#include "core/protokoll.h"
+#include "platform/aufwachmelder.h"
+#include "platform/mitteilungen.h"
+#include "platform/statusplatz.h"
+#include "platform/system.h"
+#include "rekordbox/rekordbox.h"
+#include "ui/kit/statusart.h"
+#include "ui/main/hauptfenster.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+
+namespace {
+
+const QString beendetWarten = QStringLiteral("rekordbox beendet – warte aufs Speichern");
+
+}  // namespace
+
+Steuerung::Steuerung(Konto konto, bool hintergrund, Plattform plattform, QMenuBar* menueleiste, QObject* eltern)
+    : Steuerungszugang(eltern),
+      konto_(std::move(konto)),
+      zentrale_(konto_),
+      plattform_(plattform),
+      menueleiste_(menueleiste),
+      menue_(std::make_unique<QMenu>())
+{
+    // 1. The settings were read above; the menu lines with their first titles.
+    kopf_ = new QAction(QStringLiteral("kistenweg"), menue_.get());
+    updatePunkt_ = new QAction(QStringLiteral("Neue Version herunterladen …"), menue_.get());
+    zustand_.rbEnde = plattform_.uhr.jetzt();
+
+    // 2. and 3. The menu in its order, every action aimed at us.
+    kopf_->setEnabled(false);
+    menue_->addAction(kopf_);
+    connect(updatePunkt_, &QAction::triggered, this, [this] { menueUpdate(); });
+    updatePunkt_->setVisible(false);
+    menue_->addAction(updatePunkt_);
+    menue_->addSeparator();
+    menue_->addAction(QStringLiteral("kistenweg öffnen"), this, [this] { menueOeffnen(); });
+    menue_->addAction(QStringLiteral("Jetzt abgleichen"), this, [this] { menueAbgleichen(); });
+    menue_->addAction(QStringLiteral("rekordbox starten"), this, [this] { menueRekordbox(); });
+    menue_->addSeparator();
+    anmeldung_ = menue_->addAction(QStringLiteral("Beim Anmelden starten"), this, [this] { menueAnmeldung(); });
+    anmeldung_->setCheckable(true);
+    menue_->addSeparator();
+    menue_->addAction(QStringLiteral("kistenweg beenden"), this, [this] { menueBeenden(); });
+    connect(menue_.get(), &QMenu::aboutToShow, this, [this] { menueOeffnet(); });
+    plattform_.statusplatz.setzeMenue(menue_.get());
+
+    // 4. The tray keeps what it is given and shows it once a panel appears.
+    plattform_.statusplatz.setzeSymbol(symbol(std::nullopt));
+    plattform_.statusplatz.setzeTooltip(QStringLiteral("kistenweg"));
+
+    // 5. Waking from sleep; rekordbox itself is found by polling.
+    plattform_.aufwachmelder.beimAufwachen([selbst = QPointer<Steuerung>(this)] {
+        if (selbst)
+            selbst->aufgewacht();
+    });
+
+    // 6. A rekordbox open already is taken as Open, without a Cloud check.
+    zustand_.rbLief = rekordboxOffen();
+    setzeStatus(zustand_.rbLief ? QStringLiteral("rekordbox läuft") : QStringLiteral("bereit"));
+
+    // 7. and 8.
+    wache_ = plattform_.uhr.wiederholen(this, 3.0, [this] { wachen(); });
+    nachholen_ = plattform_.uhr.wiederholen(this, 600.0, [this] { nachholenWennNoetig(); });
+
+    // 9. A click on a notification opens its address.
+    plattform_.mitteilungen.beimKlick([selbst = QPointer<Steuerung>(this)](const QString& ziel) {
+        if (selbst)
+            updateOeffnen(selbst->plattform_.system, ziel);
+    });
+
+    // 10. Background mode syncs a little after the login; window mode opens the
+    // window, whose own sync is the start sync.
+    if (hintergrund) {
+        plattform_.uhr.spaeter(this, 15.0, [this] {
+            if (!Rekordbox::laeuft(plattform_.system))
+                abgleich(QStringLiteral("anmeldung"), {});
+        });
+    } else {
+        zeigen(true);
+    }
+}
+
+Steuerung::~Steuerung() = default;
+
+// ---- sync lock and status ----
+
+void Steuerung::abgleich(const QString& anlass, std::function<void(const Bewertung&)> fertig)
+{
+    if (fertig)
+        wartende_.push_back(std::move(fertig));
+    // The running sync serves this request; its occasion is neither sent nor logged.
+    if (laeuftGerade_)
+        return;
+    laeuftGerade_ = true;
+    setzeStatus(QStringLiteral("gleicht ab …"));
+    plattform_.statusplatz.setzeSymbol(symbol(QStringLiteral("laden")));
+    protokoll(QStringLiteral("Abgleich (") + anlass + QStringLiteral(") ..."));
+    imHintergrundFuer(plattform_.uhr, Vorrang::Benutzer, this, [&z = zentrale_, anlass] { return bewerten(z, anlass); },
+                      [anlass](Steuerung& s, const Bewertung& b) { s.abgleichFertig(anlass, b); });
+}
+
+void Steuerung::abgleichFertig(const QString& anlass, const Bewertung& b)
+{
+    protokoll(QStringLiteral("  -> ") + b.art + QStringLiteral(": ") + b.titel + QStringLiteral(" | ") + b.detail);
+    // Idle again before the waiting requesters run: one of them may ask for the next sync.
+    laeuftGerade_ = false;
+    melden(b, anlass);
+    updateAnbieten(b);
+    const auto fertige = std::exchange(wartende_, {});
+    for (const auto& fertig : fertige)
+        fertig(b);
+}
+
+void Steuerung::setzeStatus(const QString& text)
+{
+    kopf_->setText(text + QStringLiteral("   (") + plattform_.uhr.jetzt().toString(QStringLiteral("HH:mm"))
+                   + QLatin1Char(')'));
+    plattform_.statusplatz.setzeTooltip(QStringLiteral("kistenweg – ") + text);
+}
+
+QString Steuerung::symbol(const std::optional<QString>& art)
+{
+    return symbolName(art);
+}
+
+void Steuerung::fensterAnlegen()
+{
+    if (fenster_)
+        return;
+    fenster_ = std::make_unique<Hauptfenster>(konto_, zentrale_, einst_, std::nullopt, this, plattform_);
+    if (menueleiste_)
+        fenster_->fenster()->setMenuBar(menueleiste_);
+}
+
+void Steuerung::zeigen(bool abgleichen)
+{
+    fensterAnlegen();
+    fenster_->oeffnen(abgleichen);
+}
+
+bool Steuerung::fensterSichtbar() const
+{
+    return fenster_ && fenster_->fenster()->isVisible();
+}
+
+bool Steuerung::rekordboxOffen() const
+{
+    return Rekordbox::offen(plattform_.system);
+}
+
+// ---- watch ----
+
+void Steuerung::wachen()
+{
+    const Wachzustand::Folgen folgen = zustand_.schritt(rekordboxOffen(), plattform_.uhr.jetzt(),
+                                                        [this] { return Rekordbox::laeuft(plattform_.system); });
+    if (folgen.gestartet)
+        rekordboxGestartet();
+    if (folgen.zu)
+        setzeStatus(beendetWarten);
+    if (folgen.beendet)
+        rekordboxBeendet();
+}
+
+void Steuerung::rekordboxGestartet()
+{
+    protokoll(QStringLiteral("rekordbox gestartet"));
+    setzeStatus(QStringLiteral("rekordbox läuft"));
+    plattform_.statusplatz.setzeSymbol(symbol(std::nullopt));
+    if (fensterSichtbar())
+        fenster_->rekordboxLaeuftAnzeigen();
+    // The check must not hold up syncs and start checks: it runs on the small pool.
+    imHintergrundFuer(plattform_.uhr, Vorrang::Nebenbei, this,
+                      [&z = zentrale_] { return Melderegeln::aenderungenWarten(Api::stand(z)); },
+                      [](Steuerung& s, bool warten) {
+                          if (warten)
+                              s.mitteilen(QStringLiteral("Neue Änderungen warten"),
+                                          QStringLiteral("rekordbox wurde geöffnet, bevor die neuesten Änderungen "
+                                                         "übernommen waren. Schließe rekordbox kurz – kistenweg "
+                                                         "übernimmt sie sofort."),
+                                          std::nullopt);
+                      });
+}
+
+void Steuerung::rekordboxBeendet()
+{
+    protokoll(QStringLiteral("rekordbox beendet"));
+    if (fensterSichtbar())
+        fenster_->ladenAnzeigen(QStringLiteral("Änderungen werden übertragen …"));
+    abgleich(QStringLiteral("nachher"), [selbst = QPointer<Steuerung>(this)](const Bewertung& b) {
+        if (selbst && selbst->fensterSichtbar())
+            selbst->fenster_->ergebnisAnzeigen(b);
+    });
+}
+
+void Steuerung::nachholenWennNoetig()
+{
+    if (Melderegeln::nachholen(letzte_) && !Rekordbox::laeuft(plattform_.system))
+        abgleich(QStringLiteral("nachholen"), {});
+}
+
+void Steuerung::aufgewacht()
+{
+    plattform_.uhr.spaeter(this, 20.0, [this] {
+        if (!Rekordbox::laeuft(plattform_.system))
+            abgleich(QStringLiteral("aufgewacht"), {});
+    });
+}
+
+// ---- menu ----
+
+void Steuerung::menueUpdate()
+{
+    if (updateAdresse_)
+        updateOeffnen(plattform_.system, *updateAdresse_);
+}
+
+void Steuerung::menueOeffnen()
+{
+    zeigen(true);
+}
+
+void Steuerung::menueAbgleichen()
+{
+    abgleich(QStringLiteral("hand"), {});
+}
+
+void Steuerung::menueRekordbox()
+{
+    if (!Rekordbox::gewaehlt(Rekordbox::installationen(), einst_) || Rekordbox::hauptLaeuft(plattform_.system)
+        || startPruefungLaeuft_)
+        return;
+    startPruefungLaeuft_ = true;
+    imHintergrundFuer(plattform_.uhr, Vorrang::Benutzer, this, [&z = zentrale_] { return startPruefen(z); },
+                      [](Steuerung& s, const Startpruefung& p) { s.startpruefungDa(p); });
+}
+
+void Steuerung::startpruefungDa(const Startpruefung& p)
+{
+    startPruefungLaeuft_ = false;
+    if (Rekordbox::hauptLaeuft(plattform_.system))
+        return;
+    // The user may have changed the installations or the chosen version meanwhile.
+    const std::optional<Installation> wahl = Rekordbox::gewaehlt(Rekordbox::installationen(), einst_);
+    if (!wahl)
+        return;
+    if (!p.noetig) {
+        if (p.hinweis)
+            mitteilen(QStringLiteral("rekordbox startet"), *p.hinweis, std::nullopt);
+        // From the menu the launch is silent: a failure is dropped.
+        Rekordbox::starten(plattform_.system, *wahl, [](const QString&) {});
+        return;
+    }
+    zeigen(false);
+    // A window busy with its own sync or check keeps it; this click starts nothing more.
+    fenster_->startenNachAbgleich();
+}
+
+void Steuerung::menueAnmeldung()
+{
+    Anmeldestart::setzen(!Anmeldestart::an());
+}
+
+void Steuerung::menueBeenden()
+{
+    if (fenster_) {
+        fenster_->setzeEndgueltig();
+        fenster_->fenster()->close();
+    }
+    protokoll(QStringLiteral("beendet"));
+    plattform_.system.beenden(0);
+}
+
+void Steuerung::menueOeffnet()
+{
+    anmeldung_->setChecked(Anmeldestart::an());
+}
+
+// ---- reporting ----
+
+void Steuerung::melden(const Bewertung& b, const QString& anlass)
+{
+    if (Melderegeln::mitteilen(b, anlass, letzte_, fensterSichtbar()))
+        mitteilen(b.titel, b.detail, std::nullopt);
+    letzte_ = b;
+    plattform_.statusplatz.setzeSymbol(symbol(Melderegeln::statusArt(b)));
+    setzeStatus(Melderegeln::statusText(b));
+}
+
+void Steuerung::updateAnbieten(const Bewertung& b)
+{
+    if (!b.neueVersion || !b.updateAdresse)
+        return;
+    const QString& version = *b.neueVersion;
+    updateAdresse_ = b.updateAdresse;
+    // Once shown the item stays, with the last version offered.
+    updatePunkt_->setText(QStringLiteral("Version ") + version + QStringLiteral(" herunterladen …"));
+    updatePunkt_->setVisible(true);
+    const QString schluessel = Melderegeln::updateSchluessel(version, plattform_.uhr.jetzt().date());
+    if (schluessel == einst_.updateGemeldet)
+        return;
+    einst_.updateGemeldet = schluessel;
+    einst_.speichern();
+    protokoll(QStringLiteral("neue Version ") + version + QStringLiteral(" gemeldet"));
+    mitteilen(QStringLiteral("Neue kistenweg-Version ") + version,
+              QStringLiteral("Hier klicken zum Herunterladen. Der Installer ersetzt die alte Version, deine "
+                             "Einstellungen bleiben erhalten."),
+              b.updateAdresse);
+}
+
+void Steuerung::mitteilen(const QString& titel, const QString& text, const std::optional<QString>& ziel)
+{
+    plattform_.mitteilungen.mitteilen(titel, text, ziel.value_or(QString()));
+}

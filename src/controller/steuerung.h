@@ -1,0 +1,102 @@
+#pragma once
+// The menu-bar agent: the icon in the tray with its menu, one sync at a time for
+// everybody who asks, the rekordbox watch with its timers, notifications, and the
+// main window, created on first need and kept for the life of the process.
+#include "assessment/bewertung.h"
+#include "cloud/zentrale.h"
+#include "controller/wachzustand.h"
+#include "core/einstellungen.h"
+#include "core/konto.h"
+#include "platform/plattform.h"
+#include "platform/uhr.h"
+#include "ui/main/steuerungszugang.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class Hauptfenster;
+class QAction;
+class QMenu;
+class QMenuBar;
+struct Startpruefung;
+
+class Steuerung final : public Steuerungszugang {
+    Q_OBJECT
+public:
+    // Builds everything and, in window mode, opens the main window with a sync;
+    // `menueleiste`, when given, goes into the main window once there is one.
+    Steuerung(Konto konto, bool hintergrund, Plattform plattform, QMenuBar* menueleiste = nullptr,
+              QObject* eltern = nullptr);
+    ~Steuerung() override;
+
+    // The sync lock: starts a sync, or only queues `fertig` while one runs.
+    void abgleich(const QString& anlass, std::function<void(const Bewertung&)> fertig) override;
+    void mitteilen(const QString& titel, const QString& text, const std::optional<QString>& ziel) override;
+
+    // "text   (HH:mm)" in the first menu line, "kistenweg – text" as the tool tip.
+    void setzeStatus(const QString& text);
+    // The tray symbol's name for a status word.
+    static QString symbol(const std::optional<QString>& art);
+    // Creates the main window if needed and opens it.
+    void zeigen(bool abgleichen);
+    bool fensterSichtbar() const;
+    bool rekordboxOffen() const;
+
+    // The watch and its timers.
+    void wachen();
+    void rekordboxGestartet();
+    void rekordboxBeendet();
+    void nachholenWennNoetig();
+    void aufgewacht();
+
+    // Menu actions.
+    void menueUpdate();
+    void menueOeffnen();
+    void menueAbgleichen();
+    void menueRekordbox();
+    void menueAnmeldung();
+    // The quit command of both menus and the end signals: the window closes for good,
+    // "beendet" is logged, the exit status is 0. A running sync does not hold it up.
+    void menueBeenden();
+    // Each time the menu opens: the check mark follows the login start file.
+    void menueOeffnet();
+
+    // Reporting a finished sync.
+    void melden(const Bewertung& b, const QString& anlass);
+    void updateAnbieten(const Bewertung& b);
+
+    const Konto& konto() const { return konto_; }
+    Zentrale& zentrale() { return zentrale_; }
+    Einstellungen& einst() { return einst_; }
+    Hauptfenster* fenster() const { return fenster_.get(); }
+    QMenu* menue() const { return menue_.get(); }
+
+private:
+    void fensterAnlegen();
+    void abgleichFertig(const QString& anlass, const Bewertung& b);
+    void startpruefungDa(const Startpruefung& p);
+
+    Konto konto_;
+    Zentrale zentrale_;
+    Einstellungen einst_;
+    Plattform plattform_;
+    QMenuBar* menueleiste_;
+    std::unique_ptr<QMenu> menue_;
+    QAction* kopf_ = nullptr;
+    QAction* anmeldung_ = nullptr;
+    bool laeuftGerade_ = false;
+    std::vector<std::function<void(const Bewertung&)>> wartende_;
+    std::optional<Bewertung> letzte_;
+    Wachzustand zustand_;
+    std::unique_ptr<Wecker> wache_;
+    std::unique_ptr<Wecker> nachholen_;
+    QAction* updatePunkt_ = nullptr;
+    std::optional<QString> updateAdresse_;
+    bool startPruefungLaeuft_ = false;
+    // Declared last, so it goes first: its close and its weak hold on us come before
+    // the client and the settings it uses are gone.
+    std::unique_ptr<Hauptfenster> fenster_;
+};

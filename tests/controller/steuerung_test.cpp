@@ -1,0 +1,190 @@
+#include "steuerung_umgebung.h"
+
+#include "benannte_faelle.h"
+#include "core/anmeldestart.h"
+#include "protokollzeilen.h"
+#include "ui/main/hauptfenster.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+
+namespace {
+
+using Steuerungstest = SteuerungUmgebung;
+
+const QString bereit = QStringLiteral("bereit   (09:05)");
+
+TEST_F(Steuerungstest, MenueInSeinerOrdnung)
+{
+    Steuerung& s = starten();
+    QStringList texte;
+    for (QAction* a : s.menue()->actions())
+        texte << (a->isSeparator() ? QStringLiteral("–") : a->text());
+    EXPECT_EQ(texte, (QStringList{bereit, "Neue Version herunterladen …", "–", "kistenweg öffnen",
+                                  "Jetzt abgleichen", "rekordbox starten", "–", "Beim Anmelden starten", "–",
+                                  "kistenweg beenden"}));
+    EXPECT_FALSE(s.menue()->actions().at(0)->isEnabled());
+    EXPECT_FALSE(s.menue()->actions().at(1)->isVisible());
+    EXPECT_TRUE(punkt("Beim Anmelden starten")->isCheckable());
+    EXPECT_EQ(desktop.statusplatz.menue, s.menue());
+    EXPECT_EQ(desktop.statusplatz.symbole, QStringList{"icloud"});
+    EXPECT_EQ(desktop.statusplatz.tooltips, (QStringList{"kistenweg", "kistenweg – bereit"}));
+}
+
+// One sync at a time: whoever asks while it runs gets its result, nobody's occasion
+// but the first reaches the Cloud or the log.
+TEST_F(Steuerungstest, SperreBedientDieWartendenInIhrerReihenfolge)
+{
+    Steuerung& s = starten();
+    anhalten();
+    QStringList reihenfolge;
+    QStringList kopfBeimErsten;
+    s.abgleich(QStringLiteral("hand"), [&](const Bewertung& b) {
+        reihenfolge << QStringLiteral("erster: ") + b.titel;
+        kopfBeimErsten << kopf();
+    });
+    EXPECT_EQ(kopf(), QStringLiteral("gleicht ab …   (09:05)"));
+    EXPECT_EQ(desktop.statusplatz.symbole.last(), QStringLiteral("arrow.clockwise.icloud"));
+    s.abgleich(QStringLiteral("nachholen"), {});
+    s.abgleich(QStringLiteral("aufgewacht"), [&](const Bewertung&) { reihenfolge << QStringLiteral("zweiter"); });
+    s.abgleich(QStringLiteral("nachher"), [&](const Bewertung&) {
+        reihenfolge << QStringLiteral("dritter");
+        // Idle again by now: the next sync starts at once.
+        s.abgleich(QStringLiteral("vorstart"), {});
+        reihenfolge << protokollzeilen().last();
+    });
+    loslassen();
+    ASSERT_TRUE(warteAufErgebnisse(2));
+
+    EXPECT_EQ(reihenfolge, (QStringList{"erster: Bibliothek ist abgeglichen", "zweiter", "dritter",
+                                        "Abgleich (vorstart) ..."}));
+    // The result was reported before the waiting requesters ran.
+    EXPECT_EQ(kopfBeimErsten, QStringList{"Bibliothek ist abgeglichen   (09:05)"});
+    EXPECT_EQ(anlaesse(), (QStringList{"hand", "vorstart"}));
+    const QStringList zeilen = protokollzeilen();
+    EXPECT_EQ(zeilen.filter(QStringLiteral("Abgleich (")),
+              (QStringList{"Abgleich (hand) ...", "Abgleich (vorstart) ..."}));
+    EXPECT_TRUE(zeilen.contains(QStringLiteral(
+        "  -> gut: Bibliothek ist abgeglichen | Auf dem neuesten Stand – es gab nichts zu übertragen.")));
+}
+
+TEST_F(Steuerungstest, StatuszeileMitUhrzeitUndTooltipMitGedankenstrich)
+{
+    Steuerung& s = starten();
+    EXPECT_EQ(kopf(), bereit);
+    uhr.vorspulen(17 * 60);
+    s.setzeStatus(QStringLiteral("rekordbox läuft"));
+    EXPECT_EQ(kopf(), QStringLiteral("rekordbox läuft   (09:22)"));
+    EXPECT_EQ(desktop.statusplatz.tooltips.last(), QStringLiteral("kistenweg – rekordbox läuft"));
+}
+
+TEST_F(Steuerungstest, FenstermodusOeffnetMitAbgleichUndOhneStartabgleich)
+{
+    Steuerung& s = starten(false);
+    ASSERT_NE(s.fenster(), nullptr);
+    EXPECT_TRUE(s.fensterSichtbar());
+    ASSERT_TRUE(warteAufErgebnisse(1));
+    uhr.vorspulen(60);
+    EXPECT_EQ(anlaesse(), QStringList{"vorstart"});
+}
+
+struct Startfall {
+    const char* name;
+    bool offen;  // rekordbox open at construction
+    bool agent;  // only the agent runs 15 s later
+    QStringList anlaesse;
+    const char* kopf;
+};
+
+class Hintergrundstart : public SteuerungUmgebung, public ::testing::WithParamInterface<Startfall> {};
+
+TEST_P(Hintergrundstart, NachFuenfzehnSekundenWennRekordboxRuht)
+{
+    rekordbox(GetParam().offen);
+    Steuerung& s = starten(true);
+    EXPECT_EQ(s.fenster(), nullptr);
+    EXPECT_EQ(kopf(), QString::fromUtf8(GetParam().kopf));
+    if (GetParam().agent)
+        rekordbox(false, true);
+    uhr.vorspulen(14.9);
+    EXPECT_TRUE(anlaesse().isEmpty());
+    // Reaching the Cloud takes real time; a sync then shows in the log first.
+    uhr.vorspulen(0.1);
+    if (!GetParam().anlaesse.isEmpty()) {
+        ASSERT_TRUE(warteAufErgebnisse(1));
+    }
+    EXPECT_EQ(anlaesse(), GetParam().anlaesse);
+    // Open at the start counts as Open without a check or a notification.
+    EXPECT_TRUE(cloud.anfragen("/api/stand").empty());
+    EXPECT_TRUE(desktop.mitteilungen.gepostet.isEmpty());
+    EXPECT_EQ(s.fenster(), nullptr);
+}
+
+using benannt::PrintTo;
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, Hintergrundstart,
+    ::testing::Values(Startfall{"Ruhig", false, false, {"anmeldung"}, "bereit   (09:05)"},
+                      Startfall{"NurAgent", false, true, {}, "bereit   (09:05)"},
+                      Startfall{"RekordboxOffen", true, false, {}, "rekordbox läuft   (09:05)"}),
+    benannt::nachName);
+
+TEST_F(Steuerungstest, OeffnenAusDemMenueNimmtDasselbeFensterUndGleichtJedesMalAb)
+{
+    Steuerung& s = starten();
+    punkt("kistenweg öffnen")->trigger();
+    Hauptfenster* erstes = s.fenster();
+    ASSERT_NE(erstes, nullptr);
+    ASSERT_TRUE(warteAufErgebnisse(1));
+    erstes->fenster()->close();
+    // With a controller the close button only hides.
+    EXPECT_FALSE(s.fensterSichtbar());
+    punkt("kistenweg öffnen")->trigger();
+    EXPECT_EQ(s.fenster(), erstes);
+    EXPECT_TRUE(s.fensterSichtbar());
+    ASSERT_TRUE(warteAufErgebnisse(2));
+    EXPECT_EQ(anlaesse(), (QStringList{"vorstart", "vorstart"}));
+}
+
+TEST_F(Steuerungstest, JetztAbgleichenAuchWennRekordboxOffenIst)
+{
+    starten();
+    rekordbox(true);
+    punkt("Jetzt abgleichen")->trigger();
+    ASSERT_TRUE(warteAufErgebnisse(1));
+    EXPECT_EQ(anlaesse(), QStringList{"hand"});
+}
+
+TEST_F(Steuerungstest, AnmeldehaekchenFolgtDerDateiBeimOeffnen)
+{
+    Anmeldestart::setzen(true);
+    starten();
+    QAction* anmeldung = punkt("Beim Anmelden starten");
+    desktop.statusplatz.klicken();
+    EXPECT_TRUE(anmeldung->isChecked());
+    anmeldung->trigger();
+    EXPECT_FALSE(Anmeldestart::an());
+    desktop.statusplatz.klicken();
+    EXPECT_FALSE(anmeldung->isChecked());
+    // A change made elsewhere, as in the settings sheet, shows the next time.
+    Anmeldestart::setzen(true);
+    desktop.statusplatz.klicken();
+    EXPECT_TRUE(anmeldung->isChecked());
+    anmeldung->trigger();
+    EXPECT_FALSE(Anmeldestart::an());
+}
+
+TEST_F(Steuerungstest, BeendenSchliesstDasFensterEndgueltigAuchWaehrendEinesAbgleichs)
+{
+    Steuerung& s = starten(false);
+    anhalten();
+    ASSERT_TRUE(s.fensterSichtbar());
+    punkt("kistenweg beenden")->trigger();
+    EXPECT_FALSE(s.fensterSichtbar());
+    EXPECT_EQ(system.beendet, QList<int>{0});
+    EXPECT_EQ(protokollzeilen().last(), QStringLiteral("beendet"));
+    // The window really closed: a closed window refuses no second close.
+    EXPECT_TRUE(s.fenster()->fenster()->close());
+}
+
+}  // namespace

@@ -1,0 +1,240 @@
+#include "steuerung_umgebung.h"
+
+#include "benannte_faelle.h"
+#include "protokollzeilen.h"
+#include "ui/main/hauptfenster.h"
+
+#include <QLabel>
+#include <QMainWindow>
+
+namespace {
+
+using benannt::PrintTo;
+
+const QString warteAufsSpeichern = QStringLiteral("rekordbox beendet – warte aufs Speichern   (09:05)");
+
+class Wache : public SteuerungUmgebung {
+protected:
+    // A controller in background mode whose start sync has been made; rekordbox is
+    // open from the first watch step on.
+    Steuerung& offen()
+    {
+        Steuerung& s = starten(true);
+        uhr.vorspulen(15);
+        EXPECT_TRUE(warteAufErgebnisse(1));
+        rekordbox(true);
+        schritt();
+        EXPECT_TRUE(warteBis([&] { return !cloud.anfragen("/api/stand").empty(); }));
+        return s;
+    }
+    // Moves on to the next watch step (every 3 s since construction).
+    void schritt() { uhr.vorspulen(3); }
+    QStringList nachAnlaessen() const
+    {
+        return anlaesse().mid(1);  // without the start sync
+    }
+};
+
+TEST_F(Wache, OeffnenMeldetStatusUndFragtNebenbeiNachWartendenAenderungen)
+{
+    Steuerung& s = starten(true);
+    rekordbox(true);
+    schritt();
+    EXPECT_EQ(kopf(), QStringLiteral("rekordbox läuft   (09:05)"));
+    EXPECT_EQ(desktop.statusplatz.symbole.last(), QStringLiteral("icloud"));
+    EXPECT_EQ(protokollzeilen().last(), QStringLiteral("rekordbox gestartet"));
+    EXPECT_EQ(uhr.vorraenge(), QList<Vorrang>{Vorrang::Nebenbei});
+    ASSERT_TRUE(warteBis([&] { return !cloud.anfragen("/api/stand").empty(); }));
+    EXPECT_EQ(cloud.anfragen("/api/stand").at(0).pfad, "/api/stand?geraet=Mac%20S%C3%BCd");
+    // Open stays open: no second check.
+    schritt();
+    schritt();
+    EXPECT_EQ(cloud.anfragen("/api/stand").size(), 1u);
+    EXPECT_EQ(s.fenster(), nullptr);
+}
+
+struct Standfall {
+    const char* name;
+    int status;
+    const char* koerper;
+    bool warnt;
+};
+
+class Standpruefung : public SteuerungUmgebung, public ::testing::WithParamInterface<Standfall> {};
+
+TEST_P(Standpruefung, WarntNurBeiEinsOderTrue)
+{
+    cloud.antworte("GET", "/api/stand", GetParam().status, GetParam().koerper);
+    starten(true);
+    rekordbox(true);
+    uhr.vorspulen(3);
+    ASSERT_TRUE(warteBis([&] { return !cloud.anfragen("/api/stand").empty(); }));
+    // The answer has to come back through the event loop before it can be judged.
+    const bool angekommen = warteBis([&] { return !desktop.mitteilungen.gepostet.isEmpty(); }, 0.5);
+    EXPECT_EQ(angekommen, GetParam().warnt);
+    if (!GetParam().warnt)
+        return;
+    ASSERT_EQ(desktop.mitteilungen.gepostet.size(), 1);
+    const auto& m = desktop.mitteilungen.gepostet[0];
+    EXPECT_EQ(m.titel, QStringLiteral("Neue Änderungen warten"));
+    EXPECT_EQ(m.text, QStringLiteral("rekordbox wurde geöffnet, bevor die neuesten Änderungen übernommen waren. "
+                                     "Schließe rekordbox kurz – kistenweg übernimmt sie sofort."));
+    EXPECT_TRUE(m.ziel.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Antworten, Standpruefung,
+                         ::testing::Values(Standfall{"TextEins", 200, R"({"ausstehend": "1"})", true},
+                                           Standfall{"TextTrue", 200, R"({"ausstehend": "true"})", true},
+                                           Standfall{"Wahr", 200, R"({"ausstehend": true})", true},
+                                           Standfall{"Null", 200, R"({"ausstehend": "0"})", false},
+                                           Standfall{"Ja", 200, R"({"ausstehend": "ja"})", false},
+                                           Standfall{"Fehlt", 200, "{}", false},
+                                           Standfall{"Fehler", 500, R"({"ausstehend": "1"})", false}),
+                         benannt::nachName);
+
+TEST_F(Wache, BeideProzesseSchonFortGleichtImSelbenSchrittAb)
+{
+    offen();
+    rekordbox(false);
+    schritt();
+    ASSERT_TRUE(warteAufErgebnisse(2));
+    EXPECT_EQ(nachAnlaessen(), QStringList{"nachher"});
+    const QStringList zeilen = protokollzeilen();
+    EXPECT_EQ(zeilen.filter(QStringLiteral("rekordbox beendet")), QStringList{"rekordbox beendet"});
+}
+
+TEST_F(Wache, AgentBleibtAmLebenNachNeunzigSekundenTrotzdem)
+{
+    offen();
+    rekordbox(false, true);
+    schritt();
+    EXPECT_EQ(kopf(), warteAufsSpeichern);
+    EXPECT_EQ(desktop.statusplatz.tooltips.last(), QStringLiteral("kistenweg – rekordbox beendet – warte aufs Speichern"));
+    // 90 s after the step that noticed the quit is not yet more than 90 s.
+    uhr.vorspulen(90);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(nachAnlaessen().isEmpty());
+    EXPECT_TRUE(kopf().startsWith(QStringLiteral("rekordbox beendet – warte aufs Speichern")));
+    schritt();
+    ASSERT_TRUE(warteAufErgebnisse(2));
+    EXPECT_EQ(nachAnlaessen(), QStringList{"nachher"});
+    // Back in Closed: the agent still running starts nothing more.
+    uhr.vorspulen(30);
+    EXPECT_EQ(nachAnlaessen(), QStringList{"nachher"});
+}
+
+TEST_F(Wache, WiederGeoeffnetInnerhalbDerFristVerwirftDenNachherAbgleich)
+{
+    offen();
+    rekordbox(false, true);
+    schritt();
+    uhr.vorspulen(27);
+    rekordbox(true);
+    schritt();
+    EXPECT_EQ(kopf(), QStringLiteral("rekordbox läuft   (09:05)"));
+    ASSERT_TRUE(warteBis([&] { return cloud.anfragen("/api/stand").size() == 2u; }));
+    uhr.vorspulen(120);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(nachAnlaessen().isEmpty());
+    EXPECT_EQ(protokollzeilen().filter(QStringLiteral("rekordbox gestartet")).size(), 2);
+}
+
+TEST_F(Wache, SichtbaresFensterZeigtRekordboxUndDasNachherErgebnis)
+{
+    Steuerung& s = offen();
+    s.zeigen(false);
+    rekordbox(false);
+    anhalten();
+    schritt();
+    auto* titel = s.fenster()->fenster()->findChild<QLabel*>(QStringLiteral("lblTitel"));
+    ASSERT_NE(titel, nullptr);
+    EXPECT_EQ(titel->text(), QStringLiteral("Änderungen werden übertragen …"));
+    loslassen();
+    ASSERT_TRUE(warteAufErgebnisse(2));
+    ASSERT_TRUE(warteBis([&] { return titel->text() == QStringLiteral("Bibliothek ist abgeglichen"); }));
+    // The window was visible: the result makes no notification.
+    EXPECT_TRUE(desktop.mitteilungen.gepostet.isEmpty());
+
+    rekordbox(true);
+    schritt();
+    EXPECT_EQ(titel->text(), QStringLiteral("rekordbox läuft"));
+}
+
+struct Nachholfall {
+    const char* name;
+    const char* antwort;    // answer of every sync; nullptr: the Cloud is unreachable
+    bool agentBeimErsten;   // rekordboxAgent runs when the catch-up timer first fires
+    QStringList nachErstem;
+    QStringList nachZweitem;
+};
+
+class Nachholen : public SteuerungUmgebung, public ::testing::WithParamInterface<Nachholfall> {};
+
+TEST_P(Nachholen, AlleZehnMinutenSolangeRekordboxRuht)
+{
+    ToterPort tot;
+    if (GetParam().antwort)
+        abgleichAntwort(GetParam().antwort);
+    starten(true, GetParam().antwort ? std::nullopt : std::optional<QString>(tot.adresse()));
+    uhr.vorspulen(15);
+    ASSERT_TRUE(warteAufErgebnisse(1));
+    rekordbox(false, GetParam().agentBeimErsten);
+    uhr.vorspulen(600 - 15);
+    ASSERT_TRUE(warteAufErgebnisse(1 + int(GetParam().nachErstem.size())));
+    EXPECT_EQ(begonnen().mid(1), GetParam().nachErstem) << "nach 600 s";
+
+    rekordbox(false);
+    uhr.vorspulen(600);
+    ASSERT_TRUE(warteAufErgebnisse(1 + int(GetParam().nachZweitem.size())));
+    EXPECT_EQ(begonnen().mid(1), GetParam().nachZweitem) << "nach 1200 s";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, Nachholen,
+    ::testing::Values(
+        Nachholfall{"Beschaeftigt", R"({"ergebnis": {"zustand": "laeuft_schon"}})", false, {"nachholen"},
+                    {"nachholen", "nachholen"}},
+        Nachholfall{"OfflineWaehrendRekordboxArbeitet", nullptr, true, {}, {"nachholen"}},
+        Nachholfall{"Abgeglichen", R"({"ergebnis": {"zustand": "aktuell"}})", false, {}, {}},
+        Nachholfall{"Verschoben", R"({"ergebnis": {"zustand": "verschoben"}})", false, {}, {}}),
+    benannt::nachName);
+
+struct Weckfall {
+    const char* name;
+    bool agent;       // rekordboxAgent runs 20 s after the wake
+    bool gehalten;    // a sync still runs then
+    QStringList begonnen;
+};
+
+class Aufwachen : public SteuerungUmgebung, public ::testing::WithParamInterface<Weckfall> {};
+
+TEST_P(Aufwachen, ZwanzigSekundenDanachWennRekordboxRuht)
+{
+    Steuerung& s = starten(true);
+    uhr.vorspulen(15);
+    ASSERT_TRUE(warteAufErgebnisse(1));
+    if (GetParam().gehalten) {
+        anhalten();
+        s.abgleich(QStringLiteral("hand"), {});
+    }
+    desktop.aufwachmelder.aufwachen();
+    rekordbox(false, GetParam().agent);
+    uhr.vorspulen(19.9);
+    EXPECT_EQ(begonnen().size(), GetParam().gehalten ? 2 : 1);
+    uhr.vorspulen(0.1);
+    rekordbox(false);
+    loslassen();
+    ASSERT_TRUE(warteAufErgebnisse(int(GetParam().begonnen.size())));
+    // Nothing is made up for later.
+    uhr.vorspulen(60);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(begonnen(), GetParam().begonnen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, Aufwachen,
+                         ::testing::Values(Weckfall{"Ruhig", false, false, {"anmeldung", "aufgewacht"}},
+                                           Weckfall{"RekordboxArbeitet", true, false, {"anmeldung"}},
+                                           Weckfall{"AbgleichLaeuftNoch", false, true, {"anmeldung", "hand"}}),
+                         benannt::nachName);
+
+}  // namespace
