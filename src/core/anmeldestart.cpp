@@ -108,12 +108,6 @@ bool vorhanden(const QString& programm)
     return info.isFile() && info.isExecutable();
 }
 
-// The old path comes from a file anyone could have written: it stays on its log line.
-QString einzeilig(QString text)
-{
-    return text.replace(u'\n', QStringLiteral("\\n")).replace(u'\r', QStringLiteral("\\r"));
-}
-
 // The first argument of an Exec value: quoted up to the closing '"' (a backslash keeps the
 // next character), otherwise up to the first blank; "%%" is a percent sign.
 std::optional<QString> erstesArgument(const QString& exec)
@@ -177,7 +171,7 @@ void nachziehen()
     if (!alt || vorhanden(*alt))
         return;
     schreiben();
-    protokoll(QStringLiteral("Start beim Anmelden: ") + einzeilig(*alt)
+    protokoll(QStringLiteral("Start beim Anmelden: ") + *alt
               + QStringLiteral(" gibt es nicht mehr, Eintrag neu geschrieben für ") + programmPfad());
 }
 
