@@ -2,6 +2,8 @@
 
 #include "../ui/kit/paletten.h"
 #include "benannte_faelle.h"
+#include "mitschrift.h"
+#include "test_uhr.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -80,6 +82,27 @@ TEST(StatusplatzOhneLeiste, HatKeinenKnopfUndNimmtAllesAn)
     // A name outside the table shows no image.
     platz.setzeSymbol(QStringLiteral("icloud.fill"));
     EXPECT_TRUE(platz.icon().isNull());
+}
+
+// A real X display with a real XEmbed tray that starts after the program, as a panel
+// may at login: the icon appears in it, under the program's name.
+TEST(StatusplatzMitLeiste, ErscheintInEinerLeisteDieSpaeterStartet)
+{
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    umgebung.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    Mitschrift anzeige(QStringLiteral("Xvfb"), umgebung,
+                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                        QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                        QStringLiteral("640x480x24")});
+    // Xvfb writes the number of the display it found free once it accepts clients.
+    ASSERT_TRUE(warteBis([&] { return anzeige.ausgabe().endsWith('\n'); }, 30));
+    umgebung.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(anzeige.ausgabe().trimmed()));
+    umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+
+    Mitschrift programm(QStringLiteral(STATUSPROBE), umgebung, {});
+    ASSERT_TRUE(programm.warteAuf("knopf 0"));
+    Mitschrift leiste(QStringLiteral("trayer"), umgebung, {});
+    EXPECT_TRUE(programm.warteAuf("knopf 1 kistenweg"));
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+// The agent's tray icon on a real display, for the test of a tray that starts after
+// the program: shows a status symbol and writes a line each time what the desktop has
+// of it changes, "knopf 0" without a tray, "knopf 1 <accessible name>" once docked.
+#include "platform/linux/desktop/linux_statusplatz.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    LinuxStatusplatz platz;
+    platz.setzeSymbol(QStringLiteral("checkmark.icloud"));
+    QString zuletzt;
+    QTimer blick;
+    QObject::connect(&blick, &QTimer::timeout, [&] {
+        QString zustand = QStringLiteral("knopf %1").arg(platz.hatKnopf() ? 1 : 0);
+        for (const QWidget* fenster : QApplication::topLevelWidgets()) {
+            // The window Qt docks into an XEmbed tray.
+            if (fenster->objectName() == QLatin1String("QSystemTrayIconSys") && fenster->isVisible())
+                zustand += QLatin1Char(' ') + fenster->accessibleName();
+        }
+        if (zustand != zuletzt) {
+            zuletzt = zustand;
+            std::puts(qPrintable(zustand));
+            std::fflush(stdout);
+        }
+    });
+    blick.start(50);
+    return QApplication::exec();
+}
