@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -108,18 +109,33 @@ private:
 };
 
 // The XML form: every element counts, whatever its name; a closing tag must match the
-// open one. Comments, declarations and processing instructions end at their first
-// ">", which at worst sees more elements than the parser does, never fewer.
+// open one. Comments, CDATA sections and processing instructions end where XML ends
+// them, so a ">" or "<" inside them is no tag; other declarations end at their first ">".
 bool xmlFlachGenug(QByteArrayView d)
 {
+    const auto ueberspringen = [&](qsizetype i) -> qsizetype {
+        for (const auto& [anfang, ende] : {std::pair{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}}) {
+            if (d.sliced(i).startsWith(anfang)) {
+                const qsizetype stelle = d.indexOf(ende, i + qsizetype(std::strlen(anfang)));
+                return stelle < 0 ? -1 : stelle + qsizetype(std::strlen(ende));
+            }
+        }
+        return 0;
+    };
     std::vector<QByteArrayView> offen;
     for (qsizetype i = d.indexOf('<'); i >= 0; i = d.indexOf('<', i)) {
+        if (const qsizetype danach = ueberspringen(i)) {
+            if (danach < 0)
+                return true;  // unterminated: the parser fails on it at this depth
+            i = danach;
+            continue;
+        }
         const qsizetype schluss = d.indexOf('>', i);
         if (schluss < 0)
-            return true;  // an unterminated tag: the parser fails on it at this depth
+            return true;
         const QByteArrayView marke = d.sliced(i + 1, schluss - i - 1);
         i = schluss + 1;
-        if (marke.startsWith('?') || marke.startsWith('!'))
+        if (marke.startsWith('!'))
             continue;
         if (marke.endsWith('/'))
             continue;

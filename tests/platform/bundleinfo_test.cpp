@@ -74,6 +74,18 @@ TEST_F(Bundle, HoechstensVierundsechzigEbenen)
     EXPECT_EQ(version(xmlTief(100'000)), std::nullopt);
 }
 
+// What XML holds outside elements is not counted as nesting: a "<" or ">" in a comment,
+// in a CDATA section or in a processing instruction.
+TEST_F(Bundle, XmlKommentareUndCdataSindKeineEbenen)
+{
+    EXPECT_EQ(version("<?xml version=\"1.0\"?><?stil a>b <array>?><plist><!-- alt > <array><array> -->"
+                      "<dict><key>"
+                      + versionSchluessel + "</key><string><![CDATA[7.1<b>]]></string></dict></plist>"),
+              QStringLiteral("7.1<b>"));
+    const QByteArray tiefImKommentar = "<!--" + QByteArray("<array>").repeated(100) + "-->";
+    EXPECT_EQ(version(xmlTief(64).replace("<plist", tiefImKommentar + "<plist")), QStringLiteral("7.1.3"));
+}
+
 // Binary lists the parser must never see: each of them is read as no version.
 TEST_F(Bundle, KaputteOderAufgeblaehteBinaerlisten)
 {
