@@ -193,15 +193,21 @@ TEST_F(KontoDatei, NurGewoehnlicheDateienBegrenzt)
     EXPECT_EQ(erwarteKonto().geraet, QStringLiteral("mac"));
 }
 
-TEST_F(KontoDatei, PfadDurchEineDatei)
+// Reasons that come from the path rather than the file, in German as well.
+TEST_F(KontoDatei, UnbrauchbarerPfad)
 {
     dateiSchreiben(datei, "{}");
-    const QString pfad = datei + QStringLiteral("/konto.json");
-    const auto ergebnis = Konto::ladenAus(pfad);
-    ASSERT_TRUE(std::holds_alternative<Kontofehler>(ergebnis));
-    EXPECT_EQ(std::get<Kontofehler>(ergebnis).beschreibung,
-              QStringLiteral("Die Datei ") + pfad
-                  + QStringLiteral(" lässt sich nicht lesen: ein Teil des Pfads ist kein Ordner."));
+    const std::pair<QString, const char*> faelle[] = {
+        {datei + QStringLiteral("/konto.json"), "ein Teil des Pfads ist kein Ordner"},
+        {ordner.filePath(QString(300, u'k')), "der Pfad ist zu lang"},
+    };
+    for (const auto& [pfad, grund] : faelle) {
+        const auto ergebnis = Konto::ladenAus(pfad);
+        ASSERT_TRUE(std::holds_alternative<Kontofehler>(ergebnis)) << grund;
+        EXPECT_EQ(std::get<Kontofehler>(ergebnis).beschreibung, QStringLiteral("Die Datei ") + pfad
+                                                                     + QStringLiteral(" lässt sich nicht lesen: ")
+                                                                     + QString::fromUtf8(grund) + u'.');
+    }
 }
 
 TEST(Konto, LadenLiestAusDemAppOrdner)
