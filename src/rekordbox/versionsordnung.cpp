@@ -9,6 +9,24 @@ bool istZiffer(char32_t z)
     return z >= U'0' && z <= U'9';
 }
 
+// Code points, where a surrogate without its partner keeps its own value; the library's
+// conversion would turn every one of them into U+FFFD and so make different texts equal.
+std::u32string zeichen(const QString& text)
+{
+    std::u32string ergebnis;
+    ergebnis.reserve(std::size_t(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t z = text[i].unicode();
+        if (QChar::isHighSurrogate(z) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            ergebnis.push_back(QChar::surrogateToUcs4(z, text[i + 1].unicode()));
+            ++i;
+        } else {
+            ergebnis.push_back(z);
+        }
+    }
+    return ergebnis;
+}
+
 }  // namespace
 
 // Digit runs are compared as text after their leading zeros are cut, longer meaning
@@ -18,8 +36,8 @@ bool istZiffer(char32_t z)
 // order is total and 0 comes back only for identical texts.
 int versionVergleich(const QString& a, const QString& b)
 {
-    const std::u32string x = a.toStdU32String();
-    const std::u32string y = b.toStdU32String();
+    const std::u32string x = zeichen(a);
+    const std::u32string y = zeichen(b);
     std::size_t i = 0;
     std::size_t j = 0;
     int nullenEntscheid = 0;

@@ -49,4 +49,23 @@ INSTANTIATE_TEST_SUITE_P(
         Vergleich{"7.07.1", "7.7.1", -1}, Vergleich{"7.07", "7.7.0", -1}, Vergleich{"0", "00", 1},
         Vergleich{"1.10", "1.010", 1}, Vergleich{"rekordbox 7.2", "rekordbox 7.10", -1}));
 
+// Texts from outside may hold a surrogate without its partner; two different such texts
+// must not compare equal, nor one of them equal U+FFFD, or the order is no longer total.
+TEST(VersionsordnungUtf16, EinzelneSurrogateBleibenVerschieden)
+{
+    const QString niedrig1(QChar(char16_t(0xDF52)));
+    const QString niedrig2(QChar(char16_t(0xDF9B)));
+    const QString hoch(QChar(char16_t(0xD83D)));
+    const QString ersatz(QChar(char16_t(0xFFFD)));
+    const QString paar = QString::fromUtf8("\xF0\x9F\x98\x80");  // U+1F600
+    const QString reihe[] = {niedrig1, niedrig2, ersatz, paar};  // ascending by code point
+    for (std::size_t i = 0; i < std::size(reihe); ++i)
+        for (std::size_t j = 0; j < std::size(reihe); ++j)
+            EXPECT_EQ(vorzeichen(versionVergleich(reihe[i] + QStringLiteral("1"), reihe[j] + QStringLiteral("1"))),
+                      (i > j) - (i < j))
+                << i << " gegen " << j;
+    EXPECT_LT(versionVergleich(hoch, niedrig1), 0);
+    EXPECT_LT(versionVergleich(hoch + QStringLiteral("7"), hoch + QStringLiteral("10")), 0);
+}
+
 }  // namespace
