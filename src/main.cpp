@@ -42,7 +42,8 @@ int main(int argc, char** argv)
     QNetworkProxyFactory::setUseSystemConfiguration(true);
     const EchtePlattform echt;
     Programm programm(optionen, echt.plattform());
-    signale.beimSignal([&echt] { echt.plattform().system.beenden(0); });
+    einzeln.beimWiederoeffnen([&programm] { programm.wiederOeffnen(); });
+    signale.beimSignal([&programm] { programm.beenden(); });
     echt.plattform().system.zubehoer(optionen.hintergrund);
 
     // Start-up runs once the event loop runs, as after the end of launching.

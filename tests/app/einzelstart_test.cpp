@@ -1,9 +1,13 @@
-// The real executable beside a running agent (the stand-in that takes the place as
-// kistenweg does): a start without options re-opens the agent and ends, the login
-// start ends and changes nothing, image mode runs on its own.
+// The real executable as the user's one agent: beside a running agent a start without
+// options re-opens it and ends, the login start ends and changes nothing, image mode
+// runs on its own; the end signals end the agent as its quit command does, also while
+// a sync still waits for the Cloud.
+#include "benannte_faelle.h"
 #include "core/konstanten.h"
 #include "dateien.h"
 #include "mitschrift.h"
+#include "protokollzeilen.h"
+#include "test_uhr.h"
 #include "testserver.h"
 
 #include <QFileInfo>
@@ -11,40 +15,87 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(Einzelstart, NebenEinemLaufendenAgenten)
-{
-    // The test's runtime folder is private to it (see the test main), and inherited.
+using benannt::PrintTo;
+
+class Einzelstart : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The test's runtime and data folders are private to it (see the test main),
+        // and the programs started here inherit them.
+        ASSERT_TRUE(umgebung.contains(QStringLiteral("XDG_RUNTIME_DIR")));
+        umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        cloud.antworte("GET", "/api/status", 200, R"({"ok": true})");
+        cloud.antworte("POST", "/api/abgleich", 200, R"({"ergebnis": {"zustand": "abgeglichen"}})");
+        const QJsonObject konto{
+            {"geraet", "Studio-Mac"}, {"schluessel", "geheim"}, {"server", QJsonArray{cloud.adresse()}}};
+        dateiSchreiben(appOrdner() + QStringLiteral("konto.json"), QJsonDocument(konto).toJson());
+        protokollLeeren();
+    }
+
+    Mitschrift& kistenweg(const QStringList& argumente)
+    {
+        laeufe.push_back(std::make_unique<Mitschrift>(QStringLiteral(KISTENWEG_PROGRAMM), umgebung, argumente));
+        return *laeufe.back();
+    }
+
     QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-    ASSERT_TRUE(umgebung.contains(QStringLiteral("XDG_RUNTIME_DIR")));
-    umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    Testserver cloud;
+    std::vector<std::unique_ptr<Mitschrift>> laeufe;
+};
+
+TEST_F(Einzelstart, NebenEinemLaufendenAgenten)
+{
     Mitschrift agent(QStringLiteral(EINZELPROBE), umgebung, {});
     ASSERT_TRUE(agent.warteAuf("agent"));
 
-    Mitschrift anmeldestart(QStringLiteral(KISTENWEG_PROGRAMM), umgebung, {QStringLiteral("--hintergrund")});
-    EXPECT_TRUE(anmeldestart.endetMit(0));
-    Mitschrift start(QStringLiteral(KISTENWEG_PROGRAMM), umgebung, {});
-    EXPECT_TRUE(start.endetMit(0));
+    EXPECT_TRUE(kistenweg({QStringLiteral("--hintergrund")}).endetMit(0));
+    EXPECT_TRUE(kistenweg({}).endetMit(0));
     // The plain start's re-open is the only one: the login start handed over nothing.
     ASSERT_TRUE(agent.warteAuf("reopen"));
     EXPECT_EQ(agent.zeilen("reopen"), 1);
 
     // Image mode runs by itself: it syncs and writes its picture.
-    Testserver cloud;
-    cloud.antworte("GET", "/api/status", 200, R"({"ok": true})");
-    cloud.antworte("POST", "/api/abgleich", 200, R"({"ergebnis": {"zustand": "abgeglichen"}})");
-    const QJsonObject konto{{"geraet", "Studio-Mac"}, {"schluessel", "geheim"}, {"server", QJsonArray{cloud.adresse()}}};
-    dateiSchreiben(appOrdner() + QStringLiteral("konto.json"), QJsonDocument(konto).toJson());
     QTemporaryDir ablage;
     const QString png = ablage.filePath(QStringLiteral("bild.png"));
-    Mitschrift bild(QStringLiteral(KISTENWEG_PROGRAMM), umgebung, {QStringLiteral("--bild"), png});
-    EXPECT_TRUE(bild.endetMit(0));
+    EXPECT_TRUE(kistenweg({QStringLiteral("--bild"), png}).endetMit(0));
     EXPECT_TRUE(QFileInfo::exists(png));
     EXPECT_EQ(agent.zeilen("reopen"), 1);
     EXPECT_TRUE(agent.laeuft());
 }
+
+struct Signalfall {
+    const char* name;
+    int nummer;
+};
+
+const Signalfall signalfaelle[] = {{"Term", SIGTERM}, {"Int", SIGINT}, {"Hup", SIGHUP}};
+
+class Endesignal : public Einzelstart, public ::testing::WithParamInterface<Signalfall> {};
+
+// The agent in background mode is opened again by a second start: its window syncs,
+// and the Cloud holds that sync. The signal ends the agent all the same.
+TEST_P(Endesignal, EndetWieKistenwegBeenden)
+{
+    cloud.bei("POST", "/api/abgleich", [this](const httplib::Request&, httplib::Response& antwort) {
+        cloud.warte(300);
+        antwort.status = 503;
+    });
+    Mitschrift& agent = kistenweg({QStringLiteral("--hintergrund")});
+    ASSERT_TRUE(warteBis([] { return protokolltext().contains(QStringLiteral("gestartet (")); }, 30));
+    EXPECT_TRUE(kistenweg({}).endetMit(0));
+    ASSERT_TRUE(warteBis([this] { return !cloud.anfragen("/api/abgleich").empty(); }, 30));
+
+    agent.signal(GetParam().nummer);
+    EXPECT_TRUE(agent.endetMit(0));
+    EXPECT_EQ(protokollzeilen().value(protokollzeilen().size() - 1), QStringLiteral("beendet"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signale, Endesignal, ::testing::ValuesIn(signalfaelle), benannt::nachName);
 
 }  // namespace
