@@ -1,8 +1,5 @@
 #include "core/format.h"
 
-#include <QDir>
-#include <QStorageInfo>
-
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -120,16 +117,6 @@ TEST_F(FZeit, OhneBezugGiltDieUhrDesRechners)
     EXPECT_EQ(fZeit(eben.addDays(-1).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))),
               QStringLiteral("gestern ") + uhrzeit);
     EXPECT_EQ(fZeit(QDateTime(QDate(2020, 1, 2), QTime(3, 4))), QStringLiteral("02.01. 03:04"));
-}
-
-TEST(FreiAufMac, MeldetDenFreienPlatzDesHeimordners)
-{
-    const QStorageInfo heim(QDir::homePath());
-    const std::optional<double> frei = freiAufMac();
-    ASSERT_TRUE(frei.has_value());
-    EXPECT_GE(*frei, 0);
-    // Free space moves while tests run; a tenth of a percent of the volume is plenty.
-    EXPECT_NEAR(*frei, static_cast<double>(heim.bytesAvailable()), heim.bytesTotal() / 1000.0);
 }
 
 TEST(Begrenzt, SchneidetNachZweitausendZeichenMitAuslassung)

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <gtest/gtest.h>
+#include <sys/statvfs.h>
 
 namespace {
 
@@ -59,5 +60,18 @@ TEST_P(AblageXdg, DatenUndAnmeldeeintragFolgenDenXdgRegeln)
 }
 
 INSTANTIATE_TEST_SUITE_P(Xdg, AblageXdg, ::testing::ValuesIn(xdgfaelle), benannt::nachName);
+
+// Against the kernel's own count for the home folder's disk, read without Qt.
+TEST(AblageFrei, FreierPlatzDesHeimordners)
+{
+    struct statvfs werte {};
+    ASSERT_EQ(statvfs(QDir::homePath().toLocal8Bit().constData(), &werte), 0);
+    const double kernel = double(werte.f_bavail) * double(werte.f_frsize);
+    const double gesamt = double(werte.f_blocks) * double(werte.f_frsize);
+    const std::optional<qint64> frei = Ablage::frei();
+    ASSERT_TRUE(frei.has_value());
+    // Free space moves while other tests write; a thousandth of the disk is plenty.
+    EXPECT_NEAR(double(*frei), kernel, gesamt / 1000.0);
+}
 
 }  // namespace
