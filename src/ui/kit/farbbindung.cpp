@@ -61,7 +61,7 @@ void Farbbindung::anwenden()
     const QWidget* umgebung = ziel_->parentWidget();
     const QPalette& aussen = umgebung ? umgebung->palette() : QGuiApplication::palette();
     const QColor farbe = farbe_.aufloesen(aussen);
-    const QColor gesperrt = gesperrt_ ? gesperrt_->aufloesen(aussen) : farbe;
+    const QColor gesperrt = gesperrt_ ? gesperrt_->aufloesen(aussen) : aussen.color(QPalette::Disabled, rolle_);
     const QPalette& jetzt = ziel_->palette();
     if (jetzt.color(QPalette::Active, rolle_) == farbe && jetzt.color(QPalette::Disabled, rolle_) == gesperrt
         && jetzt.isBrushSet(QPalette::Active, rolle_))

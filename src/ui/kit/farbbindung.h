@@ -13,9 +13,9 @@ class QWidget;
 class Farbbindung : public QObject {
     Q_OBJECT
 public:
-    // Binds (or rebinds) `rolle` of `ziel`; the binding lives as long as the widget. With
-    // `gesperrt`, the disabled widget shows that colour instead, as the style would have it
-    // look different.
+    // Binds (or rebinds) `rolle` of `ziel`; the binding lives as long as the widget. A disabled
+    // widget shows `gesperrt`, or without it the colour its surroundings give a disabled
+    // widget, so it never looks the same as an enabled one.
     static void binden(QWidget* ziel, QPalette::ColorRole rolle, Farbe farbe,
                        std::optional<Farbe> gesperrt = std::nullopt);
     // The Farbe bound to that role, if any.

@@ -12,12 +12,15 @@
 #include "ui/kit/bausteine.h"
 #include "ui/kit/dialoge.h"
 #include "ui/kit/farbe.h"
+#include "ui/kit/farbbindung.h"
 #include "ui/kit/grund.h"
 #include "ui/kit/karte.h"
+#include "ui/kit/kurzbeschriftung.h"
 #include "ui/kit/pille.h"
 #include "ui/kit/rad.h"
 #include "ui/kit/statusart.h"
 #include "ui/kit/symbol.h"
+#include "ui/kit/zahlbeschriftung.h"
 #include "ui/settings/einstellungen_fenster.h"
 
 #include <QBoxLayout>
@@ -37,6 +40,13 @@ namespace {
 const QString laeuftTitel = QStringLiteral("rekordbox läuft");
 const QString laeuftDetail = QStringLiteral("Nach dem Beenden überträgt kistenweg deine Änderungen automatisch.");
 const QString trenner = QStringLiteral("   ·   ");
+
+// One part of a line under the numbers, with non-breaking blanks: the line may wrap
+// between its parts, never inside one ("Frei auf" / "dem Mac", "82,3" / "GB").
+QString teil(QString text)
+{
+    return text.replace(u' ', QChar::Nbsp);
+}
 
 Farbe zweitfarbe()
 {
@@ -100,10 +110,14 @@ Hauptfenster::~Hauptfenster()
 void Hauptfenster::aufbauen()
 {
     // Header: the name, the account and the operating-mode pill.
-    auto* titelblock = stapel({beschriftung(QStringLiteral("kistenweg"), 26, QFont::Bold),
-                               beschriftung(QStringLiteral("rekordbox-Bibliothek · ") + konto_.name, 12.5,
-                                            QFont::Normal, zweitfarbe())},
-                              Qt::Vertical, 2, Qt::AlignLeft);
+    // A long account name is cut with "…" before the pill; the tool tip has all of it.
+    auto* kontozeile = new Kurzbeschriftung(QStringLiteral("rekordbox-Bibliothek · ") + konto_.name);
+    kontozeile->setFont(schrift(12.5));
+    setzeFarbe(kontozeile, zweitfarbe());
+    kontozeile->setToolTip(konto_.name);
+    kontozeile->setObjectName(QStringLiteral("lblKonto"));
+    auto* titelblock =
+        stapel({beschriftung(QStringLiteral("kistenweg"), 26, QFont::Bold), kontozeile}, Qt::Vertical, 2, Qt::AlignLeft);
     auto* kopf = stapel({titelblock, nullptr, pille_}, Qt::Horizontal, 8, Qt::AlignTop);
 
     // The spinner lies centred on the symbol's place.
@@ -124,12 +138,14 @@ void Hauptfenster::aufbauen()
                                         QStringLiteral("Hot Cues"), QStringLiteral("Musik")};
     QList<QWidget*> spalten;
     for (const QString& unterschrift : unterschriften) {
-        QLabel* wert = beschriftung(QStringLiteral("–"), 22, QFont::DemiBold);
-        wert->setAlignment(Qt::AlignHCenter);
+        auto* wert = new Zahlbeschriftung(QStringLiteral("–"));
+        wert->setFont(schrift(22, QFont::DemiBold));
+        setzeFarbe(wert, Farbe::system(Systemfarbe::Beschriftung));
         QLabel* zeile = beschriftung(unterschrift, 11, QFont::Normal, zweitfarbe());
         zeile->setAlignment(Qt::AlignHCenter);
         zahlen_.append(wert);
-        QWidget* spalte = stapel({wert, zeile}, Qt::Vertical, 2, Qt::AlignHCenter);
+        // Both as wide as the column: the number needs all of it to show whole.
+        QWidget* spalte = stapel({wert, zeile}, Qt::Vertical, 2);
         // Ignoring the text widths lets the equal stretch alone decide: four equal columns.
         spalte->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         spalten.append(spalte);
@@ -146,6 +162,9 @@ void Hauptfenster::aufbauen()
 
     knStart_->setFont(schrift(15, QFont::DemiBold));
     knStart_->setMinimumHeight(32);
+    // The window's default action has the accent look; disabled, the style's own.
+    Farbbindung::binden(knStart_, QPalette::Button, Farbe::system(Systemfarbe::Akzent));
+    Farbbindung::binden(knStart_, QPalette::ButtonText, Farbe::fest(Qt::white));
     connect(knStart_, &QPushButton::clicked, this, [this] { startGedrueckt(); });
     // Return starts rekordbox, as the default button of the window.
     for (const auto taste : {Qt::Key_Return, Qt::Key_Enter}) {
@@ -162,6 +181,7 @@ void Hauptfenster::aufbauen()
     cbAuto_ = new QCheckBox(QStringLiteral(
         "rekordbox beim Öffnen automatisch starten\n(5 Sekunden, nachdem der Abgleich fertig ist)"));
     cbAuto_->setChecked(einst_.autostart);
+    cbAuto_->setFont(steuerschrift());
     connect(cbAuto_, &QCheckBox::clicked, this, [this] { autoGeaendert(); });
     QWidget* startStapel = stapel({knStart_, countdownReihe, cbAuto_}, Qt::Vertical, 10);
     stapelLayout(startStapel)->setAlignment(countdownReihe, Qt::AlignHCenter);
@@ -177,7 +197,7 @@ void Hauptfenster::aufbauen()
                Qt::Horizontal, 18, Qt::AlignVCenter);
 
     // Hidden until a version is offered; the window then grows by it.
-    auto* knHerunterladen = new QPushButton(QStringLiteral("Herunterladen"));
+    QPushButton* knHerunterladen = knopf(QStringLiteral("Herunterladen"));
     connect(knHerunterladen, &QPushButton::clicked, this, [this] { updateGedrueckt(); });
     karteUpdate_->setzeFuellung(Farbe::system(Systemfarbe::Akzent, 0.13));
     karteUpdate_->einsetzen(stapel({lblUpdate_, nullptr, knHerunterladen}, Qt::Horizontal, 10, Qt::AlignVCenter), 16,
@@ -385,6 +405,7 @@ void Hauptfenster::einstellungenOeffnen()
     connect(blatt, &QDialog::finished, this, [this, blatt](int antwort) {
         if (antwort == 1) {
             cbAuto_->setChecked(einst_.autostart);
+    cbAuto_->setFont(steuerschrift());
             startKnopfAktualisieren();
         }
         einstellungen_.clear();
@@ -472,17 +493,21 @@ void Hauptfenster::anzeigen(const Bewertung& b)
         zahlen_[1]->setText(fZahl(zahl(s, QStringLiteral("playlisten"))));
         zahlen_[2]->setText(fZahl(zahl(s, QStringLiteral("hot_cues"))));
         zahlen_[3]->setText(fGB(zahl(s, QStringLiteral("dateigroesse"))));
-        lblZeile1_->setText(QStringLiteral("Analysiert: ") + fZahl(zahl(s, QStringLiteral("analysiert")))
-                           + QStringLiteral(" Titel   ·   Analysedaten: ")
-                           + fGB(zahl(s, QStringLiteral("analysegroesse"))) + trenner
-                           + QStringLiteral("Frei auf dem Mac: ") + fGB(freiAufMac()));
+        lblZeile1_->setText(teil(QStringLiteral("Analysiert: ") + fZahl(zahl(s, QStringLiteral("analysiert")))
+                                 + QStringLiteral(" Titel"))
+                            + trenner
+                            + teil(QStringLiteral("Analysedaten: ") + fGB(zahl(s, QStringLiteral("analysegroesse"))))
+                            + trenner + teil(QStringLiteral("Frei auf dem Mac: ") + fGB(freiAufMac())));
         const QDateTime jetzt = plattform_.uhr.jetzt();
-        // A stand that is no time stamp is shown as the Cloud sent it.
-        lblZeile2_->setText(QStringLiteral("Stand der Cloud: ")
-                            + begrenzt(fZeit(text(s, QStringLiteral("stand")), jetzt)) + trenner
-                            + QStringLiteral("geprüft ") + fZeit(jetzt, jetzt));
+        // A stand that is no time stamp is shown as the Cloud sent it, bounded, and keeps its
+        // own blanks to break at.
+        const QString standRoh = text(s, QStringLiteral("stand"));
+        const QString stand = fZeit(standRoh, jetzt);
+        const QString standTeil = QStringLiteral("Stand der Cloud: ") + begrenzt(stand);
+        lblZeile2_->setText((stand != standRoh ? teil(standTeil) : standTeil) + trenner
+                            + teil(QStringLiteral("geprüft ") + fZeit(jetzt, jetzt)));
     } else {
-        lblZeile1_->setText(QStringLiteral("Frei auf dem Mac: ") + fGB(freiAufMac()));
+        lblZeile1_->setText(teil(QStringLiteral("Frei auf dem Mac: ") + fGB(freiAufMac())));
         lblZeile2_->setText(QStringLiteral("Keine Verbindung zur Cloud – Zahlen folgen beim nächsten Abgleich."));
     }
 }

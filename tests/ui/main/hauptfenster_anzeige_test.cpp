@@ -5,11 +5,13 @@
 #include "ui/kit/farbbindung.h"
 #include "ui/kit/farbe.h"
 #include "ui/kit/karte.h"
+#include "ui/kit/kurzbeschriftung.h"
 #include "ui/kit/pille.h"
 #include "ui/kit/rad.h"
 #include "ui/kit/symbol.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QImage>
 #include <QJsonObject>
@@ -18,6 +20,8 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
+#include <QTextLayout>
+#include <QFontInfo>
 #include <QUrl>
 
 namespace {
@@ -119,11 +123,146 @@ TEST_F(Anzeige, ZahlenUndZeilenMitStatistik)
 
     EXPECT_EQ(texte(zahlen(h)), (QStringList{QStringLiteral("12.345"), QStringLiteral("87"),
                                             QStringLiteral("40.210"), QStringLiteral("523 GB")}));
-    EXPECT_EQ(teil<QLabel>(h, "lblZeile1")->text(), QStringLiteral("Analysiert: 12.001 Titel   ·   Analysedaten: 3,3 GB   ·   "
-                                                  "Frei auf dem Mac: ")
-                                       + fGB(freiAufMac()));
-    EXPECT_EQ(teil<QLabel>(h, "lblZeile2")->text(), QStringLiteral("Stand der Cloud: 01.03. 21:05   ·   geprüft heute ")
-                                       + uhr.jetzt().toString(QStringLiteral("HH:mm")));
+    // Inside each part the blanks do not break (U+00A0); between parts they are ordinary.
+    EXPECT_EQ(teil<QLabel>(h, "lblZeile1")->text(),
+              QStringLiteral("Analysiert:\u00a012.001\u00a0Titel   ·   Analysedaten:\u00a03,3\u00a0GB   ·   "
+                             "Frei\u00a0auf\u00a0dem\u00a0Mac:\u00a0")
+                  + fGB(freiAufMac()).replace(u' ', QChar::Nbsp));
+    EXPECT_EQ(teil<QLabel>(h, "lblZeile2")->text(),
+              QStringLiteral("Stand\u00a0der\u00a0Cloud:\u00a001.03.\u00a021:05   ·   geprüft\u00a0heute\u00a0")
+                  + uhr.jetzt().toString(QStringLiteral("HH:mm")));
+}
+
+// A large library: the numbers are wider than the 22-point face allows in their column.
+const char* const grosseBibliothek = R"({"statistik": {"titel": 123456, "playlisten": 2345, "hot_cues": 1234567,
+    "dateigroesse": 12345678901234, "analysiert": 123400, "analysegroesse": 82345678901,
+    "stand": "2026-03-01 21:05:00"}})";
+
+// Where the label has ink: the lowest row, and whether its outermost columns are touched.
+struct Tinte {
+    int unten = -1;
+    bool amRand = false;
+};
+
+Tinte tinte(QWidget* label, qreal verhaeltnis)
+{
+    QImage bild(label->size() * verhaeltnis, QImage::Format_ARGB32_Premultiplied);
+    bild.setDevicePixelRatio(verhaeltnis);
+    bild.fill(Qt::transparent);
+    label->render(&bild, QPoint(), QRegion(), QWidget::DrawChildren);
+    Tinte t;
+    for (int y = 0; y < bild.height(); ++y) {
+        for (int x = 0; x < bild.width(); ++x) {
+            if (qAlpha(bild.pixel(x, y)) < 96)
+                continue;
+            t.unten = y;
+            if (x == 0 || x == bild.width() - 1)
+                t.amRand = true;
+        }
+    }
+    return t;
+}
+
+// Every number shows whole at scale 1 and 2 (".234.567" and "2.346 GE" were wrong figures
+// on screen), and the four stand on one baseline whatever face each one needed.
+TEST_F(Anzeige, GrosseZahlenBleibenGanzUndAufEinerGrundlinie)
+{
+    Hauptfenster& h = fenster();
+    h.oeffnen(false);
+    Bewertung b = bewertung(QStringLiteral("gut"), true);
+    b.antwort = jsonObjekt(grosseBibliothek);
+    h.anzeigen(b);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(texte(zahlen(h)), (QStringList{QStringLiteral("123.456"), QStringLiteral("2.345"),
+                                            QStringLiteral("1.234.567"), QStringLiteral("12.346 GB")}));
+    for (const qreal verhaeltnis : {1.0, 2.0}) {
+        QList<int> grundlinien;
+        for (QLabel* zahl : zahlen(h)) {
+            const Tinte t = tinte(zahl, verhaeltnis);
+            EXPECT_GE(t.unten, 0) << zahl->text().toStdString() << " bei " << verhaeltnis;
+            EXPECT_FALSE(t.amRand) << zahl->text().toStdString() << " abgeschnitten bei " << verhaeltnis;
+            grundlinien << t.unten;
+        }
+        for (int unten : grundlinien)
+            EXPECT_NEAR(unten, grundlinien.front(), verhaeltnis) << "bei " << verhaeltnis;
+    }
+}
+
+// The line under the numbers wraps between its parts only, never inside one.
+TEST_F(Anzeige, ZeilenBrechenNurZwischenDenTeilen)
+{
+    Hauptfenster& h = fenster();
+    h.oeffnen(false);
+    Bewertung b = bewertung(QStringLiteral("gut"), true);
+    b.antwort = jsonObjekt(grosseBibliothek);
+    h.anzeigen(b);
+    QCoreApplication::processEvents();
+    const QLabel* zeile = teil<QLabel>(h, "lblZeile1");
+    QTextLayout satz(zeile->text(), zeile->font());
+    QTextOption umbruch;
+    umbruch.setWrapMode(QTextOption::WordWrap);
+    satz.setTextOption(umbruch);
+    satz.beginLayout();
+    QStringList zeilen;
+    for (QTextLine z = satz.createLine(); z.isValid(); z = satz.createLine()) {
+        z.setLineWidth(zeile->contentsRect().width());
+        zeilen << zeile->text().mid(z.textStart(), z.textLength()).trimmed();
+    }
+    satz.endLayout();
+    ASSERT_GE(zeilen.size(), 2) << "passt auf eine Zeile";
+    for (qsizetype i = 1; i < zeilen.size(); ++i)
+        EXPECT_TRUE(zeilen[i - 1].endsWith(u'·') && !zeilen[i].startsWith(u'·')) << zeilen.join(u'|').toStdString();
+}
+
+// A long account name is cut with "…" before the pill, which stays whole; the tool tip
+// has the whole name.
+TEST_F(Anzeige, LangerKontonameMitAuslassung)
+{
+    const QString name = QStringLiteral("Studio-Mac im Keller mit einem sehr langen Namen für das Konto");
+    zentrale = std::make_unique<Zentrale>(Konto{name, QStringLiteral("Mac Süd"), QStringLiteral("geheim"), {}});
+    Hauptfenster& h = fenster();
+    h.oeffnen(false);
+    Bewertung b = bewertung(QStringLiteral("gut"), true);
+    b.betrieb = QStringLiteral("schatten");
+    h.anzeigen(b);
+    QCoreApplication::processEvents();
+    auto* zeile = teil<Kurzbeschriftung>(h, "lblKonto");
+    ASSERT_NE(zeile, nullptr);
+    EXPECT_EQ(zeile->text(), QStringLiteral("rekordbox-Bibliothek · ") + name);
+    EXPECT_TRUE(zeile->gezeigt().endsWith(QStringLiteral("…"))) << zeile->gezeigt().toStdString();
+    EXPECT_TRUE(zeile->gezeigt().startsWith(QStringLiteral("rekordbox-Bibliothek · Studio-Mac"))) << zeile->gezeigt().toStdString();
+    EXPECT_LE(zeile->fontMetrics().horizontalAdvance(zeile->gezeigt()), zeile->width());
+    EXPECT_EQ(zeile->toolTip(), name);
+    const auto* pille = teil<Pille>(h, "pille");
+    EXPECT_LE(zeile->mapTo(h.fenster(), QPoint(zeile->width(), 0)).x(), pille->mapTo(h.fenster(), QPoint()).x());
+    EXPECT_GE(pille->width(), pille->sizeHint().width());
+}
+
+// The start button is the window's default action: accent fill and white text; disabled,
+// the style's own disabled look.
+TEST_F(Anzeige, StartknopfImAkzent)
+{
+    Hauptfenster& h = fenster();
+    h.oeffnen(false);
+    auto* knopf = teil<QPushButton>(h, "knStart");
+    const QPalette umgebung = knopf->parentWidget()->palette();
+    EXPECT_EQ(knopf->palette().color(QPalette::Active, QPalette::Button),
+              Farbe::system(Systemfarbe::Akzent).aufloesen(umgebung));
+    EXPECT_EQ(knopf->palette().color(QPalette::Active, QPalette::ButtonText), QColor(Qt::white));
+    EXPECT_EQ(knopf->palette().color(QPalette::Disabled, QPalette::Button),
+              umgebung.color(QPalette::Disabled, QPalette::Button));
+    EXPECT_EQ(knopf->palette().color(QPalette::Disabled, QPalette::ButtonText),
+              umgebung.color(QPalette::Disabled, QPalette::ButtonText));
+    // The update card's button and the check box in the regular control size.
+    EXPECT_EQ(QFontInfo(teil<QCheckBox>(h, "cbAuto")->font()).pixelSize(), 13);
+    bool herunterladen = false;
+    for (const QPushButton* k : teil<Karte>(h, "karteUpdate")->findChildren<QPushButton*>()) {
+        if (k->text() == QStringLiteral("Herunterladen")) {
+            herunterladen = true;
+            EXPECT_EQ(QFontInfo(k->font()).pixelSize(), 13);
+        }
+    }
+    EXPECT_TRUE(herunterladen);
 }
 
 TEST_F(Anzeige, LangerStandDerCloudWirdBegrenzt)
@@ -133,8 +272,8 @@ TEST_F(Anzeige, LangerStandDerCloudWirdBegrenzt)
     b.antwort = QJsonObject{{"statistik", QJsonObject{{"titel", 1}, {"stand", QString(5'000'000, u'7')}}}};
     h.anzeigen(b);
     EXPECT_EQ(teil<QLabel>(h, "lblZeile2")->text(),
-              QStringLiteral("Stand der Cloud: ") + QString(textGrenze, u'7') + QStringLiteral(" …   ·   geprüft heute ")
-                  + uhr.jetzt().toString(QStringLiteral("HH:mm")));
+              QStringLiteral("Stand der Cloud: ") + QString(textGrenze, u'7')
+                  + QStringLiteral(" …   ·   geprüft\u00a0heute\u00a0") + uhr.jetzt().toString(QStringLiteral("HH:mm")));
 }
 
 TEST_F(Anzeige, OhneStatistikBleibenDieZahlenStehen)
@@ -153,7 +292,8 @@ TEST_F(Anzeige, OhneStatistikBleibenDieZahlenStehen)
         EXPECT_EQ(texte(zahlen(h)), (QStringList{QStringLiteral("5"), QStringLiteral("–"), QStringLiteral("2"),
                                                 QStringLiteral("–")}))
             << antwort;
-        EXPECT_EQ(teil<QLabel>(h, "lblZeile1")->text(), QStringLiteral("Frei auf dem Mac: ") + fGB(freiAufMac()));
+        EXPECT_EQ(teil<QLabel>(h, "lblZeile1")->text(),
+                  QStringLiteral("Frei\u00a0auf\u00a0dem\u00a0Mac:\u00a0") + fGB(freiAufMac()).replace(u' ', QChar::Nbsp));
         EXPECT_EQ(teil<QLabel>(h, "lblZeile2")->text(),
                   QStringLiteral("Keine Verbindung zur Cloud – Zahlen folgen beim nächsten Abgleich."));
     }
