@@ -109,8 +109,7 @@ TEST_P(MenueStartetNichts, OhneAnfrage)
     }
     starten(true);
     starte();
-    uhr.vorspulen(1);
-    QCoreApplication::processEvents();
+    abwarten();
     EXPECT_TRUE(cloud.anfragen("/api/stand").empty());
     EXPECT_TRUE(system.gestartet.isEmpty());
 }

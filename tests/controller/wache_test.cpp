@@ -29,10 +29,8 @@ protected:
     }
     // Moves on to the next watch step (every 3 s since construction).
     void schritt() { uhr.vorspulen(3); }
-    QStringList nachAnlaessen() const
-    {
-        return anlaesse().mid(1);  // without the start sync
-    }
+    // The syncs begun after the start sync.
+    static QStringList nachAnlaessen() { return begonnen().mid(1); }
 };
 
 TEST_F(Wache, OeffnenMeldetStatusUndFragtNebenbeiNachWartendenAenderungen)
@@ -68,13 +66,12 @@ TEST_P(Standpruefung, WarntNurBeiEinsOderTrue)
     starten(true);
     rekordbox(true);
     uhr.vorspulen(3);
-    ASSERT_TRUE(warteBis([&] { return !cloud.anfragen("/api/stand").empty(); }));
-    // The answer has to come back through the event loop before it can be judged.
-    const bool angekommen = warteBis([&] { return !desktop.mitteilungen.gepostet.isEmpty(); }, 0.5);
-    EXPECT_EQ(angekommen, GetParam().warnt);
+    // The answer has come back through the event loop once the pool is done.
+    abwarten();
+    ASSERT_EQ(cloud.anfragen("/api/stand").size(), 1u);
+    ASSERT_EQ(desktop.mitteilungen.gepostet.size(), GetParam().warnt ? 1 : 0);
     if (!GetParam().warnt)
         return;
-    ASSERT_EQ(desktop.mitteilungen.gepostet.size(), 1);
     const auto& m = desktop.mitteilungen.gepostet[0];
     EXPECT_EQ(m.titel, QStringLiteral("Neue Änderungen warten"));
     EXPECT_EQ(m.text, QStringLiteral("rekordbox wurde geöffnet, bevor die neuesten Änderungen übernommen waren. "
