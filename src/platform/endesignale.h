@@ -12,7 +12,8 @@ public:
     Endesignale(const Endesignale&) = delete;
     Endesignale& operator=(const Endesignale&) = delete;
 
-    // Called on the main thread, once per signal that arrived.
+    // Called on the main thread when a signal arrived; once for signals that arrive
+    // together.
     void beimSignal(std::function<void()> handler);
 
 private:

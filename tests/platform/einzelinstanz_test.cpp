@@ -125,6 +125,18 @@ TEST_P(Endesignal, EndetWieDerEigeneBefehl)
 
 INSTANTIATE_TEST_SUITE_P(Signale, Endesignal, ::testing::ValuesIn(signalfaelle), benannt::nachName);
 
+TEST_F(Einzelinstanz, ZusammenAngekommeneEndesignaleEndenEinmal)
+{
+    Mitschrift& a = agent();
+    // Held while stopped, both arrive together when it goes on.
+    a.signal(SIGSTOP);
+    a.signal(SIGTERM);
+    a.signal(SIGHUP);
+    a.signal(SIGCONT);
+    EXPECT_TRUE(a.endetMit(0));
+    EXPECT_EQ(a.zeilen("beendet"), 1);
+}
+
 struct Ortsfall {
     const char* name;
     bool laufzeitGesetzt;

@@ -41,12 +41,13 @@ Endesignale::Endesignale() : innen_(std::make_unique<Innen>())
     schreibende = innen_->rohr[1];
     innen_->melder = std::make_unique<QSocketNotifier>(innen_->rohr[0], QSocketNotifier::Read);
     QObject::connect(innen_->melder.get(), &QSocketNotifier::activated, innen_->melder.get(), [innen = innen_.get()] {
+        // Signals that came in together (a kill and a logout) end the program once.
         char zeichen[64];
         ssize_t gelesen;
-        int angekommen = 0;
+        bool angekommen = false;
         while ((gelesen = read(innen->rohr[0], zeichen, sizeof zeichen)) > 0 || (gelesen < 0 && errno == EINTR))
-            angekommen += gelesen > 0 ? static_cast<int>(gelesen) : 0;
-        for (int i = 0; i < angekommen && innen->handler; ++i)
+            angekommen = angekommen || gelesen > 0;
+        if (angekommen && innen->handler)
             innen->handler();
     });
 
