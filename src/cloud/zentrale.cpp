@@ -191,7 +191,7 @@ Rohantwort Zentrale::roh(const QString& adresse, const QString& methode,
         : verwalter.sendCustomRequest(anfrage, methode.toUtf8());
     // Without a bound Qt's network thread reads as fast as the server sends, whatever
     // we take; with one it waits for us, so no more than the cap is ever held.
-    antwort->setReadBufferSize(std::min<qint64>(grenze + 1, 1024 * 1024));
+    antwort->setReadBufferSize(std::min<qint64>(grenze + 1, 64 * 1024));
 
     // QNetworkRequest's own transfer time-out only measures silence; a server
     // trickling bytes would stretch it without end. This one is a deadline, and a
@@ -199,7 +199,10 @@ Rohantwort Zentrale::roh(const QString& adresse, const QString& methode,
     // second), cutting a sync short the server was still allowed to finish.
     bool abgelaufen = false;
     bool zuGross = false;
+    // Room for the whole cap at once: growing by doubling would hold twice what came in.
+    // Pages are only taken as bytes arrive.
     QByteArray gelesen;
+    gelesen.reserve(grenze + 1);
     QEventLoop schleife;
     QTimer frist;
     frist.setSingleShot(true);
@@ -211,11 +214,19 @@ Rohantwort Zentrale::roh(const QString& adresse, const QString& methode,
     QObject::connect(antwort, &QNetworkReply::readyRead, &schleife, [&] {
         if (zuGross)
             return;
-        gelesen += antwort->read(grenze + 1 - gelesen.size());
+        // Straight into the reserved room: read(maxSize) would allocate the whole
+        // rest of the cap for every piece.
+        const qsizetype schon = gelesen.size();
+        const qint64 stueck = std::min(antwort->bytesAvailable(), grenze + 1 - schon);
+        gelesen.resize(schon + stueck);
+        gelesen.resize(schon + std::max<qint64>(antwort->read(gelesen.data() + schon, stueck), 0));
+        // Not abort() from here: until the cancel reaches Qt's network thread, that
+        // lifts the read bound, and in a measurement it read 900 MB more. The exchange
+        // ends with the manager below.
         if (gelesen.size() > grenze) {
             zuGross = true;
             gelesen.clear();
-            antwort->abort();
+            schleife.quit();
         }
     });
     QObject::connect(antwort, &QNetworkReply::finished, &schleife, &QEventLoop::quit);
