@@ -87,6 +87,11 @@ Hauptfenster::Hauptfenster(Konto konto, Zentrale& zentrale, Einstellungen& einst
     fenster_->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                              | Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint);
     fenster_->installEventFilter(this);
+    // Image mode wants the window laid out and "shown" as in window mode, but not put on the
+    // screen: there it would be painted on every expose and once more by the grab; this way
+    // the grab is the only paint.
+    if (bildPfad_)
+        fenster_->setAttribute(Qt::WA_DontShowOnScreen);
     aufbauen();
     // Tests and the tray find the parts by these names; the state stays ours.
     const std::pair<QObject*, const char*> namen[] = {
@@ -628,5 +633,7 @@ bool Hauptfenster::bildSpeichern(QWidget* inhalt, const QString& pfad)
     const QPixmap bild = inhalt->grab();
     if (bild.isNull())
         return false;
-    return bild.save(pfad, "PNG");
+    // zlib's fastest level: a window of flat fills compresses almost as well at it, in half
+    // the time of the default (Qt maps quality 80 to level 1).
+    return bild.save(pfad, "PNG", 80);
 }
