@@ -1,4 +1,5 @@
-// The account file: loads completely or fails with a readable German description.
+// The account file: loads completely, with a key fit for a header, or fails with a
+// readable German description that names the file.
 #include "fuzzhilfe.h"
 
 #include "core/konto.h"
@@ -10,6 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     if (const auto* konto = std::get_if<Konto>(&ergebnis)) {
         pruefe(!konto->geraet.isEmpty() && !konto->server.isEmpty() && !konto->name.isEmpty(),
                "ein geladenes Konto ist vollständig");
+        // The key goes into a request header as it stands.
+        for (const QChar z : konto->schluessel)
+            pruefe(z.unicode() >= 0x20 && z.unicode() != 0x7f, "kein Steuerzeichen im Schlüssel");
     } else {
         const QString& text = std::get<Kontofehler>(ergebnis).beschreibung;
         pruefe(text.contains(datei) && text.endsWith(u'.'), "die Beschreibung nennt die Datei");
