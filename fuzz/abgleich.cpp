@@ -4,6 +4,7 @@
 
 #include "assessment/bewertung.h"
 #include "cloud/zentrale.h"
+#include "core/format.h"
 
 #include <QSet>
 
@@ -24,5 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     pruefe(!b.titel.isEmpty(), "jedes Urteil hat einen Titel");
     pruefe(antwort.ok() || (!b.startbar && b.art == QStringLiteral("krit")), "eine Fehlerantwort ist kritisch");
     pruefe(b.neueVersion.has_value() == b.updateAdresse.has_value(), "Update mit Version und Adresse");
+    pruefe(b.detail.size() <= textGrenze + 2 && (!b.neueVersion || b.neueVersion->size() <= textGrenze + 2),
+           "Texte für die Anzeige sind begrenzt");
     return 0;
 }

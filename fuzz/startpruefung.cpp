@@ -4,6 +4,7 @@
 
 #include "assessment/startpruefung.h"
 #include "cloud/zentrale.h"
+#include "core/format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse)
 {
@@ -16,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     const Antwort antwort = Zentrale::auswerten(status, koerper);
     const Startpruefung p = startpruefungAus(antwort);
     pruefe(antwort.ok() || (!p.noetig && !p.hinweis), "ohne Antwort nichts nötig");
-    pruefe(!p.hinweis || !p.hinweis->isEmpty(), "ein Hinweis ist nie leer");
+    pruefe(!p.hinweis || (!p.hinweis->isEmpty() && p.hinweis->size() <= textGrenze + 2),
+           "ein Hinweis ist nie leer und begrenzt");
     return 0;
 }
