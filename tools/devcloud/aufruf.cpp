@@ -47,5 +47,6 @@ QString hilfeText()
         "\n"
         "Endpunkte: GET /api/status, POST /api/abgleich, GET /api/stand, GET /api/playlisten,\n"
         "POST /api/einstellungen (merkt sich die Auswahl „lokal“ je Gerät bis zum Beenden).\n"
-        "Jede Anfrage wird als eine Zeile ausgegeben: Methode, Pfad, Status.\n");
+        "Jede Anfrage wird als eine Zeile ausgegeben: Methode, Pfad, Status, beim Abgleich dazu\n"
+        "der Anlass in Klammern.\n");
 }

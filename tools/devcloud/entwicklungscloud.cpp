@@ -24,6 +24,16 @@ QJsonObject fehler(const QString& meldung)
     return QJsonObject{{"fehler", meldung}};
 }
 
+// A sync's line names its occasion, so whoever watches the Cloud sees which sync came:
+// " (hand)". The occasion is the client's text: squeezed onto the one line.
+QString anlassVermerk(const httplib::Request& anfrage)
+{
+    if (anfrage.method != "POST" || anfrage.path != "/api/abgleich")
+        return {};
+    const QJsonValue anlass = QJsonDocument::fromJson(QByteArray::fromStdString(anfrage.body)).object().value("anlass");
+    return anlass.isString() ? QStringLiteral(" (") + anlass.toString().simplified() + QLatin1Char(')') : QString();
+}
+
 bool textListe(const QJsonValue& wert)
 {
     if (!wert.isArray())
@@ -107,7 +117,7 @@ void Entwicklungscloud::einrichten()
     server_.set_logger([this](const httplib::Request& anfrage, const httplib::Response& antwort) {
         if (mitschrift_)
             mitschrift_(QString::fromStdString(anfrage.method + " " + anfrage.path + " ")
-                        + QString::number(antwort.status));
+                        + QString::number(antwort.status) + anlassVermerk(anfrage));
     });
 
     server_.Get("/api/status", [this](const httplib::Request& anfrage, httplib::Response& antwort) {

@@ -22,8 +22,8 @@ public:
     Entwicklungscloud(const Entwicklungscloud&) = delete;
     Entwicklungscloud& operator=(const Entwicklungscloud&) = delete;
 
-    // Before starten: gets one line per request ("POST /api/abgleich 200"), from the
-    // server's threads.
+    // Before starten: gets one line per request ("GET /api/stand 200", a sync with its
+    // occasion: "POST /api/abgleich 200 (hand)"), from the server's threads.
     void mitschreiben(std::function<void(const QString&)> zeile) { mitschrift_ = std::move(zeile); }
     // Before starten: replaces the real wait of a scenario delay (tests record it).
     void verzoegern(std::function<void(double sekunden)> warten) { warten_ = std::move(warten); }
