@@ -1,5 +1,6 @@
 #include "platform/linux/desktop/linux_aufwachmelder.h"
 
+#include "desktopdienste.h"
 #include "privater_bus.h"
 #include "test_uhr.h"
 
@@ -7,15 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void schlafSenden(const QDBusConnection& bus, bool beginnt)
-{
-    QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1"),
-                                                     QStringLiteral("org.freedesktop.login1.Manager"),
-                                                     QStringLiteral("PrepareForSleep"));
-    signal << beginnt;
-    bus.send(signal);
-}
 
 // The private bus stands in for the system bus; "logind" is the party of the test that
 // owns org.freedesktop.login1 and sends PrepareForSleep around a sleep as the real one does.

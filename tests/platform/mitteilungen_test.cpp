@@ -1,65 +1,11 @@
 #include "platform/linux/desktop/linux_mitteilungen.h"
 
+#include "desktopdienste.h"
 #include "privater_bus.h"
 #include "test_uhr.h"
 
 #include <QDBusMessage>
-#include <QDBusMetaType>
-#include <QVariantMap>
 #include <gtest/gtest.h>
-
-namespace {
-
-const QString pfad = QStringLiteral("/org/freedesktop/Notifications");
-const QString schnittstelle = QStringLiteral("org.freedesktop.Notifications");
-
-}  // namespace
-
-// A notification server on the private bus that records every Notify as it arrives
-// and answers with ids of its own.
-class Benachrichtiger : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-public:
-    struct Aufruf {
-        QString app;
-        uint ersetzt;
-        QString icon;
-        QString titel;
-        QString text;
-        QStringList aktionen;
-        QVariantMap hinweise;
-        int ablauf;
-    };
-
-    explicit Benachrichtiger(QDBusConnection bus) : bus_(std::move(bus))
-    {
-        bus_.registerObject(pfad, this, QDBusConnection::ExportAllSlots);
-        angemeldet = bus_.registerService(schnittstelle);
-    }
-
-    // Sends one of the server's signals under its name.
-    void senden(const QString& name, const QVariantList& argumente)
-    {
-        QDBusMessage signal = QDBusMessage::createSignal(pfad, schnittstelle, name);
-        signal.setArguments(argumente);
-        bus_.send(signal);
-    }
-
-    bool angemeldet = false;
-    QList<Aufruf> aufrufe;
-
-public slots:
-    uint Notify(const QString& app, uint ersetzt, const QString& icon, const QString& titel, const QString& text,
-                const QStringList& aktionen, const QVariantMap& hinweise, int ablauf)
-    {
-        aufrufe.append({app, ersetzt, icon, titel, text, aktionen, hinweise, ablauf});
-        return 40 + static_cast<uint>(aufrufe.size());
-    }
-
-private:
-    QDBusConnection bus_;
-};
 
 namespace {
 
@@ -155,7 +101,8 @@ TEST_F(MitteilungenTest, NurDerBesitzerDesNamensKannKlicken)
     ASSERT_TRUE(posten(QStringLiteral("Version 1.5"), QString(), QStringLiteral("https://example.org/a"), 1));
     ASSERT_TRUE(posten(QStringLiteral("Version 1.6"), QString(), QStringLiteral("https://example.org/b"), 2));
     QDBusConnection fremd = bus.verbinden(QStringLiteral("fremd"));
-    QDBusMessage signal = QDBusMessage::createSignal(pfad, schnittstelle, QStringLiteral("ActionInvoked"));
+    QDBusMessage signal = QDBusMessage::createSignal(Benachrichtiger::pfad, Benachrichtiger::schnittstelle,
+                                                     QStringLiteral("ActionInvoked"));
     signal << uint(41) << QStringLiteral("default");
     fremd.send(signal);
     // Whatever the bus made of the stranger's signal is on its way before the server's click.
@@ -187,5 +134,3 @@ TEST(MitteilungenOhneServer, WerdenStillVerworfen)
 }
 
 }  // namespace
-
-#include "mitteilungen_test.moc"

@@ -14,7 +14,6 @@ constexpr double frist = 30;
 Mitschrift::Mitschrift(const QString& programm, const QProcessEnvironment& umgebung, const QStringList& argumente)
 {
     prozess_.setProcessEnvironment(umgebung);
-    prozess_.setStandardErrorFile(QProcess::nullDevice());
     prozess_.start(programm, argumente);
 }
 
@@ -30,6 +29,12 @@ QByteArray Mitschrift::ausgabe()
 {
     ausgabe_ += prozess_.readAllStandardOutput();
     return ausgabe_;
+}
+
+QByteArray Mitschrift::fehlerausgabe()
+{
+    fehlerausgabe_ += prozess_.readAllStandardError();
+    return fehlerausgabe_;
 }
 
 int Mitschrift::zeilen(const QByteArray& zeile)

@@ -16,6 +16,8 @@ public:
     // How often `zeile` stands as a whole line in the output so far.
     int zeilen(const QByteArray& zeile);
     QByteArray ausgabe();
+    // What it wrote to its error output so far.
+    QByteArray fehlerausgabe();
     // Waits a bounded time until `zeile` stood `anzahl` times.
     bool warteAuf(const QByteArray& zeile, int anzahl = 1);
     // Ended by itself (no signal) with `status`, within a bounded wait.
@@ -26,4 +28,5 @@ public:
 private:
     QProcess prozess_;
     QByteArray ausgabe_;
+    QByteArray fehlerausgabe_;
 };

@@ -1,0 +1,57 @@
+// The seam main builds, in a process of its own: notifications on the session bus and
+// the wake on the system bus, each found through the address its environment names,
+// and nothing blocking or printed without them.
+#include "desktopdienste.h"
+#include "mitschrift.h"
+#include "privater_bus.h"
+#include "test_uhr.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QProcessEnvironment umgebung()
+{
+    QProcessEnvironment u = QProcessEnvironment::systemEnvironment();
+    u.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return u;
+}
+
+TEST(EchtePlattform, SprichtAufDenBussenDerUmgebung)
+{
+    PrivaterBus sitzung;
+    PrivaterBus system;
+    ASSERT_FALSE(sitzung.adresse().isEmpty());
+    ASSERT_FALSE(system.adresse().isEmpty());
+    Benachrichtiger server(sitzung.verbinden(QStringLiteral("server")));
+    QDBusConnection logind = system.verbinden(QStringLiteral("logind"));
+    ASSERT_TRUE(logind.registerService(QStringLiteral("org.freedesktop.login1")));
+
+    QProcessEnvironment u = umgebung();
+    u.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), sitzung.adresse());
+    u.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), system.adresse());
+    Mitschrift programm(QStringLiteral(DESKTOPPROBE), u, {});
+    ASSERT_TRUE(programm.warteAuf("bereit"));
+    ASSERT_TRUE(warteBis([&] { return server.aufrufe.size() == 1; }, 30));
+    EXPECT_EQ(server.aufrufe[0].app, QStringLiteral("kistenweg"));
+
+    server.senden(QStringLiteral("ActionInvoked"), {uint(41), QStringLiteral("default")});
+    EXPECT_TRUE(programm.warteAuf("klick https://example.org/probe"));
+    schlafSenden(logind, true);
+    schlafSenden(logind, false);
+    EXPECT_TRUE(programm.warteAuf("aufgewacht"));
+    EXPECT_EQ(programm.zeilen("aufgewacht"), 1);
+}
+
+TEST(EchtePlattform, OhneBusseBlockiertNichtsUndSchweigt)
+{
+    QProcessEnvironment u = umgebung();
+    u.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    u.remove(QStringLiteral("DISPLAY"));
+    u.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/system_bus_socket"));
+    Mitschrift programm(QStringLiteral(DESKTOPPROBE), u, {});
+    EXPECT_TRUE(programm.warteAuf("bereit"));
+    EXPECT_EQ(programm.fehlerausgabe(), QByteArray());
+}
+
+}  // namespace

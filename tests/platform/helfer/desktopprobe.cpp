@@ -1,0 +1,32 @@
+// The real seam of this machine as main builds it, on the buses its environment names:
+// posts one notification, writes "bereit", then "klick <ziel>" for a clicked
+// notification and "aufgewacht" for every wake.
+#include "platform/echte_plattform.h"
+#include "platform/aufwachmelder.h"
+#include "platform/mitteilungen.h"
+
+#include <QApplication>
+#include <cstdio>
+
+namespace {
+
+void zeile(const QString& text)
+{
+    std::puts(qPrintable(text));
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const EchtePlattform echt;
+    const Plattform plattform = echt.plattform();
+    plattform.mitteilungen.beimKlick([](const QString& ziel) { zeile(QStringLiteral("klick ") + ziel); });
+    plattform.aufwachmelder.beimAufwachen([] { zeile(QStringLiteral("aufgewacht")); });
+    plattform.mitteilungen.mitteilen(QStringLiteral("Version 1.5"), QStringLiteral("ist da"),
+                                     QStringLiteral("https://example.org/probe"));
+    zeile(QStringLiteral("bereit"));
+    return QApplication::exec();
+}
