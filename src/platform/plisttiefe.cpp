@@ -18,7 +18,10 @@ constexpr qsizetype schlussLaenge = 32;
 
 class Binaerliste {
 public:
-    explicit Binaerliste(const QByteArray& daten) : d_(daten), ende_(std::uint64_t(daten.size()) - schlussLaenge) {}
+    explicit Binaerliste(const QByteArray& daten)
+        : d_(daten), ende_(daten.size() < schlussLaenge ? 0 : std::uint64_t(daten.size() - schlussLaenge))
+    {
+    }
 
     bool pruefen() const
     {
