@@ -11,15 +11,71 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
+
+// An "id" or "eltern" value as the grouping compares it: by its text. Whole numbers, the
+// usual ids, are held as numbers, and so is a text that is exactly the decimal form of
+// one; both compare equal exactly when their texts do, and a number is much quicker to
+// make, hash and compare than its text.
+struct Schluessel {
+    qint64 zahl = 0;
+    QString text;  // only when the text is no plain whole number
+    bool istZahl = false;
+
+    bool operator==(const Schluessel&) const = default;
+
+    QString alsText() const { return istZahl ? QString::number(zahl) : text; }
+};
+
+size_t qHash(const Schluessel& s, size_t saat = 0)
+{
+    return s.istZahl ? ::qHash(s.zahl, saat) : ::qHash(s.text, saat);
+}
+
+// Below 2^53 a double holds every whole number exactly, and the JSON text writes it in
+// plain digits.
+constexpr double ganzGrenze = 9007199254740992.0;
+
+// The plain decimal form of a whole number below 2^53: "0", or an optional minus and
+// digits without a leading zero ("-0" is no such form; the number 0 reads "0").
+std::optional<qint64> ganzeZahlAus(const QString& t)
+{
+    const qsizetype anfang = t.startsWith(u'-') ? 1 : 0;
+    const qsizetype ziffern = t.size() - anfang;
+    if (ziffern < 1 || ziffern > 16 || (t[anfang] == u'0' && (ziffern > 1 || anfang == 1)))
+        return std::nullopt;
+    qint64 wert = 0;
+    for (qsizetype i = anfang; i < t.size(); ++i) {
+        if (t[i] < u'0' || t[i] > u'9')
+            return std::nullopt;
+        wert = wert * 10 + (t[i].unicode() - u'0');
+    }
+    if (double(wert) >= ganzGrenze)
+        return std::nullopt;
+    return anfang ? -wert : wert;
+}
+
+Schluessel schluesselAus(const QJsonValue& wert)
+{
+    if (wert.isDouble()) {
+        const double d = wert.toDouble();
+        if (std::abs(d) < ganzGrenze && std::trunc(d) == d)
+            return {qint64(d), {}, true};
+    }
+    QString t = text(wert);
+    if (const std::optional<qint64> ganz = ganzeZahlAus(t))
+        return {*ganz, {}, true};
+    return {0, std::move(t), false};
+}
 
 // One element of "playlisten". Its members are looked up by name: an object keeps its
 // keys sorted, so that is a short search without a copy, where walking the members
 // would make a text of every key.
 struct Eintrag {
-    QString id;
-    QString eltern;
+    Schluessel id;
+    Schluessel eltern;
     QString uuid;
     QString name;
     bool ordner = false;
@@ -44,8 +100,8 @@ std::int64_t titelAus(const QJsonValue& wert)
 Eintrag eintragAus(const QJsonObject& werte)
 {
     Eintrag e;
-    e.id = text(werte.value(QLatin1StringView("id")));
-    e.eltern = text(werte.value(QLatin1StringView("eltern")));
+    e.id = schluesselAus(werte.value(QLatin1StringView("id")));
+    e.eltern = schluesselAus(werte.value(QLatin1StringView("eltern")));
     e.uuid = text(werte.value(QLatin1StringView("uuid")));
     e.name = begrenzt(text(werte.value(QLatin1StringView("name"))));
     const QJsonValue ordner = werte.value(QLatin1StringView("ordner"));
@@ -112,15 +168,15 @@ void Playlistbaum::einlesen(const QJsonValue& antwort, const QSet<QString>& vorh
         bool eingehaengt = false;
     };
     std::vector<int> naechster(eintraege.size(), -1);
-    QHash<QString, Gruppe> gruppen;
+    QHash<Schluessel, Gruppe> gruppen;
     gruppen.reserve(qsizetype(eintraege.size()));
-    QStringList elternFolge;
+    QList<Schluessel> elternFolge;
     // Entries of one parent usually follow each other; reusing the last group saves a
     // lookup per entry, which is what a large library spends its time on here.
-    const QString* letzterSchluessel = nullptr;
+    const Schluessel* letzterSchluessel = nullptr;
     Gruppe* letzteGruppe = nullptr;
     for (int i = 0; i < int(eintraege.size()); ++i) {
-        const QString& eltern = eintraege[std::size_t(i)].eltern;
+        const Schluessel& eltern = eintraege[std::size_t(i)].eltern;
         if (!letzterSchluessel || *letzterSchluessel != eltern) {
             letzteGruppe = &gruppen[eltern];
             letzterSchluessel = &eltern;
@@ -145,14 +201,16 @@ void Playlistbaum::einlesen(const QJsonValue& antwort, const QSet<QString>& vorh
         }
     }
 
-    QStringList oben;
-    for (const QString& s : elternFolge)
-        if (!gruppen.constFind(s)->istId)
-            oben << s;
-    // QString's operator< compares UTF-16 units, which differs from code-point order
-    // above U+FFFF; comparing the UCS-4 forms keeps the plain text order.
-    std::sort(oben.begin(), oben.end(),
-              [](const QString& a, const QString& b) { return a.toUcs4() < b.toUcs4(); });
+    // The top-level groups in the text order of their keys. QString's operator< compares
+    // UTF-16 units, which differs from code-point order above U+FFFF; comparing the UCS-4
+    // forms keeps the plain text order.
+    std::vector<std::pair<QList<uint>, Gruppe*>> oben;
+    for (const Schluessel& s : elternFolge) {
+        Gruppe& gruppe = gruppen[s];
+        if (!gruppe.istId)
+            oben.emplace_back(s.alsText().toUcs4(), &gruppe);
+    }
+    std::sort(oben.begin(), oben.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
     beginResetModel();
     leeren();
@@ -193,8 +251,8 @@ void Playlistbaum::einlesen(const QJsonValue& antwort, const QSet<QString>& vorh
         }
     };
 
-    for (const QString& s : oben) {
-        einhaengen(&gruppen[s], nullptr, wurzeln_);
+    for (const auto& [text, gruppe] : oben) {
+        einhaengen(gruppe, nullptr, wurzeln_);
         // The top-level folders of this group are attached before the next group begins.
         while (!offen.empty()) {
             const Offen dran = offen.back();

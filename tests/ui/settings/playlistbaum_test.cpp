@@ -163,6 +163,34 @@ TEST_F(PlaylistbaumTest, ObereEbeneNachCodepunkten)
     EXPECT_EQ(namen(modell), QStringList({"10", "9", "B", "a", "b", "ausruf", "note"}));
 }
 
+// "id" and "eltern" match when their texts do, whatever mix of numbers and texts the
+// answer uses; a text that only looks like the same number is another key.
+TEST_F(PlaylistbaumTest, IdUndElternVergleichenIhrenText)
+{
+    struct Fall {
+        const char* id;
+        const char* eltern;
+        bool darin;
+    };
+    const Fall faelle[] = {
+        {"12", R"("12")", true},       {R"("12")", "12", true},    {"12.0", "12", true},
+        {"-7", R"("-7")", true},       {"2.5", R"("2.5")", true},  {"1e20", R"("100000000000000000000")", true},
+        {"9007199254740993", R"("9007199254740992")", true},       {"true", R"("1")", true},
+        {"0", R"("0")", true},         {"-0.0", R"("0")", true},   {"12", R"("012")", false},
+        {"0", R"("-0")", false},       {"12", R"("12.0")", false}, {"12", R"(" 12")", false},
+        {"12", "13", false},           {R"("a")", R"("A")", false},
+    };
+    for (const Fall& fall : faelle) {
+        const std::string antwort = std::string(R"({"playlisten": [{"id": )") + fall.id
+                                    + R"(, "eltern": "wurzel", "uuid": "o", "name": "Ordner", "ordner": true},
+            {"id": "k", "eltern": )" + fall.eltern + R"(, "uuid": "k", "name": "Kind"}]})";
+        laden(antwort.c_str(), QStringLiteral("mac-a"));
+        const Knoten* kind = finde(modell, "Kind");
+        ASSERT_NE(kind, nullptr) << fall.id << " / " << fall.eltern;
+        EXPECT_EQ(kind->eltern == finde(modell, "Ordner"), fall.darin) << fall.id << " / " << fall.eltern;
+    }
+}
+
 TEST_F(PlaylistbaumTest, KreisUeberOrdnerEndet)
 {
     // "Innen" repeats the id of "Aussen", its own grandparent: attached without a guard
