@@ -19,7 +19,8 @@ class Zentrale;
 class Programm : public QObject {
     Q_OBJECT
 public:
-    // The exit status besides 0 (image mode, always 0, also when the image could not be written).
+    // The exit status when the account does not load; image mode has its own for an image
+    // it could not write (Hauptfenster::bildNichtGeschrieben).
     static constexpr int nichtEingerichtet = 1;
 
     Programm(Startoptionen optionen, Plattform plattform, QObject* eltern = nullptr);

@@ -122,17 +122,28 @@ INSTANTIATE_TEST_SUITE_P(Bildbetrieb, BildbetriebMassstab,
                          ::testing::Values(Massstab{"1", 520}, Massstab{"2", 1040}),
                          [](const auto& info) { return std::string("Faktor") + info.param.faktor; });
 
-TEST_F(Bildbetrieb, UnschreibbarerPfadEndetTrotzdemMitNull)
+// A script that calls image mode must not read a missing image as success.
+TEST_F(Bildbetrieb, UnschreibbaresBildEndetMitEigenemStatusUndEinerZeile)
 {
     // Below a plain file no folder can exist, whoever runs the test.
     dateiSchreiben(heim.filePath("datei"), {});
-    const QString pfad = heim.filePath("datei/kistenweg.png");
-
-    const Lauf lauf = starten({"--bild", pfad});
-    ASSERT_EQ(lauf.art, QProcess::NormalExit);
-    EXPECT_EQ(lauf.status, 0);
-    EXPECT_FALSE(QFile::exists(pfad));
-    EXPECT_EQ(server.anfragen("/api/abgleich").size(), 1u);
+    ASSERT_TRUE(QDir(heim.path()).mkdir("ordner"));
+    const std::pair<QString, QString> faelle[] = {
+        {heim.filePath("fehlt/kistenweg.png"), "der Ordner fehlt"},
+        {heim.filePath("datei/kistenweg.png"), "ein Teil des Pfads ist kein Ordner"},
+        {heim.filePath("ordner"), "an dieser Stelle steht ein Ordner"},
+        {"/dev/full", "kein Platz mehr auf dem Datenträger"},
+    };
+    for (const auto& [pfad, grund] : faelle) {
+        const Lauf lauf = starten({"--bild", pfad});
+        ASSERT_EQ(lauf.art, QProcess::NormalExit) << pfad.toStdString();
+        EXPECT_EQ(lauf.status, 3) << pfad.toStdString();
+        const QStringList zeilen = lauf.fehlerausgabe.split(u'\n').filter(QStringLiteral("kistenweg: "));
+        EXPECT_EQ(zeilen, QStringList{"kistenweg: Die Datei " + pfad + " lässt sich nicht schreiben: " + grund + "."})
+            << lauf.fehlerausgabe.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(heim.filePath("fehlt")));
+    EXPECT_EQ(server.anfragen("/api/abgleich").size(), 4u);
 }
 
 TEST_F(Bildbetrieb, EinAnmeldestartOhneSeinProgrammZeigtDanachAufDiesesProgramm)

@@ -3,6 +3,7 @@
 #include "assessment/startpruefung.h"
 #include "assessment/update.h"
 #include "cloud/zentrale.h"
+#include "core/dateischreiben.h"
 #include "core/einstellungen.h"
 #include "core/format.h"
 #include "core/json.h"
@@ -24,6 +25,7 @@
 #include "ui/settings/einstellungen_fenster.h"
 
 #include <QBoxLayout>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -34,6 +36,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <cstdio>
 
 namespace {
 
@@ -620,20 +623,28 @@ void Hauptfenster::bildAusgeben()
     if (!bildPfad_)
         return;
     plattform_.uhr.spaeter(this, 0.4, [this] {
-        bildSpeichern(fenster_->centralWidget(), *bildPfad_);
+        if (const auto grund = bildSpeichern(fenster_->centralWidget(), *bildPfad_)) {
+            const QString zeile = QStringLiteral("kistenweg: Die Datei ") + *bildPfad_
+                                  + QStringLiteral(" lässt sich nicht schreiben: ") + *grund + QStringLiteral(".\n");
+            std::fputs(zeile.toLocal8Bit().constData(), stderr);
+            plattform_.system.beenden(bildNichtGeschrieben);
+            return;
+        }
         plattform_.system.beenden(0);
     });
 }
 
-bool Hauptfenster::bildSpeichern(QWidget* inhalt, const QString& pfad)
+std::optional<QString> Hauptfenster::bildSpeichern(QWidget* inhalt, const QString& pfad)
 {
     if (!inhalt)
-        return false;
+        return QStringLiteral("das Fenster hat keinen Inhalt");
     // grab() renders at the device pixel ratio of the widget's screen.
     const QPixmap bild = inhalt->grab();
-    if (bild.isNull())
-        return false;
+    QByteArray png;
+    QBuffer puffer(&png);
     // zlib's fastest level: a window of flat fills compresses almost as well at it, in half
     // the time of the default (Qt maps quality 80 to level 1).
-    return bild.save(pfad, "PNG", 80);
+    if (bild.isNull() || !puffer.open(QIODevice::WriteOnly) || !bild.save(&puffer, "PNG", 80))
+        return QStringLiteral("das Bild ließ sich nicht erzeugen");
+    return ganzSchreiben(pfad, png);
 }

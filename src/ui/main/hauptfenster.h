@@ -74,8 +74,12 @@ public:
     void startenNachAbgleich();
     void rekordboxJetztStarten();
 
-    // Writes the view as PNG at the screen's pixel ratio; false when it could not be written.
-    static bool bildSpeichern(QWidget* inhalt, const QString& pfad);
+    // Writes the view as PNG at the screen's pixel ratio; the reason in German when it
+    // could not be written.
+    static std::optional<QString> bildSpeichern(QWidget* inhalt, const QString& pfad);
+    // Image mode's exit status when the image could not be written (the scripts that
+    // call it must not read a failure as success).
+    static constexpr int bildNichtGeschrieben = 3;
 
     // The controller's quit command: the next close request is granted.
     void setzeEndgueltig() { endgueltig_ = true; }

@@ -441,14 +441,14 @@ TEST_F(Bildbetrieb, SchreibtDasBildUndBeendet)
     EXPECT_GT(farben.size(), 10);
 }
 
-TEST_F(Bildbetrieb, UnbeschreibbarerPfadBeendetTrotzdem)
+TEST_F(Bildbetrieb, UnbeschreibbarerPfadEndetMitEigenemStatus)
 {
     const QString pfad = ablage.filePath(QStringLiteral("fehlt/ordner/fenster.png"));
     Hauptfenster& h = fenster(false, pfad);
     h.starten();
     ASSERT_TRUE(warteBis([&] { return h.letzte().has_value(); }));
     uhr.vorspulen(0.4);
-    EXPECT_EQ(system.beendet, QList<int>{0});
+    EXPECT_EQ(system.beendet, QList<int>{Hauptfenster::bildNichtGeschrieben});
     EXPECT_FALSE(QFile::exists(pfad));
 }
 
