@@ -146,6 +146,25 @@ TEST_F(Bildbetrieb, UnschreibbaresBildEndetMitEigenemStatusUndEinerZeile)
     EXPECT_EQ(server.anfragen("/api/abgleich").size(), 4u);
 }
 
+// No one can click an alert away on these platforms; a script calling image mode would
+// wait for ever.
+TEST_F(Bildbetrieb, OhneKontoUndOhneBildschirmStehtDerHinweisAufStderr)
+{
+    ASSERT_TRUE(QFile::remove(heim.filePath("daten/kistenweg/konto.json")));
+    for (const QString& plattform : {QStringLiteral("offscreen"), QStringLiteral("minimal")}) {
+        const Lauf lauf = starten({"--bild", heim.filePath("kistenweg.png")}, QStringLiteral("1"), plattform);
+        ASSERT_EQ(lauf.art, QProcess::NormalExit) << plattform.toStdString();
+        EXPECT_EQ(lauf.status, 1);
+        const QStringList zeilen = lauf.fehlerausgabe.split(u'\n').filter(QStringLiteral("kistenweg: "));
+        EXPECT_EQ(zeilen, (QStringList{"kistenweg: kistenweg ist auf diesem Mac noch nicht eingerichtet.",
+                                       "kistenweg: Die Datei " + heim.filePath("daten/kistenweg/konto.json")
+                                           + " fehlt."}))
+            << lauf.fehlerausgabe.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(heim.filePath("kistenweg.png")));
+    EXPECT_TRUE(server.anfragen().empty());
+}
+
 TEST_F(Bildbetrieb, EinAnmeldestartOhneSeinProgrammZeigtDanachAufDiesesProgramm)
 {
     const QString eintrag = heim.filePath("konfig/autostart/de.kistenweg.agent.desktop");

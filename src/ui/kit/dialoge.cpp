@@ -1,7 +1,9 @@
 #include "ui/kit/dialoge.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <cstdio>
 
 namespace Dialoge {
 
@@ -18,12 +20,27 @@ Zustand& zustand()
     return z;
 }
 
-// Test mode keeps the alert instead of showing it.
+// On the platforms without a screen a modal alert would wait for ever for a click
+// that cannot come (image mode run by a script, say).
+bool niemandSiehtEs()
+{
+    const QString plattform = QGuiApplication::platformName();
+    return plattform == QLatin1String("offscreen") || plattform == QLatin1String("minimal")
+           || plattform == QLatin1String("minimalegl");
+}
+
+// Test mode keeps the alert instead of showing it; without a screen its two texts go to
+// stderr, one line each.
 void melden(QMessageBox::Icon art, const QString& fenstertitel, const QString& meldung, const QString& info,
             QWidget* eltern)
 {
     if (zustand().test) {
         zustand().gezeigt.append({meldung, info});
+        return;
+    }
+    if (niemandSiehtEs()) {
+        const QString zeilen = QStringLiteral("kistenweg: ") + meldung + QStringLiteral("\nkistenweg: ") + info + u'\n';
+        std::fputs(zeilen.toLocal8Bit().constData(), stderr);
         return;
     }
     QMessageBox box(art, fenstertitel, meldung, QMessageBox::Ok, eltern);

@@ -16,7 +16,8 @@ struct Meldung {
 };
 
 // A modal alert with a message, an informative text and one default button; returns once it
-// was dismissed. With `eltern` it is modal to that window only.
+// was dismissed. With `eltern` it is modal to that window only. Where no one can see it
+// (the offscreen and minimal platforms) the two texts go to stderr and it returns at once.
 void hinweis(QWidget* eltern, const QString& meldung, const QString& info);
 // The about box.
 void ueber(QWidget* eltern, const QString& titel, const QString& text);
