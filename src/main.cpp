@@ -6,6 +6,7 @@
 #include "platform/endesignale.h"
 #include "platform/pools.h"
 #include "platform/system.h"
+#include "ui/kit/dialoge.h"
 #include "ui/kit/symbol.h"
 
 #include <QApplication>
@@ -31,6 +32,9 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     QApplication::setWindowIcon(programmIcon());
+    const QString anzeige = QGuiApplication::platformName();
+    Dialoge::ohneBildschirm(anzeige == QLatin1String("offscreen") || anzeige == QLatin1String("minimal")
+                            || anzeige == QLatin1String("minimalegl"));
     // Image mode runs on its own; any other start is this user's one agent, or hands its
     // wish to the agent that runs and ends.
     Einzelinstanz einzeln;

@@ -1,6 +1,5 @@
 #include "ui/kit/dialoge.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <cstdio>
@@ -11,6 +10,7 @@ namespace {
 
 struct Zustand {
     bool test = false;
+    bool stderrStattFenster = false;
     QList<Meldung> gezeigt;
 };
 
@@ -18,15 +18,6 @@ Zustand& zustand()
 {
     static Zustand z;
     return z;
-}
-
-// On the platforms without a screen a modal alert would wait for ever for a click
-// that cannot come (image mode run by a script, say).
-bool niemandSiehtEs()
-{
-    const QString plattform = QGuiApplication::platformName();
-    return plattform == QLatin1String("offscreen") || plattform == QLatin1String("minimal")
-           || plattform == QLatin1String("minimalegl");
 }
 
 // Test mode keeps the alert instead of showing it; without a screen its two texts go to
@@ -38,7 +29,7 @@ void melden(QMessageBox::Icon art, const QString& fenstertitel, const QString& m
         zustand().gezeigt.append({meldung, info});
         return;
     }
-    if (niemandSiehtEs()) {
+    if (zustand().stderrStattFenster) {
         const QString zeilen = QStringLiteral("kistenweg: ") + meldung + QStringLiteral("\nkistenweg: ") + info + u'\n';
         std::fputs(zeilen.toLocal8Bit().constData(), stderr);
         return;
@@ -69,6 +60,8 @@ void ueber(QWidget* eltern, const QString& titel, const QString& text)
 }
 
 void testModus(bool an) { zustand().test = an; }
+
+void ohneBildschirm(bool an) { zustand().stderrStattFenster = an; }
 
 QList<Meldung> gezeigt() { return zustand().gezeigt; }
 

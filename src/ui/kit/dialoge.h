@@ -16,11 +16,15 @@ struct Meldung {
 };
 
 // A modal alert with a message, an informative text and one default button; returns once it
-// was dismissed. With `eltern` it is modal to that window only. Where no one can see it
-// (the offscreen and minimal platforms) the two texts go to stderr and it returns at once.
+// was dismissed. With `eltern` it is modal to that window only.
 void hinweis(QWidget* eltern, const QString& meldung, const QString& info);
 // The about box.
 void ueber(QWidget* eltern, const QString& titel, const QString& text);
+
+// For the platforms without a screen, where a modal alert would wait for ever for a click
+// that cannot come (image mode run by a script, say): alerts write their two texts to
+// stderr and return at once.
+void ohneBildschirm(bool an);
 
 void testModus(bool an);
 // The alerts shown in test mode, oldest first.
