@@ -31,7 +31,9 @@ int main(int argc, char** argv)
     const Startoptionen optionen = Startoptionen::lesen(argc, argv);
 
     QApplication app(argc, argv);
-    QApplication::setWindowIcon(programmIcon());
+    // Image mode puts no window on the screen; drawing the icon would only cost its start.
+    if (!optionen.bild)
+        QApplication::setWindowIcon(programmIcon());
     const QString anzeige = QGuiApplication::platformName();
     Dialoge::ohneBildschirm(anzeige == QLatin1String("offscreen") || anzeige == QLatin1String("minimal")
                             || anzeige == QLatin1String("minimalegl"));
