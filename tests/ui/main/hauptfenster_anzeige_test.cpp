@@ -138,6 +138,21 @@ const char* const grosseBibliothek = R"({"statistik": {"titel": 123456, "playlis
     "dateigroesse": 12345678901234, "analysiert": 123400, "analysegroesse": 82345678901,
     "stand": "2026-03-01 21:05:00"}})";
 
+// The open window showing the large library, laid out.
+class GrosseBibliothek : public HauptfensterUmgebung {
+protected:
+    Hauptfenster& grosseBibliothekAnzeigen()
+    {
+        Hauptfenster& h = fenster();
+        h.oeffnen(false);
+        Bewertung b = bewertung(QStringLiteral("gut"), true);
+        b.antwort = jsonObjekt(grosseBibliothek);
+        h.anzeigen(b);
+        QCoreApplication::processEvents();
+        return h;
+    }
+};
+
 // Where the label has ink: the lowest row, and whether its outermost columns are touched.
 struct Tinte {
     int unten = -1;
@@ -165,14 +180,9 @@ Tinte tinte(QWidget* label, qreal verhaeltnis)
 
 // Every number shows whole at scale 1 and 2 (".234.567" and "2.346 GE" were wrong figures
 // on screen), and the four stand on one baseline whatever face each one needed.
-TEST_F(Anzeige, GrosseZahlenBleibenGanzUndAufEinerGrundlinie)
+TEST_F(GrosseBibliothek, ZahlenBleibenGanzUndAufEinerGrundlinie)
 {
-    Hauptfenster& h = fenster();
-    h.oeffnen(false);
-    Bewertung b = bewertung(QStringLiteral("gut"), true);
-    b.antwort = jsonObjekt(grosseBibliothek);
-    h.anzeigen(b);
-    QCoreApplication::processEvents();
+    Hauptfenster& h = grosseBibliothekAnzeigen();
     EXPECT_EQ(texte(zahlen(h)), (QStringList{QStringLiteral("123.456"), QStringLiteral("2.345"),
                                             QStringLiteral("1.234.567"), QStringLiteral("12.346 GB")}));
     for (const qreal verhaeltnis : {1.0, 2.0}) {
@@ -189,14 +199,9 @@ TEST_F(Anzeige, GrosseZahlenBleibenGanzUndAufEinerGrundlinie)
 }
 
 // The line under the numbers wraps between its parts only, never inside one.
-TEST_F(Anzeige, ZeilenBrechenNurZwischenDenTeilen)
+TEST_F(GrosseBibliothek, ZeilenBrechenNurZwischenDenTeilen)
 {
-    Hauptfenster& h = fenster();
-    h.oeffnen(false);
-    Bewertung b = bewertung(QStringLiteral("gut"), true);
-    b.antwort = jsonObjekt(grosseBibliothek);
-    h.anzeigen(b);
-    QCoreApplication::processEvents();
+    Hauptfenster& h = grosseBibliothekAnzeigen();
     const QLabel* zeile = teil<QLabel>(h, "lblZeile1");
     QTextLayout satz(zeile->text(), zeile->font());
     QTextOption umbruch;
