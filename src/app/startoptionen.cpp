@@ -1,6 +1,9 @@
 #include "app/startoptionen.h"
 
 #include "core/konstanten.h"
+#include "platform/ablage.h"
+
+#include <QDir>
 
 namespace {
 
@@ -66,6 +69,8 @@ QString auskunftText(Auskunft auskunft)
                           "  --help         diese Hilfe zeigen\n"
                           "  --version      die Version zeigen\n"
                           "\n"
-                          "Konto, Einstellungen und Protokoll liegen in $XDG_DATA_HOME/kistenweg\n"
-                          "(sonst ~/.local/share/kistenweg). Mehr in man kistenweg.\n");
+                          "Konto, Einstellungen und Protokoll liegen in ")
+        // The folder as this platform names it; asking for it creates nothing.
+        + QDir::cleanPath(Ablage::benutzerdaten() + QStringLiteral("/kistenweg"))
+        + QStringLiteral(".\nMehr in man kistenweg.\n");
 }

@@ -80,8 +80,10 @@ TEST(Startoptionen, AuskunftTexte)
     EXPECT_EQ(auskunftText(Version), "kistenweg 1.4\n");
     const QString hilfe = auskunftText(Hilfe);
     EXPECT_TRUE(hilfe.startsWith("Aufruf: kistenweg [--hintergrund] [--bild PFAD]\n"));
-    for (const char* option : {"--hintergrund", "--bild PFAD", "--help", "--version", "$XDG_DATA_HOME/kistenweg"})
+    for (const char* option : {"--hintergrund", "--bild PFAD", "--help", "--version"})
         EXPECT_TRUE(hilfe.contains(option)) << option;
+    // The test main points the data folder into a temporary home.
+    EXPECT_TRUE(hilfe.contains("liegen in " + qEnvironmentVariable("XDG_DATA_HOME") + "/kistenweg.\n"));
     EXPECT_TRUE(hilfe.endsWith(u'\n'));
 }
 
