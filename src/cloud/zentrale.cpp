@@ -190,8 +190,14 @@ Rohantwort Zentrale::roh(const QString& adresse, const QString& methode,
         ? verwalter.sendCustomRequest(anfrage, methode.toUtf8(), daten)
         : verwalter.sendCustomRequest(anfrage, methode.toUtf8());
     // Without a bound Qt's network thread reads as fast as the server sends, whatever
-    // we take; with one it waits for us, so no more than the cap is ever held.
-    antwort->setReadBufferSize(std::min<qint64>(grenze + 1, 64 * 1024));
+    // we take; with one it waits for us, so no more than the cap is ever held. That
+    // thread only hears of the bound once its side of the exchange exists: at once
+    // without a body, with one only after the body was buffered, which is before the
+    // connection is opened.
+    const qint64 puffer = std::min<qint64>(grenze + 1, 64 * 1024);
+    antwort->setReadBufferSize(puffer);
+    QObject::connect(antwort, &QNetworkReply::socketStartedConnecting, antwort,
+                     [antwort, puffer] { antwort->setReadBufferSize(puffer); });
 
     // QNetworkRequest's own transfer time-out only measures silence; a server
     // trickling bytes would stretch it without end. This one is a deadline, and a
@@ -220,13 +226,10 @@ Rohantwort Zentrale::roh(const QString& adresse, const QString& methode,
         const qint64 stueck = std::min(antwort->bytesAvailable(), grenze + 1 - schon);
         gelesen.resize(schon + stueck);
         gelesen.resize(schon + std::max<qint64>(antwort->read(gelesen.data() + schon, stueck), 0));
-        // Not abort() from here: until the cancel reaches Qt's network thread, that
-        // lifts the read bound, and in a measurement it read 900 MB more. The exchange
-        // ends with the manager below.
         if (gelesen.size() > grenze) {
             zuGross = true;
             gelesen.clear();
-            schleife.quit();
+            antwort->abort();
         }
     });
     QObject::connect(antwort, &QNetworkReply::finished, &schleife, &QEventLoop::quit);
