@@ -158,7 +158,10 @@ QString Schreibtisch::aufbauen()
     umgebung_.insert("DBUS_SESSION_BUS_ADDRESS", zeilenanfang(busausgabe));
 
     // -displayfd picks a free display and writes its number to standard output.
-    QProcess& x = starten("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"},
+    // -noreset: by default the server resets when its last client leaves, and a client
+    // connecting meanwhile is turned away; the first readiness poll is often that last
+    // client, before the slower tray and notification server have connected.
+    QProcess& x = starten("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset"},
                           QProcess::SeparateChannels);
     QByteArray anzeige;
     if (!abwarten(
@@ -173,7 +176,15 @@ QString Schreibtisch::aufbauen()
     starten("trayer", {"--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "160", "--heighttype",
                        "pixel", "--height", "24"});
     starten("dunst", {"-config", pfad("dunstrc")});
-    return bereit();
+    const QString grund = bereit();
+    if (grund.isEmpty())
+        return grund;
+    // What the servers said is all there is to go on afterwards.
+    QString bericht = grund;
+    for (const auto& p : prozesse_)
+        bericht += QStringLiteral("\n--- ") + p->program() + QStringLiteral(":\n")
+                   + QString::fromLocal8Bit(p->readAllStandardOutput() + p->readAllStandardError());
+    return bericht;
 }
 
 // Ready means: the tray's panel is on screen and dunst answers on the bus.
