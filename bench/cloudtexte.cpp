@@ -7,6 +7,7 @@
 #include "cloud/zentrale.h"
 #include "core/einstellungen.h"
 #include "desktop_attrappe.h"
+#include "fensterlauf.h"
 #include "platform/uhr.h"
 #include "system_attrappe.h"
 #include "ui/main/hauptfenster.h"
@@ -89,14 +90,5 @@ BENCHMARK(Anzeigen)->Arg(0)->Arg(1)->Arg(2)->ArgName("fehler/andere/stand")->Uni
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir heim;
-    qputenv("XDG_DATA_HOME", (heim.path() + "/daten").toUtf8());
-    qputenv("XDG_CONFIG_HOME", (heim.path() + "/konfig").toUtf8());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return fensterBenchmarksLaufen(argc, argv);
 }

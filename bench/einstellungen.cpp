@@ -8,6 +8,7 @@
 #include "cloud/zentrale.h"
 #include "core/einstellungen.h"
 #include "desktop_attrappe.h"
+#include "fensterlauf.h"
 #include "platform/plattform.h"
 #include "platform/uhr.h"
 #include "system_attrappe.h"
@@ -171,14 +172,5 @@ BENCHMARK(ErstesBild)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir heim;
-    qputenv("XDG_DATA_HOME", (heim.path() + "/daten").toUtf8());
-    qputenv("XDG_CONFIG_HOME", (heim.path() + "/konfig").toUtf8());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return fensterBenchmarksLaufen(argc, argv);
 }
