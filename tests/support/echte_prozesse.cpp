@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <csignal>
 #include <grp.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 void EchteProzesse::SetUp()
@@ -53,8 +55,14 @@ QProcess& EchteProzesse::startenMit(const QString& programm, const QStringList& 
 {
     laufende.push_back(std::make_unique<QProcess>());
     QProcess& p = *laufende.back();
-    if (imKind)
-        p.setChildProcessModifier(std::move(imKind));
+    // Their names count machine-wide for 600 s: when the test process dies before its
+    // TearDown (a crash, a sanitizer abort, ctest's timeout), they die with it instead
+    // of being counted by the tests after it. Set after a change of user, which clears it.
+    p.setChildProcessModifier([imKind = std::move(imKind)] {
+        if (imKind)
+            imKind();
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    });
     p.start(programm, argumente);
     EXPECT_TRUE(p.waitForStarted()) << programm.toStdString();
     return p;
