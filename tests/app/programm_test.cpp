@@ -45,6 +45,15 @@ protected:
 
     static QString kontoPfad() { return appOrdner() + "konto.json"; }
 
+    // The account points at the test server, which answers the probe and the sync.
+    static void cloudAntwortet(Testserver& server, const std::string& zustand)
+    {
+        server.antworte("GET", "/api/status", 200, "{}");
+        server.antworte("POST", "/api/abgleich", 200, R"({"ergebnis": {"zustand": ")" + zustand + R"("}})");
+        dateiSchreiben(kontoPfad(),
+                       QByteArray(R"({"geraet": "Studio-Mac", "server": [")") + server.adresse().toUtf8() + R"("]})");
+    }
+
     std::unique_ptr<Programm> programm(Startoptionen optionen)
     {
         auto p = std::make_unique<Programm>(std::move(optionen), desktop.plattform(uhr, system));
@@ -101,10 +110,7 @@ protected:
     void SetUp() override
     {
         ProgrammStart::SetUp();
-        server.antworte("GET", "/api/status", 200, "{}");
-        server.antworte("POST", "/api/abgleich", 200, R"({"ergebnis": {"zustand": "aktuell"}})");
-        dateiSchreiben(kontoPfad(),
-                       QByteArray(R"({"geraet": "Studio-Mac", "server": [")") + server.adresse().toUtf8() + R"("]})");
+        cloudAntwortet(server, "aktuell");
     }
 
     void TearDown() override
@@ -190,10 +196,7 @@ protected:
     void SetUp() override
     {
         ProgrammStart::SetUp();
-        server.antworte("GET", "/api/status", 200, "{}");
-        server.antworte("POST", "/api/abgleich", 200, R"({"ergebnis": {"zustand": "abgeglichen"}})");
-        dateiSchreiben(kontoPfad(),
-                       QByteArray(R"({"geraet": "Studio-Mac", "server": [")") + server.adresse().toUtf8() + R"("]})");
+        cloudAntwortet(server, "abgeglichen");
         bild = appOrdner() + "programm_test.png";
         QFile::remove(bild);
         p = programm({bild, false});
