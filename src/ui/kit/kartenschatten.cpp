@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QtMath>
 #include <algorithm>
 #include <array>
@@ -67,10 +68,16 @@ QRectF Kartenschatten::boundingRectFor(const QRectF& rect) const
 // The tile holds the shadow of a rounded square just large enough that its corners
 // and the straight middle of each edge are the shadow of any larger card: its outer
 // band is the blur's reach, then the corner radius and the reach again inside.
-const QPixmap& Kartenschatten::kachel(qreal pixelverhaeltnis, qreal deckkraft)
+QPixmap Kartenschatten::kachel(qreal pixelverhaeltnis, qreal deckkraft) const
 {
-    if (pixelverhaeltnis == kachelVerhaeltnis_ && deckkraft == kachelDeckkraft_)
-        return kachel_;
+    // Every digit of the three numbers, so two looks never share a tile.
+    const QString schluessel = QStringLiteral("kistenweg-kartenschatten-%1-%2-%3")
+                                   .arg(eckenradius_, 0, 'g', 17)
+                                   .arg(pixelverhaeltnis, 0, 'g', 17)
+                                   .arg(deckkraft, 0, 'g', 17);
+    QPixmap fertig;
+    if (QPixmapCache::find(schluessel, &fertig))
+        return fertig;
     const int band = qCeil(reichweite * pixelverhaeltnis);
     const int innen = qCeil(eckenradius_ * pixelverhaeltnis) + band;
     const int seite = 2 * (band + innen) + 1;
@@ -102,10 +109,9 @@ const QPixmap& Kartenschatten::kachel(qreal pixelverhaeltnis, qreal deckkraft)
             zeile[x] = qRgba(0, 0, 0, qBound(0, qRound(a * 255.0f), 255));
         }
     }
-    kachel_ = QPixmap::fromImage(schatten);
-    kachelVerhaeltnis_ = pixelverhaeltnis;
-    kachelDeckkraft_ = deckkraft;
-    return kachel_;
+    fertig = QPixmap::fromImage(schatten);
+    QPixmapCache::insert(schluessel, fertig);
+    return fertig;
 }
 
 void Kartenschatten::draw(QPainter* maler)
@@ -113,7 +119,7 @@ void Kartenschatten::draw(QPainter* maler)
     const qreal deckkraft = schattenDeckkraft * karte_->fuellung().aufloesen(karte_).alphaF();
     if (deckkraft > 0) {
         const qreal verhaeltnis = maler->device() ? maler->device()->devicePixelRatio() : 1.0;
-        const QPixmap& bild = kachel(verhaeltnis, deckkraft);
+        const QPixmap bild = kachel(verhaeltnis, deckkraft);
         const qreal seite = bild.width();
         const qreal rand = (seite - 1) / 2;  // device pixels up to the tile's middle line
         const QRectF ziel =

@@ -1,7 +1,8 @@
 #pragma once
 // The card's faint shadow: its rounded outline blurred and moved one pixel down. The
 // blur is done once on a small corner tile whose edges are stretched to the card's
-// size, so repainting a card (its spinner turns twelve times a second) costs no blur.
+// size, so repainting a card (its spinner turns twelve times a second) costs no blur;
+// cards of the same corners and shade share one tile.
 
 #include <QGraphicsEffect>
 #include <QPixmap>
@@ -19,11 +20,8 @@ protected:
 
 private:
     // The tile for a device pixel ratio and a shadow opacity, made on first need.
-    const QPixmap& kachel(qreal pixelverhaeltnis, qreal deckkraft);
+    QPixmap kachel(qreal pixelverhaeltnis, qreal deckkraft) const;
 
     Karte* karte_;
     qreal eckenradius_;
-    QPixmap kachel_;
-    qreal kachelVerhaeltnis_ = 0;
-    qreal kachelDeckkraft_ = -1;
 };

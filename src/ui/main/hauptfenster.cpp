@@ -18,6 +18,7 @@
 #include "ui/kit/karte.h"
 #include "ui/kit/kurzbeschriftung.h"
 #include "ui/kit/pille.h"
+#include "ui/kit/pngdaten.h"
 #include "ui/kit/rad.h"
 #include "ui/kit/statusart.h"
 #include "ui/kit/symbol.h"
@@ -25,7 +26,6 @@
 #include "ui/settings/einstellungen_fenster.h"
 
 #include <QBoxLayout>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -640,11 +640,8 @@ std::optional<QString> Hauptfenster::bildSpeichern(QWidget* inhalt, const QStrin
         return QStringLiteral("das Fenster hat keinen Inhalt");
     // grab() renders at the device pixel ratio of the widget's screen.
     const QPixmap bild = inhalt->grab();
-    QByteArray png;
-    QBuffer puffer(&png);
-    // zlib's fastest level: a window of flat fills compresses almost as well at it, in half
-    // the time of the default (Qt maps quality 80 to level 1).
-    if (bild.isNull() || !puffer.open(QIODevice::WriteOnly) || !bild.save(&puffer, "PNG", 80))
+    const std::optional<QByteArray> png = pngDaten(bild.toImage());
+    if (!png)
         return QStringLiteral("das Bild ließ sich nicht erzeugen");
-    return ganzSchreiben(pfad, png);
+    return ganzSchreiben(pfad, *png);
 }
