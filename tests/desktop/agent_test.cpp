@@ -71,7 +71,7 @@ protected:
     {
         if (HasFailure() && desktop) {
             if (agent)
-                std::cerr << "kistenweg:\n" << agent->readAll().toStdString();
+                std::cerr << "kistenweg " << zustand(*agent).toStdString() << "\n";
             std::cerr << "Cloud:\n" << cloudausgabe.toStdString() << "Protokoll:\n" << protokoll().toStdString();
         }
         desktop.reset();

@@ -3,6 +3,7 @@
 #include "dateien.h"
 #include "test_uhr.h"
 
+#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,7 +14,7 @@
 
 namespace {
 
-const QStringList werkzeuge{"dbus-run-session", "Xvfb", "trayer", "dunst", "dunstctl", "xdotool", "xwininfo", "import"};
+const QStringList werkzeuge{"dbus-daemon", "Xvfb", "trayer", "dunst", "dunstctl", "xdotool", "xwininfo", "import"};
 
 // The notification server keeps every notification until it is closed, so a slow
 // machine cannot lose one before the test looks.
@@ -34,6 +35,15 @@ QString zeilenanfang(const QByteArray& ausgabe)
 }
 
 }  // namespace
+
+QString zustand(QProcess& p)
+{
+    QString lauf = QStringLiteral("läuft");
+    if (p.state() == QProcess::NotRunning)
+        lauf = p.exitStatus() == QProcess::CrashExit ? QStringLiteral("durch ein Signal beendet")
+                                                     : QStringLiteral("beendet mit ") + QString::number(p.exitCode());
+    return lauf + QStringLiteral(": ") + QString::fromLocal8Bit(p.readAll());
+}
 
 bool abwarten(const std::function<bool()>& bedingung, double sekunden)
 {
@@ -71,10 +81,7 @@ Schreibtisch::~Schreibtisch()
     // Last started, first ended: the programs go before the servers they talk to.
     for (auto it = prozesse_.rbegin(); it != prozesse_.rend(); ++it) {
         QProcess& p = **it;
-        if (&p == bus_)
-            p.closeWriteChannel();  // dbus-run-session ends its bus once its child has gone
-        else
-            p.terminate();
+        p.terminate();
         if (!p.waitForFinished(3000)) {
             p.kill();
             p.waitForFinished(3000);
@@ -142,20 +149,10 @@ QString Schreibtisch::aufbauen()
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     dateiSchreiben(pfad("dunstrc"), dunstKonfiguration);
 
-    // The shell prints the bus address and then waits for its input to close: when the
-    // test ends, however it ends, the pipe closes and dbus-run-session takes the bus down.
-    bus_ = &starten("dbus-run-session",
-                    {"--", "sh", "-c", "printf '%s\\n' \"$DBUS_SESSION_BUS_ADDRESS\"; exec cat >/dev/null"},
-                    QProcess::SeparateChannels);
-    QByteArray busausgabe;
-    if (!abwarten(
-            [&] {
-                busausgabe += bus_->readAllStandardOutput();
-                return busausgabe.contains('\n');
-            },
-            10))
-        return QStringLiteral("dbus-run-session nannte keine Adresse");
-    umgebung_.insert("DBUS_SESSION_BUS_ADDRESS", zeilenanfang(busausgabe));
+    bus_ = std::make_unique<PrivaterBus>();
+    if (bus_->adresse().isEmpty())
+        return QStringLiteral("dbus-daemon nannte keine Adresse");
+    umgebung_.insert("DBUS_SESSION_BUS_ADDRESS", bus_->adresse());
 
     // -displayfd picks a free display and writes its number to standard output.
     // -noreset: by default the server resets when its last client leaves, and a client
@@ -172,6 +169,9 @@ QString Schreibtisch::aufbauen()
             15))
         return QStringLiteral("Xvfb nannte keine Anzeige: ") + QString::fromLocal8Bit(x.readAllStandardError());
     umgebung_.insert("DISPLAY", QLatin1Char(':') + zeilenanfang(anzeige));
+    // The tray and the notification server start once the display shows a client its screen.
+    if (!abwarten([&] { return ausfuehren("xdotool", {"getdisplaygeometry"}).ausgabe.trimmed() == "1280 800"; }, 15))
+        return QStringLiteral("Xvfb nimmt keine Programme an; ") + zustand(x);
 
     starten("trayer", {"--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "160", "--heighttype",
                        "pixel", "--height", "24"});
@@ -182,17 +182,17 @@ QString Schreibtisch::aufbauen()
     // What the servers said is all there is to go on afterwards.
     QString bericht = grund;
     for (const auto& p : prozesse_)
-        bericht += QStringLiteral("\n--- ") + p->program() + QStringLiteral(":\n")
-                   + QString::fromLocal8Bit(p->readAllStandardOutput() + p->readAllStandardError());
+        bericht += QStringLiteral("\n--- ") + p->program() + QStringLiteral(" ") + zustand(*p);
     return bericht;
 }
 
-// Ready means: the tray's panel is on screen and dunst answers on the bus.
+// Ready means: the tray's panel is on screen and dunst owns the notification name.
 QString Schreibtisch::bereit()
 {
     if (!abwarten([&] { return ausfuehren("xdotool", {"search", "--classname", "^panel$"}).status == 0; }, 15))
         return QStringLiteral("trayer zeigt kein Feld");
-    if (!abwarten([&] { return ausfuehren("dunstctl", {"count"}).status == 0; }, 15))
+    const QDBusConnection bus = bus_->verbinden(QStringLiteral("schreibtisch"));
+    if (!abwarten([&] { return bus.interface()->isServiceRegistered("org.freedesktop.Notifications").value(); }, 15))
         return QStringLiteral("dunst meldet sich nicht am Bus");
     return {};
 }

@@ -1,9 +1,11 @@
 #pragma once
-// A whole Linux desktop for one test, made of the real parts: a private session bus
-// (dbus-run-session), an X server (Xvfb), an XEmbed tray (trayer), a notification
-// server (dunst) and an xdg-open stand-in that notes every address it is asked to open.
-// Every process it starts dies with the test process, however that ends; HOME and the
-// XDG folders point into a private folder.
+// A whole Linux desktop for one test, made of the real parts: a private session bus, an
+// X server (Xvfb), an XEmbed tray (trayer), a notification server (dunst) and an
+// xdg-open stand-in that notes every address it is asked to open. Every process it
+// starts dies with the test process, however that ends; HOME and the XDG folders point
+// into a private folder.
+#include "privater_bus.h"
+
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -63,9 +65,14 @@ private:
 
     QTemporaryDir ordner_;
     QProcessEnvironment umgebung_;
+    // The session's bus activates nothing: a name is owned only by what the desktop
+    // started, never by a second notification server the bus would start on demand.
+    std::unique_ptr<PrivaterBus> bus_;
     std::vector<std::unique_ptr<QProcess>> prozesse_;
-    QProcess* bus_ = nullptr;
 };
+
+// For a failure message: whether the program still runs, and what it wrote.
+QString zustand(QProcess& p);
 
 // Polls `bedingung` every tenth of a second (a poll may start a tool) until it holds or
 // `sekunden` passed.

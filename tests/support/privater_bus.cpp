@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDeadlineTimer>
+#include <csignal>
+#include <sys/prctl.h>
 
 namespace {
 
@@ -43,6 +45,8 @@ PrivaterBus::PrivaterBus()
                           QStringLiteral("--print-address=1")});
     // As root the daemon complains that it may not raise its file limit; nothing a test reads.
     daemon_.setStandardErrorFile(QProcess::nullDevice());
+    // Also when the test is killed (a timeout), its bus does not outlive it.
+    daemon_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     daemon_.start();
     if (!daemon_.waitForStarted(10000))
         return;
