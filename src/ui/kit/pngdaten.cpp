@@ -1,5 +1,6 @@
 #include "ui/kit/pngdaten.h"
 
+#include <QSysInfo>
 #include <png.h>
 
 namespace {
@@ -21,7 +22,7 @@ void leeren(png_structp) {}
 void warnung(png_structp, png_const_charp) {}
 
 // libpng leaves this frame by longjmp when it fails, so nothing here needs destroying.
-bool schreiben(png_structp png, png_infop info, const QImage& zeilen, bool alpha, QByteArray* ziel)
+bool schreiben(png_structp png, png_infop info, const QImage& zeilen, bool alpha, bool bgrx, QByteArray* ziel)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
@@ -36,6 +37,10 @@ bool schreiben(png_structp png, png_infop info, const QImage& zeilen, bool alpha
         png_set_pHYs(png, info, static_cast<png_uint_32>(zeilen.dotsPerMeterX()),
                      static_cast<png_uint_32>(zeilen.dotsPerMeterY()), PNG_RESOLUTION_METER);
     png_write_info(png, info);
+    if (bgrx) {
+        png_set_bgr(png);
+        png_set_filler(png, 0, PNG_FILLER_AFTER);
+    }
     for (int y = 0; y < zeilen.height(); ++y)
         png_write_row(png, zeilen.constScanLine(y));
     png_write_end(png, info);
@@ -48,14 +53,18 @@ std::optional<QByteArray> pngDaten(const QImage& bild)
 {
     if (bild.isNull())
         return std::nullopt;
-    // These two formats hold their bytes in PNG's order on every machine.
     const bool alpha = bild.hasAlphaChannel();
-    const QImage zeilen = bild.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    // The grab of an opaque window is RGB32, on a little-endian machine the bytes blue, green,
+    // red and a filler: libpng reorders them and drops the filler row by row, without a copy
+    // of the image. Any other image becomes one of two formats that hold their bytes in PNG's
+    // order on every machine.
+    const bool bgrx = bild.format() == QImage::Format_RGB32 && QSysInfo::ByteOrder == QSysInfo::LittleEndian;
+    const QImage zeilen = bgrx ? bild : bild.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, fehler, warnung);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     QByteArray daten;
     daten.reserve(zeilen.sizeInBytes() / 8);
-    const bool geschrieben = info && schreiben(png, info, zeilen, alpha, &daten);
+    const bool geschrieben = info && schreiben(png, info, zeilen, alpha, bgrx, &daten);
     png_destroy_write_struct(&png, &info);
     if (!geschrieben)
         return std::nullopt;
