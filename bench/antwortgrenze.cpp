@@ -33,9 +33,8 @@ const std::string block(64 * 1024, ' ');
 // The sync's answer for each address prefix: small, 1 GiB announced, endless.
 void einrichten(httplib::Server& server, std::atomic<bool>& halt)
 {
-    server.Get(R"(/(\w+)/api/status)", [](const httplib::Request&, httplib::Response& a) {
-        a.set_content("{}", "application/json");
-    });
+    server.Get(R"(/(\w+)/api/status)",
+               [](const httplib::Request&, httplib::Response& a) { a.set_content("{}", "application/json"); });
     server.Post("/klein/api/abgleich", [](const httplib::Request&, httplib::Response& a) {
         a.set_content(R"({"ergebnis":{"zustand":"aktuell"}})", "application/json");
     });

@@ -43,9 +43,24 @@ void Curl(benchmark::State& state)
 {
     const std::string basis = cloud->adresse().toStdString();
     std::vector<std::string> teile = {
-        "curl", "-s", "-o", "/dev/null", basis + "/api/status", "--next", "-s", "-o", "/dev/null",
-        "-X", "POST", "-H", "Content-Type: application/json", "-H", "User-Agent: kistenweg/" KISTENWEG_VERSION,
-        "-d", R"({"geraet":"Messplatz","anlass":"hand","version":")" KISTENWEG_VERSION R"("})", basis + "/api/abgleich",
+        "curl",
+        "-s",
+        "-o",
+        "/dev/null",
+        basis + "/api/status",
+        "--next",
+        "-s",
+        "-o",
+        "/dev/null",
+        "-X",
+        "POST",
+        "-H",
+        "Content-Type: application/json",
+        "-H",
+        "User-Agent: kistenweg/" KISTENWEG_VERSION,
+        "-d",
+        R"({"geraet":"Messplatz","anlass":"hand","version":")" KISTENWEG_VERSION R"("})",
+        basis + "/api/abgleich",
     };
     std::vector<char*> argumente;
     for (std::string& teil : teile)

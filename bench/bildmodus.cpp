@@ -59,9 +59,9 @@ double laufen(const QString& programm, const QStringList& argumente, const QStri
 {
     QFile::remove(bild);
     const int beobachter = inotify_init1(IN_CLOEXEC);
-    if (beobachter < 0 ||
-        inotify_add_watch(beobachter, QFile::encodeName(QFileInfo(bild).absolutePath()).constData(),
-                          IN_CLOSE_WRITE) < 0) {
+    if (beobachter < 0
+        || inotify_add_watch(beobachter, QFile::encodeName(QFileInfo(bild).absolutePath()).constData(), IN_CLOSE_WRITE)
+               < 0) {
         if (beobachter >= 0)
             close(beobachter);
         return -1;
@@ -86,8 +86,8 @@ double laufen(const QString& programm, const QStringList& argumente, const QStri
         }
     }
     close(beobachter);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 ||
-        !QFile::exists(bild))
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0
+        || !QFile::exists(bild))
         return -1;
     return sekunden;
 }

@@ -84,7 +84,13 @@ void Anzeigen(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(Anzeigen)->Arg(0)->Arg(1)->Arg(2)->ArgName("fehler/andere/stand")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Anzeigen)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("fehler/andere/stand")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 

@@ -5,8 +5,8 @@
 // alongside. Three shapes of 20 001 entries: flat (all playlists in one folder), 100
 // folders of 200 playlists, and 10 000 folders of one playlist each.
 // Run by hand: build/<dir>/bench/bench_einstellungen
-#include "cloud/zentrale.h"
 #include "core/einstellungen.h"
+#include "cloud/zentrale.h"
 #include "desktop_attrappe.h"
 #include "fensterlauf.h"
 #include "platform/plattform.h"
@@ -38,9 +38,13 @@ QByteArray bibliothek(int ordnerZahl)
     QJsonArray lokal;
     auto eintrag = [&](int id, int eltern, bool ordner, int seq) {
         const QString uuid = QStringLiteral("uuid-%1").arg(id);
-        playlisten.append(QJsonObject{{"id", id}, {"eltern", eltern}, {"uuid", uuid},
-                                      {"name", QStringLiteral("Playlist %1").arg(id)}, {"ordner", ordner},
-                                      {"titel", id % 500}, {"seq", seq}});
+        playlisten.append(QJsonObject{{"id", id},
+                                      {"eltern", eltern},
+                                      {"uuid", uuid},
+                                      {"name", QStringLiteral("Playlist %1").arg(id)},
+                                      {"ordner", ordner},
+                                      {"titel", id % 500},
+                                      {"seq", seq}});
         if (!ordner && id % 4 == 0)
             lokal.append(uuid);
     };

@@ -6,16 +6,16 @@
 #include "rekordbox/rekordbox.h"
 
 #include <benchmark/benchmark.h>
+#include <cerrno>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
 #include <spawn.h>
+#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <cerrno>
-#include <cstdio>
-#include <map>
-#include <string>
 
 namespace {
 
@@ -66,8 +66,7 @@ int pgrep(const char* name)
     }
     close(rohr[0]);
     if (fehler == 0)
-        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
     return zeilen;
 }
 

@@ -21,7 +21,8 @@ int main(int argc, char** argv)
                 return 1;
             }
             const QByteArray inhalt = datei.readAll();
-            LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(inhalt.constData()), std::size_t(inhalt.size()));
+            LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(inhalt.constData()),
+                                   std::size_t(inhalt.size()));
             ++gelesen;
         }
     }

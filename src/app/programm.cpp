@@ -22,8 +22,7 @@ Programm::Programm(Startoptionen optionen, Plattform plattform, QObject* eltern)
     : QObject(eltern),
       optionen_(std::move(optionen)),
       plattform_(plattform)
-{
-}
+{}
 
 Programm::~Programm()
 {
@@ -40,8 +39,7 @@ void Programm::menueBauen()
     // platform expects them in the application menu.
     QMenu* app = menue_->addMenu(QStringLiteral("kistenweg"));
     QAction* ueber = app->addAction(QStringLiteral("Über kistenweg"), [] {
-        Dialoge::ueber(QApplication::activeWindow(), QStringLiteral("kistenweg"),
-                       QStringLiteral("Version ") + VERSION);
+        Dialoge::ueber(QApplication::activeWindow(), QStringLiteral("kistenweg"), QStringLiteral("Version ") + VERSION);
     });
     ueber->setMenuRole(QAction::AboutRole);
     app->addSeparator();
@@ -51,8 +49,8 @@ void Programm::menueBauen()
                 w->hide();
     });
     app->addSeparator();
-    QAction* ende = app->addAction(QStringLiteral("kistenweg beenden"), QKeySequence(Qt::CTRL | Qt::Key_Q),
-                                   [this] { beenden(); });
+    QAction* ende =
+        app->addAction(QStringLiteral("kistenweg beenden"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { beenden(); });
     ende->setMenuRole(QAction::QuitRole);
 
     QMenu* fenster = menue_->addMenu(QStringLiteral("Fenster"));
@@ -81,8 +79,8 @@ void Programm::anlaufen()
         return;
     }
     const Konto& konto = std::get<Konto>(geladen);
-    protokoll(QStringLiteral("gestartet (") + VERSION + QStringLiteral(", Gerät ") + konto.geraet +
-              QStringLiteral(")"));
+    protokoll(QStringLiteral("gestartet (") + VERSION + QStringLiteral(", Gerät ") + konto.geraet
+              + QStringLiteral(")"));
     Anmeldestart::nachziehen();
 
     if (optionen_.bild) {

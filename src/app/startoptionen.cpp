@@ -70,7 +70,7 @@ QString auskunftText(Auskunft auskunft)
                           "  --version      die Version zeigen\n"
                           "\n"
                           "Konto, Einstellungen und Protokoll liegen in ")
-        // The folder as this platform names it; asking for it creates nothing.
-        + QDir::cleanPath(Ablage::benutzerdaten() + QStringLiteral("/kistenweg"))
-        + QStringLiteral(".\nMehr in man kistenweg.\n");
+           // The folder as this platform names it; asking for it creates nothing.
+           + QDir::cleanPath(Ablage::benutzerdaten() + QStringLiteral("/kistenweg"))
+           + QStringLiteral(".\nMehr in man kistenweg.\n");
 }

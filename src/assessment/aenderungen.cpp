@@ -9,8 +9,8 @@
 namespace {
 
 // "3 Titeln", "1 Playlist"; nothing for a missing, zero or negative count.
-void anzahlNennen(QStringList& teile, const QJsonValue& wert, const QString& tabelle,
-                  const QString& einzahl, const QString& mehrzahl)
+void anzahlNennen(QStringList& teile, const QJsonValue& wert, const QString& tabelle, const QString& einzahl,
+                  const QString& mehrzahl)
 {
     const std::optional<double> anzahl = zahl(wert, tabelle);
     if (!anzahl || *anzahl <= 0)
@@ -35,10 +35,12 @@ QString richtungen(const QJsonValue& ergebnis, bool probe)
     const QString zentrale = menge(pfad(ergebnis, QStringLiteral("aendert_zentrale")));
     QStringList saetze;
     if (!geraet.isEmpty())
-        saetze << (probe ? QStringLiteral("Diesem Mac fehlen Änderungen an ") : QStringLiteral("Übernommen: Änderungen an "))
+        saetze << (probe ? QStringLiteral("Diesem Mac fehlen Änderungen an ")
+                         : QStringLiteral("Übernommen: Änderungen an "))
                       + geraet + QStringLiteral(".");
     if (!zentrale.isEmpty())
-        saetze << (probe ? QStringLiteral("Von hier kämen Änderungen an ") : QStringLiteral("Gesichert: Änderungen an "))
+        saetze << (probe ? QStringLiteral("Von hier kämen Änderungen an ")
+                         : QStringLiteral("Gesichert: Änderungen an "))
                       + zentrale + QStringLiteral(".");
     if (saetze.isEmpty())
         saetze << (probe ? QStringLiteral("Nur kleinere Unterschiede (Cues, Verlauf, Analysen).")
@@ -60,9 +62,11 @@ std::optional<QString> andereHinweise(const QJsonValue& antwort)
         const QString name = begrenzt(text(mac, QStringLiteral("name")));
         QString hinweis;
         if (wahr(mac, QStringLiteral("rekordbox_offen")))
-            hinweis = QStringLiteral("Auf „") + name + QStringLiteral("“ ist rekordbox noch offen – Änderungen von dort fehlen hier noch.");
+            hinweis = QStringLiteral("Auf „") + name
+                      + QStringLiteral("“ ist rekordbox noch offen – Änderungen von dort fehlen hier noch.");
         else if (wahr(mac, QStringLiteral("laeuft")))
-            hinweis = QStringLiteral("„") + name + QStringLiteral("“ überträgt gerade noch – dessen Änderungen fehlen hier noch.");
+            hinweis = QStringLiteral("„") + name
+                      + QStringLiteral("“ überträgt gerade noch – dessen Änderungen fehlen hier noch.");
         if (hinweis.isEmpty())
             continue;
         if (!hinweise.isEmpty())

@@ -11,7 +11,7 @@ struct Bewertung {
     QString art = QStringLiteral("warn");  // "gut", "warn", "krit", "aus"
     QString titel;
     QString detail;
-    QString betrieb;                       // "schatten", "scharf" or empty
+    QString betrieb;  // "schatten", "scharf" or empty
     bool startbar = false;
     bool offline = false;
     QJsonValue antwort = QJsonValue(QJsonValue::Undefined);

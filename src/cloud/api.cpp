@@ -22,21 +22,18 @@ Antwort abgleich(Zentrale& zentrale, const QString& anlass)
         {QStringLiteral("anlass"), anlass},
         {QStringLiteral("version"), VERSION},
     };
-    return zentrale.anfrage(QStringLiteral("/api/abgleich"), QStringLiteral("POST"), koerper,
-                            abgleichZeit);
+    return zentrale.anfrage(QStringLiteral("/api/abgleich"), QStringLiteral("POST"), koerper, abgleichZeit);
 }
 
 Antwort stand(Zentrale& zentrale)
 {
-    return zentrale.anfrage(
-        QStringLiteral("/api/stand?geraet=") + abfrageKodieren(zentrale.konto().geraet),
-        QStringLiteral("GET"), std::nullopt, standZeit);
+    return zentrale.anfrage(QStringLiteral("/api/stand?geraet=") + abfrageKodieren(zentrale.konto().geraet),
+                            QStringLiteral("GET"), std::nullopt, standZeit);
 }
 
 Antwort playlisten(Zentrale& zentrale)
 {
-    return zentrale.anfrage(QStringLiteral("/api/playlisten"), QStringLiteral("GET"), std::nullopt,
-                            playlistenZeit);
+    return zentrale.anfrage(QStringLiteral("/api/playlisten"), QStringLiteral("GET"), std::nullopt, playlistenZeit);
 }
 
 Antwort einstellungen(Zentrale& zentrale, const QSet<QString>& lokal)
@@ -48,8 +45,7 @@ Antwort einstellungen(Zentrale& zentrale, const QSet<QString>& lokal)
         {QStringLiteral("geraet"), zentrale.konto().geraet},
         {QStringLiteral("lokal"), QJsonArray::fromStringList(uuids)},
     };
-    return zentrale.anfrage(QStringLiteral("/api/einstellungen"), QStringLiteral("POST"), koerper,
-                            einstellungenZeit);
+    return zentrale.anfrage(QStringLiteral("/api/einstellungen"), QStringLiteral("POST"), koerper, einstellungenZeit);
 }
 
 }  // namespace Api

@@ -35,9 +35,9 @@ bool fehlerAusStatus(QNetworkReply::NetworkError fehler, int status, bool ueberP
     if (status < 400)
         return false;
     return (fehler >= QNetworkReply::ContentAccessDenied && fehler <= QNetworkReply::UnknownContentError)
-        || (fehler >= QNetworkReply::InternalServerError && fehler <= QNetworkReply::UnknownServerError)
-        || fehler == QNetworkReply::ProtocolInvalidOperationError
-        || (fehler == QNetworkReply::ProxyAuthenticationRequiredError && !ueberProxy);
+           || (fehler >= QNetworkReply::InternalServerError && fehler <= QNetworkReply::UnknownServerError)
+           || fehler == QNetworkReply::ProtocolInvalidOperationError
+           || (fehler == QNetworkReply::ProxyAuthenticationRequiredError && !ueberProxy);
 }
 
 bool ueberProxy(const QUrl& url)
@@ -50,8 +50,8 @@ QString zuGrossMeldung(qint64 grenze)
 {
     const bool kib = grenze < 1024 * 1024;
     return QStringLiteral("Die Antwort der Cloud ist zu groß: mehr als ")
-        + QString::number(kib ? grenze / 1024 : grenze / (1024 * 1024))
-        + (kib ? QStringLiteral(" KiB.") : QStringLiteral(" MiB."));
+           + QString::number(kib ? grenze / 1024 : grenze / (1024 * 1024))
+           + (kib ? QStringLiteral(" KiB.") : QStringLiteral(" MiB."));
 }
 
 ZentraleFehler zeitFehler()
@@ -139,8 +139,8 @@ void Zentrale::setzeBasis(std::optional<QString> neu)
     basis_ = std::move(neu);
 }
 
-Rohantwort Zentrale::roh(const QString& adresse, const QString& methode,
-                         const std::optional<QJsonObject>& koerper, double zeit, qint64 grenze) const
+Rohantwort Zentrale::roh(const QString& adresse, const QString& methode, const std::optional<QJsonObject>& koerper,
+                         double zeit, qint64 grenze) const
 {
     auto url = gueltigeAdresse(adresse);
     if (!url)
@@ -159,8 +159,7 @@ Rohantwort Zentrale::roh(const QString& adresse, const QString& methode,
     anfrage.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     // Qt's default follows redirects to any host and forwards our headers there,
     // the key included.
-    anfrage.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::SameOriginRedirectPolicy);
+    anfrage.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     anfrage.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("kistenweg/") + VERSION);
     // Unpacked, a small compressed answer can grow past any cap before a byte of it
     // is ours to count; uncompressed, the cap counts what arrives.
@@ -186,9 +185,8 @@ Rohantwort Zentrale::roh(const QString& adresse, const QString& methode,
                          zugang->setUser(nutzer);
                          zugang->setPassword(passwort);
                      });
-    QNetworkReply* antwort = koerper
-        ? verwalter.sendCustomRequest(anfrage, methode.toUtf8(), daten)
-        : verwalter.sendCustomRequest(anfrage, methode.toUtf8());
+    QNetworkReply* antwort = koerper ? verwalter.sendCustomRequest(anfrage, methode.toUtf8(), daten)
+                                     : verwalter.sendCustomRequest(anfrage, methode.toUtf8());
     // Without a bound Qt's network thread reads as fast as the server sends, whatever
     // we take; with one it waits for us, so no more than the cap is ever held. That
     // thread only hears of the bound once its side of the exchange exists: at once
@@ -260,8 +258,8 @@ Rohantwort Zentrale::roh(const QString& adresse, const QString& methode,
     return ergebnis;
 }
 
-Antwort Zentrale::anfrage(const QString& weg, const QString& methode,
-                          const std::optional<QJsonObject>& koerper, double zeit)
+Antwort Zentrale::anfrage(const QString& weg, const QString& methode, const std::optional<QJsonObject>& koerper,
+                          double zeit)
 {
     // One look at the remembered address: other threads may change it meanwhile,
     // and this call's order of candidates must not shift under it.
@@ -278,8 +276,8 @@ Antwort Zentrale::anfrage(const QString& weg, const QString& methode,
     QString letzteMeldung;
     for (const auto& adresse : kandidaten) {
         if (adresse != gemerkt) {
-            const auto probe = roh(adresse + QStringLiteral("/api/status"), QStringLiteral("GET"),
-                                   std::nullopt, probeZeit, probeGrenze);
+            const auto probe = roh(adresse + QStringLiteral("/api/status"), QStringLiteral("GET"), std::nullopt,
+                                   probeZeit, probeGrenze);
             if (probe.fehler && !probe.fehler->offline)
                 return {{}, probe.fehler};
             if (probe.fehler) {

@@ -43,9 +43,8 @@ public:
                     const std::optional<QJsonObject>& koerper = std::nullopt, double zeit = 20.0);
     // One exchange; an answer longer than `grenze` bytes is cut off while it streams in
     // and fails (not offline).
-    Rohantwort roh(const QString& adresse, const QString& methode,
-                   const std::optional<QJsonObject>& koerper, double zeit,
-                   qint64 grenze = antwortGrenze) const;
+    Rohantwort roh(const QString& adresse, const QString& methode, const std::optional<QJsonObject>& koerper,
+                   double zeit, qint64 grenze = antwortGrenze) const;
 
     // An exchange that arrived: its parsed body for 200, otherwise the failure that
     // names the status and the Cloud's "fehler" text.

@@ -4,8 +4,7 @@
 
 namespace Melderegeln {
 
-bool mitteilen(const Bewertung& b, const QString& anlass, const std::optional<Bewertung>& vorher,
-               bool fensterSichtbar)
+bool mitteilen(const Bewertung& b, const QString& anlass, const std::optional<Bewertung>& vorher, bool fensterSichtbar)
 {
     if (fensterSichtbar || b.offline)
         return false;

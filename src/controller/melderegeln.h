@@ -15,8 +15,7 @@ namespace Melderegeln {
 // A result is posted unless the window shows it anyway or the Cloud was unreachable:
 // always after rekordbox was closed ("nachher"), otherwise only the first of a run of
 // critical results. `vorher` is the result before this one.
-bool mitteilen(const Bewertung& b, const QString& anlass, const std::optional<Bewertung>& vorher,
-               bool fensterSichtbar);
+bool mitteilen(const Bewertung& b, const QString& anlass, const std::optional<Bewertung>& vorher, bool fensterSichtbar);
 // The status word of the tray after a result: "grau" when offline.
 QString statusArt(const Bewertung& b);
 // The status line after a result.

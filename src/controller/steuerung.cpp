@@ -108,8 +108,9 @@ void Steuerung::abgleich(const QString& anlass, std::function<void(const Bewertu
     setzeStatus(QStringLiteral("gleicht ab …"));
     plattform_.statusplatz.setzeSymbol(symbol(QStringLiteral("laden")));
     protokoll(QStringLiteral("Abgleich (") + anlass + QStringLiteral(") ..."));
-    imHintergrundFuer(plattform_.uhr, Vorrang::Benutzer, this, [&z = zentrale_, anlass] { return bewerten(z, anlass); },
-                      [anlass](Steuerung& s, const Bewertung& b) { s.abgleichFertig(anlass, b); });
+    imHintergrundFuer(
+        plattform_.uhr, Vorrang::Benutzer, this, [&z = zentrale_, anlass] { return bewerten(z, anlass); },
+        [anlass](Steuerung& s, const Bewertung& b) { s.abgleichFertig(anlass, b); });
 }
 
 void Steuerung::abgleichFertig(const QString& anlass, const Bewertung& b)
@@ -183,16 +184,17 @@ void Steuerung::rekordboxGestartet()
     if (fensterSichtbar())
         fenster_->rekordboxLaeuftAnzeigen();
     // The check must not hold up syncs and start checks: it runs on the small pool.
-    imHintergrundFuer(plattform_.uhr, Vorrang::Nebenbei, this,
-                      [&z = zentrale_] { return Melderegeln::aenderungenWarten(Api::stand(z)); },
-                      [](Steuerung& s, bool warten) {
-                          if (warten)
-                              s.mitteilen(QStringLiteral("Neue Änderungen warten"),
-                                          QStringLiteral("rekordbox wurde geöffnet, bevor die neuesten Änderungen "
-                                                         "übernommen waren. Schließe rekordbox kurz – kistenweg "
-                                                         "übernimmt sie sofort."),
-                                          std::nullopt);
-                      });
+    imHintergrundFuer(
+        plattform_.uhr, Vorrang::Nebenbei, this,
+        [&z = zentrale_] { return Melderegeln::aenderungenWarten(Api::stand(z)); },
+        [](Steuerung& s, bool warten) {
+            if (warten)
+                s.mitteilen(QStringLiteral("Neue Änderungen warten"),
+                            QStringLiteral("rekordbox wurde geöffnet, bevor die neuesten Änderungen "
+                                           "übernommen waren. Schließe rekordbox kurz – kistenweg "
+                                           "übernimmt sie sofort."),
+                            std::nullopt);
+        });
 }
 
 void Steuerung::rekordboxBeendet()
@@ -244,8 +246,9 @@ void Steuerung::menueRekordbox()
         || startPruefungLaeuft_)
         return;
     startPruefungLaeuft_ = true;
-    imHintergrundFuer(plattform_.uhr, Vorrang::Benutzer, this, [&z = zentrale_] { return startPruefen(z); },
-                      [](Steuerung& s, const Startpruefung& p) { s.startpruefungDa(p); });
+    imHintergrundFuer(
+        plattform_.uhr, Vorrang::Benutzer, this, [&z = zentrale_] { return startPruefen(z); },
+        [](Steuerung& s, const Startpruefung& p) { s.startpruefungDa(p); });
 }
 
 void Steuerung::startpruefungDa(const Startpruefung& p)

@@ -16,8 +16,8 @@ struct Wachzustand {
     // What one step asks of the controller, in this order.
     struct Folgen {
         bool gestartet = false;  // Closed or Saving → Open
-        bool zu = false;         // Open → Saving
-        bool beendet = false;    // Saving → Closed: time for the "nachher" sync
+        bool zu = false;  // Open → Saving
+        bool beendet = false;  // Saving → Closed: time for the "nachher" sync
     };
 
     // `offen`: rekordbox is among the running applications. `prozesseLaufen` tells

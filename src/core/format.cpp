@@ -3,7 +3,6 @@
 #include "core/konstanten.h"
 #include "platform/ablage.h"
 
-
 #include <unicode/numberformatter.h>
 
 namespace {
@@ -13,8 +12,8 @@ const QString strich = QStringLiteral("–");
 // The formatters are immutable and safe to share between threads.
 const icu::number::LocalizedNumberFormatter& formatierer(int nachkommastellen)
 {
-    static const auto basis = icu::number::NumberFormatter::withLocale(icu::Locale(deutsch))
-                                  .roundingMode(UNUM_ROUND_HALFEVEN);
+    static const auto basis =
+        icu::number::NumberFormatter::withLocale(icu::Locale(deutsch)).roundingMode(UNUM_ROUND_HALFEVEN);
     static const auto ganz = basis.precision(icu::number::Precision::integer());
     static const auto eine = basis.precision(icu::number::Precision::fixedFraction(1));
     return nachkommastellen == 0 ? ganz : eine;
@@ -23,8 +22,7 @@ const icu::number::LocalizedNumberFormatter& formatierer(int nachkommastellen)
 std::optional<QString> formatieren(double zahl, int nachkommastellen)
 {
     UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString ergebnis =
-        formatierer(nachkommastellen).formatDouble(zahl, status).toString(status);
+    const icu::UnicodeString ergebnis = formatierer(nachkommastellen).formatDouble(zahl, status).toString(status);
     if (U_FAILURE(status) || ergebnis.isEmpty())
         return std::nullopt;
     return QString(reinterpret_cast<const QChar*>(ergebnis.getBuffer()), ergebnis.length());
@@ -67,8 +65,7 @@ QString fZeit(const QDateTime& zeitpunkt)
 
 QString fZeit(const QString& zeitstempel, const QDateTime& jetzt)
 {
-    const QDateTime zeitpunkt =
-        QDateTime::fromString(zeitstempel, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QDateTime zeitpunkt = QDateTime::fromString(zeitstempel, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (zeitpunkt.isValid())
         return fZeit(zeitpunkt, jetzt);
     return zeitstempel.isEmpty() ? strich : zeitstempel;

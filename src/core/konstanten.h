@@ -12,8 +12,7 @@ inline const QString programmKennung = QStringLiteral("de.kistenweg.kistenweg");
 // ICU locale id of all German number formatting.
 inline constexpr const char* deutsch = "de_DE";
 
-inline const QString PROBE =
-    QStringLiteral("Probebetrieb: kistenweg prüft vorerst nur und überträgt noch nichts.");
+inline const QString PROBE = QStringLiteral("Probebetrieb: kistenweg prüft vorerst nur und überträgt noch nichts.");
 
 // The folder of the account, settings and log files, with a trailing "/".
 // The platform's folder for application data plus "kistenweg"; created with its

@@ -96,15 +96,13 @@ std::variant<Konto, Kontofehler> Konto::ladenAus(const QString& datei)
     QJsonParseError fehler;
     const QJsonDocument dokument = QJsonDocument::fromJson(inhalt, &fehler);
     if (fehler.error != QJsonParseError::NoError)
-        return Kontofehler{QStringLiteral("Die Datei ") + datei
-                           + QStringLiteral(" ist kein gültiges JSON: ") + parseGrund(fehler.error)
-                           + QStringLiteral(" (Zeichen ") + QString::number(fehler.offset)
+        return Kontofehler{QStringLiteral("Die Datei ") + datei + QStringLiteral(" ist kein gültiges JSON: ")
+                           + parseGrund(fehler.error) + QStringLiteral(" (Zeichen ") + QString::number(fehler.offset)
                            + QStringLiteral(").")};
 
     const QJsonObject objekt = dokument.object();
     Konto konto{textFeld(objekt, QStringLiteral("name")), textFeld(objekt, QStringLiteral("geraet")),
-                textFeld(objekt, QStringLiteral("schluessel")),
-                serverListe(objekt.value(QStringLiteral("server")))};
+                textFeld(objekt, QStringLiteral("schluessel")), serverListe(objekt.value(QStringLiteral("server")))};
     if (konto.geraet.isEmpty() || konto.server.isEmpty())
         return Kontofehler{datei + QStringLiteral(" ist unvollständig.")};
     // The key travels in a request header as it stands; a line break would end that

@@ -11,7 +11,7 @@ class Einzelinstanz {
 public:
     enum class Wunsch {
         Wiederoeffnen,  // a start without options: the running agent opens its window
-        Nichts,         // the login start: the running agent is left as it is
+        Nichts,  // the login start: the running agent is left as it is
     };
 
     // `ordner` holds the socket and its lock; empty: the user's runtime folder.

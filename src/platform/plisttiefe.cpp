@@ -19,9 +19,9 @@ constexpr qsizetype schlussLaenge = 32;
 class Binaerliste {
 public:
     explicit Binaerliste(const QByteArray& daten)
-        : d_(daten), ende_(daten.size() < schlussLaenge ? 0 : std::uint64_t(daten.size() - schlussLaenge))
-    {
-    }
+        : d_(daten),
+          ende_(daten.size() < schlussLaenge ? 0 : std::uint64_t(daten.size() - schlussLaenge))
+    {}
 
     bool pruefen() const
     {

@@ -3,5 +3,5 @@
 // cores, so 480-second syncs there would starve each other.
 #include <QThreadPool>
 
-QThreadPool& netzpool();    // Cloud requests: room for several long syncs at once
-QThreadPool& nebenpool();   // low-priority checks
+QThreadPool& netzpool();  // Cloud requests: room for several long syncs at once
+QThreadPool& nebenpool();  // low-priority checks

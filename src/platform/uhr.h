@@ -24,8 +24,7 @@ public:
     // Runs `aufgabe` on the main thread after `sekunden`, unless `besitzer` is gone by then.
     virtual void spaeter(QObject* besitzer, double sekunden, std::function<void()> aufgabe) = 0;
     // Runs `aufgabe` on the main thread every `sekunden` while the handle and `besitzer` live.
-    virtual std::unique_ptr<Wecker> wiederholen(QObject* besitzer, double sekunden,
-                                                std::function<void()> aufgabe) = 0;
+    virtual std::unique_ptr<Wecker> wiederholen(QObject* besitzer, double sekunden, std::function<void()> aufgabe) = 0;
     // Blocking work: Benutzer on the network pool (Cloud requests), Nebenbei on the
     // small low-priority pool.
     virtual void imHintergrund(Vorrang vorrang, std::function<void()> arbeit) = 0;
@@ -43,8 +42,7 @@ class QtUhr final : public Uhr {
 public:
     QDateTime jetzt() const override;
     void spaeter(QObject* besitzer, double sekunden, std::function<void()> aufgabe) override;
-    std::unique_ptr<Wecker> wiederholen(QObject* besitzer, double sekunden,
-                                        std::function<void()> aufgabe) override;
+    std::unique_ptr<Wecker> wiederholen(QObject* besitzer, double sekunden, std::function<void()> aufgabe) override;
     void imHintergrund(Vorrang vorrang, std::function<void()> arbeit) override;
     void aufHauptschlange(QObject* besitzer, std::function<void()> aufgabe) override;
     void zurueckgeben(std::function<void()> aufgabe) override;
@@ -57,12 +55,12 @@ public:
 template <class Ziel, class Arbeit, class Weiter>
 void imHintergrundFuer(Uhr& uhr, Vorrang vorrang, Ziel* ziel, Arbeit arbeit, Weiter weiter)
 {
-    uhr.imHintergrund(vorrang, [&uhr, ziel = QPointer<Ziel>(ziel), arbeit = std::move(arbeit),
-                                weiter = std::move(weiter)] {
-        auto ergebnis = arbeit();
-        uhr.zurueckgeben([ziel, weiter, ergebnis = std::move(ergebnis)] {
-            if (ziel)
-                weiter(*ziel, ergebnis);
-        });
-    });
+    uhr.imHintergrund(vorrang,
+                      [&uhr, ziel = QPointer<Ziel>(ziel), arbeit = std::move(arbeit), weiter = std::move(weiter)] {
+                          auto ergebnis = arbeit();
+                          uhr.zurueckgeben([ziel, weiter, ergebnis = std::move(ergebnis)] {
+                              if (ziel)
+                                  weiter(*ziel, ergebnis);
+                          });
+                      });
 }

@@ -56,8 +56,8 @@ std::optional<Installation> Rekordbox::gewaehlt(const QList<Installation>& liste
     if (liste.isEmpty())
         return std::nullopt;
     if (!einst.version.isEmpty()) {
-        const auto treffer = std::find_if(liste.begin(), liste.end(),
-                                          [&](const Installation& i) { return i.version == einst.version; });
+        const auto treffer =
+            std::find_if(liste.begin(), liste.end(), [&](const Installation& i) { return i.version == einst.version; });
         if (treffer != liste.end())
             return *treffer;
     }

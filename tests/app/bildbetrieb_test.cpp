@@ -72,10 +72,7 @@ protected:
         return lauf;
     }
 
-    QString protokoll() const
-    {
-        return QString::fromUtf8(dateiLesen(heim.filePath("daten/kistenweg/kistenweg.log")));
-    }
+    QString protokoll() const { return QString::fromUtf8(dateiLesen(heim.filePath("daten/kistenweg/kistenweg.log"))); }
 
     QTemporaryDir heim;
     Testserver server;
@@ -118,8 +115,7 @@ TEST_P(BildbetriebMassstab, SchreibtDasBildNachDemAbgleichUndEndetMitNull)
     EXPECT_FALSE(protokoll().contains("geheim"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Bildbetrieb, BildbetriebMassstab,
-                         ::testing::Values(Massstab{"1", 520}, Massstab{"2", 1040}),
+INSTANTIATE_TEST_SUITE_P(Bildbetrieb, BildbetriebMassstab, ::testing::Values(Massstab{"1", 520}, Massstab{"2", 1040}),
                          [](const auto& info) { return std::string("Faktor") + info.param.faktor; });
 
 // A script that calls image mode must not read a missing image as success.
@@ -156,9 +152,9 @@ TEST_F(Bildbetrieb, OhneKontoUndOhneBildschirmStehtDerHinweisAufStderr)
         ASSERT_EQ(lauf.art, QProcess::NormalExit) << plattform.toStdString();
         EXPECT_EQ(lauf.status, 1);
         const QStringList zeilen = lauf.fehlerausgabe.split(u'\n').filter(QStringLiteral("kistenweg: "));
-        EXPECT_EQ(zeilen, (QStringList{"kistenweg: kistenweg ist auf diesem Mac noch nicht eingerichtet.",
-                                       "kistenweg: Die Datei " + heim.filePath("daten/kistenweg/konto.json")
-                                           + " fehlt."}))
+        EXPECT_EQ(zeilen,
+                  (QStringList{"kistenweg: kistenweg ist auf diesem Mac noch nicht eingerichtet.",
+                               "kistenweg: Die Datei " + heim.filePath("daten/kistenweg/konto.json") + " fehlt."}))
             << lauf.fehlerausgabe.toStdString();
     }
     EXPECT_FALSE(QFile::exists(heim.filePath("kistenweg.png")));

@@ -3,9 +3,9 @@
 #include "benannte_faelle.h"
 #include "controller/steuerung.h"
 #include "core/konstanten.h"
-#include "platform/pools.h"
 #include "dateien.h"
 #include "desktop_attrappe.h"
+#include "platform/pools.h"
 #include "protokollzeilen.h"
 #include "system_attrappe.h"
 #include "test_uhr.h"
@@ -101,8 +101,7 @@ const Kontofall kontofaelle[] = {
     {"obersteEbeneListe", R"(["Studio-Mac"])", true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Konto, ProgrammOhneKonto, ::testing::ValuesIn(kontofaelle),
-                         benannt::nachName);
+INSTANTIATE_TEST_SUITE_P(Konto, ProgrammOhneKonto, ::testing::ValuesIn(kontofaelle), benannt::nachName);
 
 // Window and background mode in process: the controller against a Cloud that answers.
 class ProgrammMitSteuerung : public ProgrammStart {
@@ -235,7 +234,8 @@ TEST_F(ProgrammBild, StartetDasFensterMitDerMenueleisteUndSchreibtDasBild)
     EXPECT_TRUE(fenster->isVisible());
     EXPECT_TRUE(QApplication::quitOnLastWindowClosed());
 
-    ASSERT_TRUE(warteBis([&] { return !server.anfragen("/api/abgleich").empty() && !p->bildFenster()->beschaeftigt(); }));
+    ASSERT_TRUE(
+        warteBis([&] { return !server.anfragen("/api/abgleich").empty() && !p->bildFenster()->beschaeftigt(); }));
     EXPECT_TRUE(system.beendet.isEmpty());
     uhr.vorspulen(0.4);
     EXPECT_TRUE(QFile::exists(bild));

@@ -41,8 +41,7 @@ const Fall faelle[] = {
     {"leererPfad", {"--bild", ""}, QString(""), false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Startoptionen, StartoptionenTabelle, ::testing::ValuesIn(faelle),
-                         benannt::nachName);
+INSTANTIATE_TEST_SUITE_P(Startoptionen, StartoptionenTabelle, ::testing::ValuesIn(faelle), benannt::nachName);
 
 struct AuskunftFall {
     const char* name;

@@ -101,7 +101,8 @@ TEST(AndereHinweise, BegrenztAufEinenAnzeigbarenText)
     const std::optional<QString> hinweise = andereHinweise(QJsonObject{{"andere", viele}});
     ASSERT_TRUE(hinweise);
     EXPECT_EQ(hinweise->size(), textGrenze + 2);
-    EXPECT_TRUE(hinweise->startsWith(QStringLiteral("„Mac 0“ überträgt gerade noch – dessen Änderungen fehlen hier noch. „Mac 1“")));
+    EXPECT_TRUE(hinweise->startsWith(
+        QStringLiteral("„Mac 0“ überträgt gerade noch – dessen Änderungen fehlen hier noch. „Mac 1“")));
     EXPECT_TRUE(hinweise->endsWith(QStringLiteral(" …")));
 
     const QJsonArray langerName{QJsonObject{{"name", QString(5'000'000, u'n')}, {"rekordbox_offen", true}}};

@@ -53,13 +53,14 @@ const Fall faelle[] = {
     {"abgeglichenBeideRichtungen",
      R"({"ergebnis":{"zustand":"abgeglichen","aendert_geraet":{"djmdContent":3,"djmdCue":7},
         "aendert_zentrale":{"djmdPlaylist":1}}})",
-     "gut", "Bibliothek ist abgeglichen",
-     "Übernommen: Änderungen an 3 Titeln. Gesichert: Änderungen an 1 Playlist.", true},
+     "gut", "Bibliothek ist abgeglichen", "Übernommen: Änderungen an 3 Titeln. Gesichert: Änderungen an 1 Playlist.",
+     true},
     {"abgeglichenNurAndereTabellen",
      R"({"ergebnis":{"zustand":"abgeglichen","aendert_geraet":{"djmdCue":{"hot":2}},"aendert_zentrale":{"djmdHistory":1}}})",
      "gut", "Bibliothek ist abgeglichen", "Kleinere Änderungen (Cues, Verlauf, Analysen) übertragen.", true},
-    {"schattenIdentisch", R"({"betrieb":"schatten","ergebnis":{"zustand":"schatten","aendert_geraet":{"djmdContent":0}}})",
-     "gut", "Bibliothek ist abgeglichen", "Identisch mit der Cloud. " PROBESATZ, true},
+    {"schattenIdentisch",
+     R"({"betrieb":"schatten","ergebnis":{"zustand":"schatten","aendert_geraet":{"djmdContent":0}}})", "gut",
+     "Bibliothek ist abgeglichen", "Identisch mit der Cloud. " PROBESATZ, true},
     {"schattenMitUnterschieden",
      R"({"betrieb":"schatten","ergebnis":{"zustand":"schatten","aendert_geraet":{"djmdContent":5},
         "aendert_zentrale":{"djmdPlaylist":1}}})",
@@ -91,10 +92,9 @@ const Fall faelle[] = {
      "Zur Sicherheit wurde nichts verändert: dieser Abgleich hätte ungewöhnlich viel gelöscht. Deine Bibliothek "
      "ist unverändert, der Betreiber der Cloud schaut es sich an.",
      false},
-    {"fehlerImProbebetrieb", R"({"betrieb":"schatten","ergebnis":{"zustand":"fehler","fehler":"Platte voll"}})",
-     "krit", "Abgleich gestört", "Es wurde nichts verändert. Platte voll", false},
-    {"nichtErreichbar", R"({"ergebnis":{"zustand":"nicht_erreichbar"}})", "warn",
-     "Die Cloud erreicht diesen Mac nicht",
+    {"fehlerImProbebetrieb", R"({"betrieb":"schatten","ergebnis":{"zustand":"fehler","fehler":"Platte voll"}})", "krit",
+     "Abgleich gestört", "Es wurde nichts verändert. Platte voll", false},
+    {"nichtErreichbar", R"({"ergebnis":{"zustand":"nicht_erreichbar"}})", "warn", "Die Cloud erreicht diesen Mac nicht",
      "Der Fernzugang (SSH) zu diesem Mac fehlt gerade. rekordbox startet mit dem Stand dieses Macs.", true},
     {"unbekannterZustandOhneHinweiseAufAndere",
      R"({"ergebnis":{"zustand":"Aktuell"},"andere":[{"name":"Studio","rekordbox_offen":true}]})", "warn",
@@ -110,8 +110,7 @@ const Fall faelle[] = {
      true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Zustaende, Urteil, ::testing::ValuesIn(faelle),
-                         benannt::nachName);
+INSTANTIATE_TEST_SUITE_P(Zustaende, Urteil, ::testing::ValuesIn(faelle), benannt::nachName);
 
 TEST(Urteil, BetriebWirdUebernommen)
 {
@@ -187,7 +186,8 @@ TEST(Bewerten, OhneVerbindungStartbarOhneAntwortUndAngebot)
     EXPECT_EQ(b.titel, "Nicht abgeglichen");
     EXPECT_TRUE(b.detail.startsWith("Keine Verbindung zur Cloud – rekordbox startet mit dem Stand dieses Macs. ("));
     EXPECT_TRUE(b.detail.endsWith(")"));
-    EXPECT_GT(b.detail.size(), QString("Keine Verbindung zur Cloud – rekordbox startet mit dem Stand dieses Macs. ()").size());
+    EXPECT_GT(b.detail.size(),
+              QString("Keine Verbindung zur Cloud – rekordbox startet mit dem Stand dieses Macs. ()").size());
     EXPECT_TRUE(b.offline);
     EXPECT_TRUE(b.startbar);
     EXPECT_TRUE(b.betrieb.isEmpty());
@@ -198,8 +198,9 @@ TEST(Bewerten, OhneVerbindungStartbarOhneAntwortUndAngebot)
 TEST(Bewerten, OhneAdresseNenntDieMeldungInKlammern)
 {
     Zentrale zentrale = zentraleFuer({});
-    EXPECT_EQ(bewerten(zentrale, "hand").detail,
-              "Keine Verbindung zur Cloud – rekordbox startet mit dem Stand dieses Macs. (keine Cloud-Adresse eingetragen)");
+    EXPECT_EQ(
+        bewerten(zentrale, "hand").detail,
+        "Keine Verbindung zur Cloud – rekordbox startet mit dem Stand dieses Macs. (keine Cloud-Adresse eingetragen)");
 }
 
 TEST(Bewerten, FehlerstatusIstKritischUndNichtStartbar)

@@ -57,14 +57,13 @@ TEST_P(ApiKodierung, GeraetKommtUnverfaelschtAn)
     EXPECT_EQ(gelesen, fall.geraet.toStdString());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faelle, ApiKodierung,
-    ::testing::Values(Kodierfall{QStringLiteral("DJ&Studio"), "DJ%26Studio"},
-                      Kodierfall{QStringLiteral("a=b+c"), "a%3Db%2Bc"},
-                      Kodierfall{QStringLiteral("Mac Süd"), "Mac%20S%C3%BCd"},
-                      Kodierfall{QStringLiteral("A-z_0.9~"), "A-z_0.9~"},
-                      Kodierfall{QStringLiteral("/?#%'"), "%2F%3F%23%25%27"},
-                      Kodierfall{QStringLiteral("Bühne🎧"), "B%C3%BChne%F0%9F%8E%A7"}));
+INSTANTIATE_TEST_SUITE_P(Faelle, ApiKodierung,
+                         ::testing::Values(Kodierfall{QStringLiteral("DJ&Studio"), "DJ%26Studio"},
+                                           Kodierfall{QStringLiteral("a=b+c"), "a%3Db%2Bc"},
+                                           Kodierfall{QStringLiteral("Mac Süd"), "Mac%20S%C3%BCd"},
+                                           Kodierfall{QStringLiteral("A-z_0.9~"), "A-z_0.9~"},
+                                           Kodierfall{QStringLiteral("/?#%'"), "%2F%3F%23%25%27"},
+                                           Kodierfall{QStringLiteral("Bühne🎧"), "B%C3%BChne%F0%9F%8E%A7"}));
 
 struct Endpunktfall {
     const char* name;
@@ -93,18 +92,21 @@ TEST_P(ApiEndpunkt, SendetMethodePfadUndKoerper)
 
 INSTANTIATE_TEST_SUITE_P(
     Faelle, ApiEndpunkt,
-    ::testing::Values(
-        Endpunktfall{"Abgleich", [](Zentrale& z) { return Api::abgleich(z, QStringLiteral("nachher")); },
-                     "POST", "/api/abgleich",
-                     "{\"anlass\":\"nachher\",\"geraet\":\"Mac S\xC3\xBC" "d\",\"version\":\"1.4\"}"},
-        Endpunktfall{"Playlisten", [](Zentrale& z) { return Api::playlisten(z); }, "GET",
-                     "/api/playlisten", ""},
-        Endpunktfall{"EinstellungenLeer", [](Zentrale& z) { return Api::einstellungen(z, {}); }, "POST",
-                     "/api/einstellungen", "{\"geraet\":\"Mac S\xC3\xBC" "d\",\"lokal\":[]}"},
-        Endpunktfall{"EinstellungenZwei",
-                     [](Zentrale& z) {
-                         return Api::einstellungen(z, {QStringLiteral("u-2"), QStringLiteral("u-1")});
-                     },
-                     "POST", "/api/einstellungen",
-                     "{\"geraet\":\"Mac S\xC3\xBC" "d\",\"lokal\":[\"u-1\",\"u-2\"]}"}),
+    ::testing::Values(Endpunktfall{"Abgleich", [](Zentrale& z) { return Api::abgleich(z, QStringLiteral("nachher")); },
+                                   "POST", "/api/abgleich",
+                                   "{\"anlass\":\"nachher\",\"geraet\":\"Mac S\xC3\xBC"
+                                   "d\",\"version\":\"1.4\"}"},
+                      Endpunktfall{"Playlisten", [](Zentrale& z) { return Api::playlisten(z); }, "GET",
+                                   "/api/playlisten", ""},
+                      Endpunktfall{"EinstellungenLeer", [](Zentrale& z) { return Api::einstellungen(z, {}); }, "POST",
+                                   "/api/einstellungen",
+                                   "{\"geraet\":\"Mac S\xC3\xBC"
+                                   "d\",\"lokal\":[]}"},
+                      Endpunktfall{"EinstellungenZwei",
+                                   [](Zentrale& z) {
+                                       return Api::einstellungen(z, {QStringLiteral("u-2"), QStringLiteral("u-1")});
+                                   },
+                                   "POST", "/api/einstellungen",
+                                   "{\"geraet\":\"Mac S\xC3\xBC"
+                                   "d\",\"lokal\":[\"u-1\",\"u-2\"]}"}),
     benannt::nachName);

@@ -12,8 +12,7 @@ TEST(Testserver, ZeichnetRohesZielKoepfeUndKoerperAuf)
     server.antworte("POST", "/api/x", 201, R"({"a":1})");
     httplib::Client klient("127.0.0.1", server.port());
 
-    auto antwort = klient.Post("/api/x?geraet=Mac%20S%C3%BCd&b=%26", {{"X-Probe", "1"}}, "koerper",
-                               "text/plain");
+    auto antwort = klient.Post("/api/x?geraet=Mac%20S%C3%BCd&b=%26", {{"X-Probe", "1"}}, "koerper", "text/plain");
     ASSERT_TRUE(antwort);
     EXPECT_EQ(antwort->status, 201);
     EXPECT_EQ(antwort->body, R"({"a":1})");

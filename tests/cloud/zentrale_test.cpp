@@ -112,7 +112,7 @@ struct Statusfall {
     int status;
     std::string koerper;
     bool ok;
-    QString meldung;      // failures
+    QString meldung;  // failures
     QJsonValue erwartet;  // successes
 };
 
@@ -141,25 +141,36 @@ TEST_P(ZentraleStatus, StatusUndKoerperWerdenGedeutet)
 INSTANTIATE_TEST_SUITE_P(
     Faelle, ZentraleStatus,
     ::testing::Values(
-        Statusfall{"Objekt", 200, R"({"a":{"b":1}})", true, {},
-                   QJsonObject{{"a", QJsonObject{{"b", 1}}}}},
+        Statusfall{"Objekt", 200, R"({"a":{"b":1}})", true, {}, QJsonObject{{"a", QJsonObject{{"b", 1}}}}},
         Statusfall{"Liste", 200, R"([1,2])", true, {}, QJsonArray{1, 2}},
         Statusfall{"KeinJson", 200, "<html>", true, {}, QJsonObject{}},
         Statusfall{"Leer", 200, "", true, {}, QJsonObject{}},
-        Statusfall{"FehlerMitText", 403, R"({"fehler":"Schlüssel falsch"})", false,
-                   QStringLiteral("Die Cloud antwortet mit 403: Schlüssel falsch"), {}},
+        Statusfall{"FehlerMitText",
+                   403,
+                   R"({"fehler":"Schlüssel falsch"})",
+                   false,
+                   QStringLiteral("Die Cloud antwortet mit 403: Schlüssel falsch"),
+                   {}},
         Statusfall{"FehlerOhneText", 500, "", false, QStringLiteral("Die Cloud antwortet mit 500."), {}},
         Statusfall{"FehlerKeinJson", 500, "kaputt", false, QStringLiteral("Die Cloud antwortet mit 500."), {}},
         Statusfall{"Erstellt", 201, "{}", false, QStringLiteral("Die Cloud antwortet mit 201."), {}},
         // Qt reports each of these as an error of its own; every one is still the
         // Cloud's answer with that status.
-        Statusfall{"UngueltigeAnfrage", 400, R"({"fehler":"Gerät fehlt"})", false,
-                   QStringLiteral("Die Cloud antwortet mit 400: Gerät fehlt"), {}},
+        Statusfall{"UngueltigeAnfrage",
+                   400,
+                   R"({"fehler":"Gerät fehlt"})",
+                   false,
+                   QStringLiteral("Die Cloud antwortet mit 400: Gerät fehlt"),
+                   {}},
         Statusfall{"NichtAngemeldet", 401, "", false, QStringLiteral("Die Cloud antwortet mit 401."), {}},
         Statusfall{"NichtGefunden", 404, "", false, QStringLiteral("Die Cloud antwortet mit 404."), {}},
         Statusfall{"MethodeFalsch", 405, "", false, QStringLiteral("Die Cloud antwortet mit 405."), {}},
-        Statusfall{"ProxyAnmeldungOhneProxy", 407, R"({"fehler":"von der Cloud"})", false,
-                   QStringLiteral("Die Cloud antwortet mit 407: von der Cloud"), {}},
+        Statusfall{"ProxyAnmeldungOhneProxy",
+                   407,
+                   R"({"fehler":"von der Cloud"})",
+                   false,
+                   QStringLiteral("Die Cloud antwortet mit 407: von der Cloud"),
+                   {}},
         Statusfall{"Konflikt", 409, "", false, QStringLiteral("Die Cloud antwortet mit 409."), {}},
         Statusfall{"Weg", 410, "", false, QStringLiteral("Die Cloud antwortet mit 410."), {}},
         Statusfall{"Teekanne", 418, "", false, QStringLiteral("Die Cloud antwortet mit 418."), {}},
@@ -171,7 +182,10 @@ INSTANTIATE_TEST_SUITE_P(
         Statusfall{"Unbekannt", 599, "", false, QStringLiteral("Die Cloud antwortet mit 599."), {}},
         // The Cloud's text goes into the window and the log; 5 MB of it would hold the
         // main thread for seconds.
-        Statusfall{"LangerFehlertext", 500, R"({"fehler":")" + std::string(5'000'000, 'x') + R"("})", false,
+        Statusfall{"LangerFehlertext",
+                   500,
+                   R"({"fehler":")" + std::string(5'000'000, 'x') + R"("})",
+                   false,
                    QStringLiteral("Die Cloud antwortet mit 500: ")
                        + QString(textGrenze - QStringLiteral("Die Cloud antwortet mit 500: ").size(), u'x')
                        + QStringLiteral(" …"),
@@ -230,7 +244,7 @@ std::string koerperMit(qint64 bytes)
 struct Grenzfall {
     const char* name;
     std::string weg;  // the path that answers with `bytes`
-    qint64 bytes;     // -1: without end
+    qint64 bytes;  // -1: without end
     QString meldung;  // empty: the answer is taken
 };
 
@@ -265,17 +279,16 @@ TEST_P(ZentraleGrenze, ZuGrosseAntwortWirdImStromAbgebrochen)
 
 INSTANTIATE_TEST_SUITE_P(
     Faelle, ZentraleGrenze,
-    ::testing::Values(
-        Grenzfall{"AntwortGenauAnDerGrenze", "/api/x", Zentrale::antwortGrenze, {}},
-        Grenzfall{"AntwortEinByteZuviel", "/api/x", Zentrale::antwortGrenze + 1,
-                  QStringLiteral("Die Antwort der Cloud ist zu groß: mehr als 32 MiB.")},
-        Grenzfall{"AntwortOhneEnde", "/api/x", -1,
-                  QStringLiteral("Die Antwort der Cloud ist zu groß: mehr als 32 MiB.")},
-        Grenzfall{"ProbeGenauAnDerGrenze", "/api/status", Zentrale::probeGrenze, {}},
-        Grenzfall{"ProbeEinByteZuviel", "/api/status", Zentrale::probeGrenze + 1,
-                  QStringLiteral("Die Antwort der Cloud ist zu groß: mehr als 64 KiB.")},
-        Grenzfall{"ProbeOhneEnde", "/api/status", -1,
-                  QStringLiteral("Die Antwort der Cloud ist zu groß: mehr als 64 KiB.")}),
+    ::testing::Values(Grenzfall{"AntwortGenauAnDerGrenze", "/api/x", Zentrale::antwortGrenze, {}},
+                      Grenzfall{"AntwortEinByteZuviel", "/api/x", Zentrale::antwortGrenze + 1,
+                                QStringLiteral("Die Antwort der Cloud ist zu groß: mehr als 32 MiB.")},
+                      Grenzfall{"AntwortOhneEnde", "/api/x", -1,
+                                QStringLiteral("Die Antwort der Cloud ist zu groß: mehr als 32 MiB.")},
+                      Grenzfall{"ProbeGenauAnDerGrenze", "/api/status", Zentrale::probeGrenze, {}},
+                      Grenzfall{"ProbeEinByteZuviel", "/api/status", Zentrale::probeGrenze + 1,
+                                QStringLiteral("Die Antwort der Cloud ist zu groß: mehr als 64 KiB.")},
+                      Grenzfall{"ProbeOhneEnde", "/api/status", -1,
+                                QStringLiteral("Die Antwort der Cloud ist zu groß: mehr als 64 KiB.")}),
     benannt::nachName);
 
 TEST(ZentraleGrenze, ZuGrossBeiGemerkterAdresseBehaeltSie)
@@ -389,14 +402,13 @@ TEST(ZentraleZeit, TroepfelnderServerUeberschreitetDieFrist)
     // One byte every 0.1 s never looks idle, but the whole answer would take 5 s.
     Testserver server;
     server.bei("GET", "/api/x", [&server](const httplib::Request&, httplib::Response& antwort) {
-        antwort.set_chunked_content_provider(
-            "application/json", [&server](size_t versatz, httplib::DataSink& senke) {
-                if (versatz >= 50) {
-                    senke.done();
-                    return true;
-                }
-                return server.warte(0.1) && senke.write(" ", 1);
-            });
+        antwort.set_chunked_content_provider("application/json", [&server](size_t versatz, httplib::DataSink& senke) {
+            if (versatz >= 50) {
+                senke.done();
+                return true;
+            }
+            return server.warte(0.1) && senke.write(" ", 1);
+        });
     });
     Zentrale zentrale(kontoMit({server.adresse()}));
 
@@ -410,8 +422,7 @@ TEST(ZentraleZeit, TroepfelnderServerUeberschreitetDieFrist)
 // Records which server saw which path, in one order across servers.
 class ZentraleAblauf : public ::testing::Test {
 protected:
-    void melde(Testserver& server, const std::string& name, const std::string& pfad,
-               Testserver::Behandler behandler)
+    void melde(Testserver& server, const std::string& name, const std::string& pfad, Testserver::Behandler behandler)
     {
         server.bei("GET", pfad, [this, name, pfad, behandler](const httplib::Request& a, httplib::Response& b) {
             {
@@ -499,9 +510,9 @@ TEST(ZentraleKoepfe, PostMitKoerperUndSchluessel)
     server.antworte("POST", "/api/x", 200, "{}");
     Zentrale zentrale(kontoMit({server.adresse()}, QStringLiteral("s3cr3t")));
 
-    ASSERT_TRUE(zentrale.anfrage(QStringLiteral("/api/x"), QStringLiteral("POST"),
-                                 QJsonObject{{"b", "ü"}, {"a", QJsonArray{}}})
-                    .ok());
+    ASSERT_TRUE(
+        zentrale.anfrage(QStringLiteral("/api/x"), QStringLiteral("POST"), QJsonObject{{"b", "ü"}, {"a", QJsonArray{}}})
+            .ok());
     auto alle = server.anfragen();
     ASSERT_EQ(alle.size(), 2u);
     for (const auto& a : alle) {
@@ -574,9 +585,8 @@ TEST(ZentraleUmleitung, ProbeMitUmleitungGiltAlsErreichbar)
 TEST(ZentraleUmleitung, InnerhalbDerAdresseGefolgt)
 {
     Testserver server;
-    server.bei("GET", "/api/alt", [](const httplib::Request&, httplib::Response& antwort) {
-        antwort.set_redirect("/api/neu");
-    });
+    server.bei("GET", "/api/alt",
+               [](const httplib::Request&, httplib::Response& antwort) { antwort.set_redirect("/api/neu"); });
     server.antworte("GET", "/api/neu", 200, R"({"neu":true})");
     Zentrale zentrale(kontoMit({server.adresse()}));
 
@@ -608,8 +618,7 @@ TEST(ZentraleParallel, VieleAnfragenAufEinerZentrale)
     QSemaphore fertig;
     for (int i = 0; i < anzahl; ++i) {
         netzpool().start([&, i] {
-            const QString weg = i % 4 == 3 ? QStringLiteral("/api/kaputt")
-                                           : QStringLiteral("/api/echo?n=%1").arg(i);
+            const QString weg = i % 4 == 3 ? QStringLiteral("/api/kaputt") : QStringLiteral("/api/echo?n=%1").arg(i);
             antworten[i] = zentrale.anfrage(weg);
             basen[i] = zentrale.basis();
             fertig.release();
@@ -641,8 +650,8 @@ TEST(ZentraleProxy, AnmeldungDesProxysIstKeineAntwortDerCloud)
             a.set_header("Proxy-Authenticate", "Basic realm=\"proxy\"");
         });
     const QNetworkProxy vorher = QNetworkProxy::applicationProxy();
-    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"),
-                                                     static_cast<quint16>(proxy.port())));
+    QNetworkProxy::setApplicationProxy(
+        QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), static_cast<quint16>(proxy.port())));
     Zentrale zentrale(kontoMit({QStringLiteral("http://name:passwort@kistenweg-test.invalid")}));
 
     auto antwort = zentrale.anfrage(QStringLiteral("/api/x"));
@@ -673,10 +682,10 @@ TEST(ZentraleZugang, NameUndPasswortStehenInKeinerMeldung)
     ToterPort tot;
     Zentrale zentrale(kontoMit({}));
 
-    for (const QString& adresse : {mitZugang(server.adresse()) + QStringLiteral("/api/abgelehnt"),
-                                   mitZugang(server.adresse()) + QStringLiteral("/api/abgebrochen"),
-                                   mitZugang(tls.adresse()) + QStringLiteral("/api/x"),
-                                   mitZugang(tot.adresse()) + QStringLiteral("/api/x")}) {
+    for (const QString& adresse :
+         {mitZugang(server.adresse()) + QStringLiteral("/api/abgelehnt"),
+          mitZugang(server.adresse()) + QStringLiteral("/api/abgebrochen"),
+          mitZugang(tls.adresse()) + QStringLiteral("/api/x"), mitZugang(tot.adresse()) + QStringLiteral("/api/x")}) {
         const Rohantwort roh = zentrale.roh(adresse, QStringLiteral("GET"), std::nullopt, 5);
         const QString meldung = roh.fehler ? roh.fehler->meldung : QString();
         EXPECT_FALSE(meldung.contains(QStringLiteral("passwort"))) << meldung.toStdString();
@@ -706,7 +715,8 @@ TEST(ZentraleZugang, NameUndPasswortMeldenSichAufVerlangen)
     ASSERT_TRUE(antwort.ok()) << antwort.fehler->meldung.toStdString();
     EXPECT_TRUE(wahr(antwort.json, QStringLiteral("drin")));
 
-    Zentrale falsch(kontoMit({QString(server.adresse()).replace(QStringLiteral("://"), QStringLiteral("://name:falsch@"))}));
+    Zentrale falsch(
+        kontoMit({QString(server.adresse()).replace(QStringLiteral("://"), QStringLiteral("://name:falsch@"))}));
     const Antwort abgewiesen = falsch.anfrage(QStringLiteral("/api/x"));
     ASSERT_FALSE(abgewiesen.ok());
     EXPECT_EQ(abgewiesen.fehler->meldung, QStringLiteral("Die Cloud antwortet mit 401."));

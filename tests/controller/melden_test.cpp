@@ -32,7 +32,7 @@ struct Meldefall {
     bool fensterSichtbar;
     std::vector<Meldeschritt> schritte;
     QStringList mitgeteilt;  // titles posted, oldest first
-    const char* symbol;      // after the last step
+    const char* symbol;  // after the last step
     const char* kopf;
 };
 
@@ -64,21 +64,42 @@ const Bewertung offline = ergebnis(QStringLiteral("warn"), QStringLiteral("Nicht
 
 INSTANTIATE_TEST_SUITE_P(
     Regeln, Melden,
-    ::testing::Values(
-        Meldefall{"NachherVerborgen", false, {{gut, "nachher"}}, {"Bibliothek ist abgeglichen"}, "checkmark.icloud",
-                  "Bibliothek ist abgeglichen   (09:05)"},
-        Meldefall{"NachherSichtbar", true, {{gut, "nachher"}}, {}, "checkmark.icloud",
-                  "Bibliothek ist abgeglichen   (09:05)"},
-        Meldefall{"AndererAnlassGut", false, {{gut, "hand"}, {warn, "nachholen"}}, {}, "exclamationmark.icloud",
-                  "Abgleich verschoben   (09:05)"},
-        Meldefall{"NurDerErsteEinerKritReihe", false,
-                  {{krit1, "hand"}, {krit2, "aufgewacht"}, {warn, "hand"}, {krit2, "nachholen"}},
-                  {"Abgleich angehalten", "Abgleich gestört"}, "exclamationmark.icloud.fill",
-                  "Abgleich gestört   (09:05)"},
-        Meldefall{"KritSichtbar", true, {{krit1, "hand"}}, {}, "exclamationmark.icloud.fill",
-                  "Abgleich angehalten   (09:05)"},
-        Meldefall{"OfflineNachher", false, {{offline, "nachher"}}, {}, "icloud.slash",
-                  "Nicht abgeglichen (offline)   (09:05)"}),
+    ::testing::Values(Meldefall{"NachherVerborgen",
+                                false,
+                                {{gut, "nachher"}},
+                                {"Bibliothek ist abgeglichen"},
+                                "checkmark.icloud",
+                                "Bibliothek ist abgeglichen   (09:05)"},
+                      Meldefall{"NachherSichtbar",
+                                true,
+                                {{gut, "nachher"}},
+                                {},
+                                "checkmark.icloud",
+                                "Bibliothek ist abgeglichen   (09:05)"},
+                      Meldefall{"AndererAnlassGut",
+                                false,
+                                {{gut, "hand"}, {warn, "nachholen"}},
+                                {},
+                                "exclamationmark.icloud",
+                                "Abgleich verschoben   (09:05)"},
+                      Meldefall{"NurDerErsteEinerKritReihe",
+                                false,
+                                {{krit1, "hand"}, {krit2, "aufgewacht"}, {warn, "hand"}, {krit2, "nachholen"}},
+                                {"Abgleich angehalten", "Abgleich gestört"},
+                                "exclamationmark.icloud.fill",
+                                "Abgleich gestört   (09:05)"},
+                      Meldefall{"KritSichtbar",
+                                true,
+                                {{krit1, "hand"}},
+                                {},
+                                "exclamationmark.icloud.fill",
+                                "Abgleich angehalten   (09:05)"},
+                      Meldefall{"OfflineNachher",
+                                false,
+                                {{offline, "nachher"}},
+                                {},
+                                "icloud.slash",
+                                "Nicht abgeglichen (offline)   (09:05)"}),
     benannt::nachName);
 
 class Update : public SteuerungUmgebung {
@@ -130,8 +151,8 @@ TEST_F(Update, EinmalJeVersionUndKalendertag)
     // A newer version the same day is reported at once.
     s.updateAnbieten(angebot("2.1"));
     EXPECT_EQ(punkt->text(), QStringLiteral("Version 2.1 herunterladen …"));
-    EXPECT_EQ(gemeldet(), (QStringList{"neue Version 2.0.1 gemeldet", "neue Version 2.0.1 gemeldet",
-                                       "neue Version 2.1 gemeldet"}));
+    EXPECT_EQ(gemeldet(),
+              (QStringList{"neue Version 2.0.1 gemeldet", "neue Version 2.0.1 gemeldet", "neue Version 2.1 gemeldet"}));
 }
 
 TEST_F(Update, GemeldetUeberlebtDenNeustartAmSelbenTag)

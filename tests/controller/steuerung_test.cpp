@@ -21,9 +21,8 @@ TEST_F(Steuerungstest, MenueInSeinerOrdnung)
     QStringList texte;
     for (QAction* a : s.menue()->actions())
         texte << (a->isSeparator() ? QStringLiteral("–") : a->text());
-    EXPECT_EQ(texte, (QStringList{bereit, "Neue Version herunterladen …", "–", "kistenweg öffnen",
-                                  "Jetzt abgleichen", "rekordbox starten", "–", "Beim Anmelden starten", "–",
-                                  "kistenweg beenden"}));
+    EXPECT_EQ(texte, (QStringList{bereit, "Neue Version herunterladen …", "–", "kistenweg öffnen", "Jetzt abgleichen",
+                                  "rekordbox starten", "–", "Beim Anmelden starten", "–", "kistenweg beenden"}));
     EXPECT_FALSE(s.menue()->actions().at(0)->isEnabled());
     EXPECT_FALSE(s.menue()->actions().at(1)->isVisible());
     EXPECT_TRUE(punkt("Beim Anmelden starten")->isCheckable());
@@ -57,8 +56,8 @@ TEST_F(Steuerungstest, SperreBedientDieWartendenInIhrerReihenfolge)
     loslassen();
     ASSERT_TRUE(warteAufErgebnisse(2));
 
-    EXPECT_EQ(reihenfolge, (QStringList{"erster: Bibliothek ist abgeglichen", "zweiter", "dritter",
-                                        "Abgleich (vorstart) ..."}));
+    EXPECT_EQ(reihenfolge,
+              (QStringList{"erster: Bibliothek ist abgeglichen", "zweiter", "dritter", "Abgleich (vorstart) ..."}));
     // The result was reported before the waiting requesters ran.
     EXPECT_EQ(kopfBeimErsten, QStringList{"Bibliothek ist abgeglichen   (09:05)"});
     EXPECT_EQ(anlaesse(), (QStringList{"hand", "vorstart"}));
@@ -122,12 +121,11 @@ TEST_P(Hintergrundstart, NachFuenfzehnSekundenWennRekordboxRuht)
 }
 
 using benannt::PrintTo;
-INSTANTIATE_TEST_SUITE_P(
-    Faelle, Hintergrundstart,
-    ::testing::Values(Startfall{"Ruhig", false, false, {"anmeldung"}, "bereit   (09:05)"},
-                      Startfall{"NurAgent", false, true, {}, "bereit   (09:05)"},
-                      Startfall{"RekordboxOffen", true, false, {}, "rekordbox läuft   (09:05)"}),
-    benannt::nachName);
+INSTANTIATE_TEST_SUITE_P(Faelle, Hintergrundstart,
+                         ::testing::Values(Startfall{"Ruhig", false, false, {"anmeldung"}, "bereit   (09:05)"},
+                                           Startfall{"NurAgent", false, true, {}, "bereit   (09:05)"},
+                                           Startfall{"RekordboxOffen", true, false, {}, "rekordbox läuft   (09:05)"}),
+                         benannt::nachName);
 
 TEST_F(Steuerungstest, OeffnenAusDemMenueNimmtDasselbeFensterUndGleichtJedesMalAb)
 {

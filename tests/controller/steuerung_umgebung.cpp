@@ -45,7 +45,9 @@ void SteuerungUmgebung::TearDown()
 
 Steuerung& SteuerungUmgebung::starten(bool hintergrund, std::optional<QString> server)
 {
-    const Konto konto{QStringLiteral("Studio"), QStringLiteral("Mac Süd"), QStringLiteral("geheim"),
+    const Konto konto{QStringLiteral("Studio"),
+                      QStringLiteral("Mac Süd"),
+                      QStringLiteral("geheim"),
                       {server.value_or(cloud.adresse())}};
     st = std::make_unique<Steuerung>(konto, hintergrund, desktop.plattform(uhr, system));
     return *st;

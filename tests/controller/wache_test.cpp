@@ -106,7 +106,8 @@ TEST_F(Wache, AgentBleibtAmLebenNachNeunzigSekundenTrotzdem)
     rekordbox(false, true);
     schritt();
     EXPECT_EQ(kopf(), warteAufsSpeichern);
-    EXPECT_EQ(desktop.statusplatz.tooltips.last(), QStringLiteral("kistenweg – rekordbox beendet – warte aufs Speichern"));
+    EXPECT_EQ(desktop.statusplatz.tooltips.last(),
+              QStringLiteral("kistenweg – rekordbox beendet – warte aufs Speichern"));
     // 90 s after the step that noticed the quit is not yet more than 90 s.
     uhr.vorspulen(90);
     QCoreApplication::processEvents();
@@ -159,8 +160,8 @@ TEST_F(Wache, SichtbaresFensterZeigtRekordboxUndDasNachherErgebnis)
 
 struct Nachholfall {
     const char* name;
-    const char* antwort;    // answer of every sync; nullptr: the Cloud is unreachable
-    bool agentBeimErsten;   // rekordboxAgent runs when the catch-up timer first fires
+    const char* antwort;  // answer of every sync; nullptr: the Cloud is unreachable
+    bool agentBeimErsten;  // rekordboxAgent runs when the catch-up timer first fires
     QStringList nachErstem;
     QStringList nachZweitem;
 };
@@ -188,18 +189,20 @@ TEST_P(Nachholen, AlleZehnMinutenSolangeRekordboxRuht)
 
 INSTANTIATE_TEST_SUITE_P(
     Faelle, Nachholen,
-    ::testing::Values(
-        Nachholfall{"Beschaeftigt", R"({"ergebnis": {"zustand": "laeuft_schon"}})", false, {"nachholen"},
-                    {"nachholen", "nachholen"}},
-        Nachholfall{"OfflineWaehrendRekordboxArbeitet", nullptr, true, {}, {"nachholen"}},
-        Nachholfall{"Abgeglichen", R"({"ergebnis": {"zustand": "aktuell"}})", false, {}, {}},
-        Nachholfall{"Verschoben", R"({"ergebnis": {"zustand": "verschoben"}})", false, {}, {}}),
+    ::testing::Values(Nachholfall{"Beschaeftigt",
+                                  R"({"ergebnis": {"zustand": "laeuft_schon"}})",
+                                  false,
+                                  {"nachholen"},
+                                  {"nachholen", "nachholen"}},
+                      Nachholfall{"OfflineWaehrendRekordboxArbeitet", nullptr, true, {}, {"nachholen"}},
+                      Nachholfall{"Abgeglichen", R"({"ergebnis": {"zustand": "aktuell"}})", false, {}, {}},
+                      Nachholfall{"Verschoben", R"({"ergebnis": {"zustand": "verschoben"}})", false, {}, {}}),
     benannt::nachName);
 
 struct Weckfall {
     const char* name;
-    bool agent;       // rekordboxAgent runs 20 s after the wake
-    bool gehalten;    // a sync still runs then
+    bool agent;  // rekordboxAgent runs 20 s after the wake
+    bool gehalten;  // a sync still runs then
     QStringList begonnen;
 };
 

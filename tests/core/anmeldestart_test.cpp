@@ -14,9 +14,9 @@
 #include <plist/plist.h>
 
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
-#include <memory>
 
 namespace {
 
@@ -251,8 +251,7 @@ const Nachziehen nachziehFaelle[] = {
     {"leer", "", false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Anmeldestart, AnmeldestartNachziehen, testing::ValuesIn(nachziehFaelle),
-                         benannt::nachName);
+INSTANTIATE_TEST_SUITE_P(Anmeldestart, AnmeldestartNachziehen, testing::ValuesIn(nachziehFaelle), benannt::nachName);
 
 TEST_F(AnmeldestartDatei, NachziehenProtokolliertAltUndNeuAufEinerZeile)
 {

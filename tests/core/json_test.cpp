@@ -75,12 +75,10 @@ TEST_P(Text, GibtDieDarstellungDesWerts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faelle, Text,
-                         testing::Values(TextFall{"fehlt", ""}, TextFall{"nichts", ""},
-                                         TextFall{"wort", "hallo"}, TextFall{"drei", "3"},
-                                         TextFall{"minus", "-7"}, TextFall{"halb", "1.5"},
-                                         TextFall{"gross", "100000000000000000000"},
-                                         TextFall{"klein", "0.0000001"}, TextFall{"null", "0"},
-                                         TextFall{"minusnull", "0"}, TextFall{"ja", "1"},
+                         testing::Values(TextFall{"fehlt", ""}, TextFall{"nichts", ""}, TextFall{"wort", "hallo"},
+                                         TextFall{"drei", "3"}, TextFall{"minus", "-7"}, TextFall{"halb", "1.5"},
+                                         TextFall{"gross", "100000000000000000000"}, TextFall{"klein", "0.0000001"},
+                                         TextFall{"null", "0"}, TextFall{"minusnull", "0"}, TextFall{"ja", "1"},
                                          TextFall{"nein", "0"}, TextFall{"liste", "[1,2]"},
                                          TextFall{"ergebnis.tief", R"({"x":5})"}));
 
@@ -105,19 +103,19 @@ TEST_P(Zahl, LiestNurGanzeDezimalzahlen)
     EXPECT_EQ(zahl(antwort(), GetParam().weg), GetParam().erwartet) << GetParam().weg;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faelle, Zahl,
-    testing::Values(ZahlFall{"drei", 3}, ZahlFall{"halb", 1.5}, ZahlFall{"ja", 1}, ZahlFall{"nein", 0},
-                    ZahlFall{"zwoelf", 12}, ZahlFall{"punkt", 1.5}, ZahlFall{"exp", -2500},
-                    ZahlFall{"plus", 4}, ZahlFall{"vorpunkt", 0.5}, ZahlFall{"nachpunkt", 5},
-                    ZahlFall{"komma", std::nullopt}, ZahlFall{"blank", std::nullopt},
-                    ZahlFall{"blankhinten", std::nullopt}, ZahlFall{"leerwort", std::nullopt},
-                    ZahlFall{"tausend", std::nullopt}, ZahlFall{"inf", std::nullopt},
-                    ZahlFall{"nan", std::nullopt}, ZahlFall{"hex", std::nullopt},
-                    ZahlFall{"nurvorzeichen", std::nullopt}, ZahlFall{"nurexp", std::nullopt},
-                    ZahlFall{"arabisch", std::nullopt}, ZahlFall{"riesig", std::nullopt},
-                    ZahlFall{"nichts", std::nullopt}, ZahlFall{"fehlt", std::nullopt},
-                    ZahlFall{"liste", std::nullopt}, ZahlFall{"ergebnis", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(Faelle, Zahl,
+                         testing::Values(ZahlFall{"drei", 3}, ZahlFall{"halb", 1.5}, ZahlFall{"ja", 1},
+                                         ZahlFall{"nein", 0}, ZahlFall{"zwoelf", 12}, ZahlFall{"punkt", 1.5},
+                                         ZahlFall{"exp", -2500}, ZahlFall{"plus", 4}, ZahlFall{"vorpunkt", 0.5},
+                                         ZahlFall{"nachpunkt", 5}, ZahlFall{"komma", std::nullopt},
+                                         ZahlFall{"blank", std::nullopt}, ZahlFall{"blankhinten", std::nullopt},
+                                         ZahlFall{"leerwort", std::nullopt}, ZahlFall{"tausend", std::nullopt},
+                                         ZahlFall{"inf", std::nullopt}, ZahlFall{"nan", std::nullopt},
+                                         ZahlFall{"hex", std::nullopt}, ZahlFall{"nurvorzeichen", std::nullopt},
+                                         ZahlFall{"nurexp", std::nullopt}, ZahlFall{"arabisch", std::nullopt},
+                                         ZahlFall{"riesig", std::nullopt}, ZahlFall{"nichts", std::nullopt},
+                                         ZahlFall{"fehlt", std::nullopt}, ZahlFall{"liste", std::nullopt},
+                                         ZahlFall{"ergebnis", std::nullopt}));
 
 TEST(Wahr, NurZahlenUndWahrheitswerteUngleichNull)
 {

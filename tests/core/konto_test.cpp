@@ -33,9 +33,7 @@ protected:
     {
         const auto ergebnis = Konto::ladenAus(datei);
         EXPECT_TRUE(std::holds_alternative<Kontofehler>(ergebnis));
-        return std::holds_alternative<Kontofehler>(ergebnis)
-                   ? std::get<Kontofehler>(ergebnis).beschreibung
-                   : QString();
+        return std::holds_alternative<Kontofehler>(ergebnis) ? std::get<Kontofehler>(ergebnis).beschreibung : QString();
     }
 };
 
@@ -90,8 +88,10 @@ TEST_F(KontoDatei, UnvollstaendigNenntDenPfad)
 // header and smuggle in what follows.
 TEST_F(KontoDatei, SchluesselMitSteuerzeichenNenntDieDatei)
 {
-    for (const char* schluessel : {R"(ab\r\nX-Mehr: 1)", R"(ab\n)", R"(\u0000ab)", R"(a\tb)", R"(a\u001fb)", R"(a\u007fb)"}) {
-        dateiSchreiben(datei, QByteArray(R"({"geraet": "mac", "server": ["https://a"], "schluessel": ")") + schluessel + "\"}");
+    for (const char* schluessel :
+         {R"(ab\r\nX-Mehr: 1)", R"(ab\n)", R"(\u0000ab)", R"(a\tb)", R"(a\u001fb)", R"(a\u007fb)"}) {
+        dateiSchreiben(datei, QByteArray(R"({"geraet": "mac", "server": ["https://a"], "schluessel": ")") + schluessel
+                                  + "\"}");
         EXPECT_EQ(erwarteFehler(),
                   QStringLiteral("Der Schlüssel in der Datei ") + datei + QStringLiteral(" enthält Steuerzeichen."))
             << schluessel;
@@ -205,8 +205,8 @@ TEST_F(KontoDatei, UnbrauchbarerPfad)
         const auto ergebnis = Konto::ladenAus(pfad);
         ASSERT_TRUE(std::holds_alternative<Kontofehler>(ergebnis)) << grund;
         EXPECT_EQ(std::get<Kontofehler>(ergebnis).beschreibung, QStringLiteral("Die Datei ") + pfad
-                                                                     + QStringLiteral(" lässt sich nicht lesen: ")
-                                                                     + QString::fromUtf8(grund) + u'.');
+                                                                    + QStringLiteral(" lässt sich nicht lesen: ")
+                                                                    + QString::fromUtf8(grund) + u'.');
     }
 }
 
@@ -216,7 +216,8 @@ TEST(Konto, LadenLiestAusDemAppOrdner)
     QFile::remove(datei);
     const auto fehlt = Konto::laden();
     ASSERT_TRUE(std::holds_alternative<Kontofehler>(fehlt));
-    EXPECT_EQ(std::get<Kontofehler>(fehlt).beschreibung, QStringLiteral("Die Datei ") + datei + QStringLiteral(" fehlt."));
+    EXPECT_EQ(std::get<Kontofehler>(fehlt).beschreibung,
+              QStringLiteral("Die Datei ") + datei + QStringLiteral(" fehlt."));
 
     dateiSchreiben(datei, R"({"geraet": "mac", "server": ["https://a/"]})");
     const auto geladen = Konto::laden();

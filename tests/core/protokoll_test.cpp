@@ -48,13 +48,11 @@ TEST_F(Protokoll, ZeileAusOrtszeitZweiBlanksUndMeldung)
 
     const QStringList liste = zeilen();
     ASSERT_EQ(liste.size(), 1);
-    const QRegularExpression muster(
-        QStringLiteral("^(\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2})  (.*)$"));
+    const QRegularExpression muster(QStringLiteral("^(\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2})  (.*)$"));
     const auto treffer = muster.match(liste[0]);
     ASSERT_TRUE(treffer.hasMatch()) << liste[0].toStdString();
     EXPECT_EQ(treffer.captured(2), QStringLiteral("Startprüfung: „rekordbox 7“ – läuft · ok"));
-    const QDateTime stempel =
-        QDateTime::fromString(treffer.captured(1), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QDateTime stempel = QDateTime::fromString(treffer.captured(1), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     EXPECT_GE(stempel, vorher.addMSecs(-vorher.time().msec()));
     EXPECT_LE(stempel, nachher);
 }
@@ -78,8 +76,8 @@ TEST_F(Protokoll, ZeilenInAufrufreihenfolgeUndGeloeschteDateiNeu)
 // A device name or a Cloud text with a line break would forge a line of its own.
 TEST_F(Protokoll, SteuerzeichenStehenMaskiertInEinerZeile)
 {
-    protokoll(QStringLiteral("Gerät a\n2026-01-01 00:00:00  gefälscht\r\tb") + QChar(0) + QChar(0x1b)
-              + QChar(0x7f) + QChar(0x85) + QStringLiteral("ü\\n–"));
+    protokoll(QStringLiteral("Gerät a\n2026-01-01 00:00:00  gefälscht\r\tb") + QChar(0) + QChar(0x1b) + QChar(0x7f)
+              + QChar(0x85) + QStringLiteral("ü\\n–"));
     protokoll(QStringLiteral("danach"));
     const QStringList liste = zeilen();
     ASSERT_EQ(liste.size(), 2);
@@ -114,8 +112,8 @@ TEST_F(ProtokollNebenlaeufig, VieleFaedenVerlierenUndMischenKeineZeile)
     for (std::thread& t : liste)
         t.join();
 
-    const QRegularExpression muster(QStringLiteral(
-        "^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}  faden (\\d+) zeile (\\d+) ä{300}$"));
+    const QRegularExpression muster(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}  faden (\\d+) zeile (\\d+) ä{300}$"));
     QSet<QString> gesehen;
     std::vector<int> letzte(faeden, -1);
     QString letzterStempel;

@@ -216,16 +216,25 @@ TEST_F(Devcloud, EineZeileJeAnfrage)
     starten();
     const std::function<void()> anfragen[] = {
         [&] { client->Get("/api/status"); },
-        [&] { senden("/api/abgleich", {{"geraet", "Mac"}, {"anlass", "hand"}}); },
+        [&] {
+            senden("/api/abgleich", {{"geraet", "Mac"}, {"anlass", "hand"}});
+        },
         // The occasion is the client's text; it stays on its line.
-        [&] { senden("/api/abgleich", {{"geraet", "Mac"}, {"anlass", "nach\nher"}}); },
-        [&] { senden("/api/abgleich", {{"geraet", "Mac"}}); },
+        [&] {
+            senden("/api/abgleich", {{"geraet", "Mac"}, {"anlass", "nach\nher"}});
+        },
+        [&] {
+            senden("/api/abgleich", {{"geraet", "Mac"}});
+        },
         [&] { client->Get("/api/stand?geraet=Mac"); },
         [&] { client->Get("/api/gibtsnicht"); },
     };
-    const QStringList erwartet{"GET /api/status 200",      "POST /api/abgleich 200 (hand)",
-                               "POST /api/abgleich 200 (nach her)", "POST /api/abgleich 400",
-                               "GET /api/stand 200",       "GET /api/gibtsnicht 404"};
+    const QStringList erwartet{"GET /api/status 200",
+                               "POST /api/abgleich 200 (hand)",
+                               "POST /api/abgleich 200 (nach her)",
+                               "POST /api/abgleich 400",
+                               "GET /api/stand 200",
+                               "GET /api/gibtsnicht 404"};
     for (qsizetype i = 0; i < erwartet.size(); ++i) {
         anfragen[i]();
         EXPECT_EQ(zeilenAbwarten(i + 1), erwartet.first(i + 1));

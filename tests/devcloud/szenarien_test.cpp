@@ -29,10 +29,8 @@ TEST(MitgelieferteSzenarien, FuehrenZumGemeintenUrteil)
         const char* titel;
     };
     const Fall faelle[] = {
-        {"probebetrieb.json", "warn", "Unterschiede gefunden"},
-        {"fehler.json", "krit", "Abgleich nicht möglich"},
-        {"update.json", "gut", "Bibliothek ist abgeglichen"},
-        {"beschaeftigt.json", "warn", "Cloud ist beschäftigt"},
+        {"probebetrieb.json", "warn", "Unterschiede gefunden"}, {"fehler.json", "krit", "Abgleich nicht möglich"},
+        {"update.json", "gut", "Bibliothek ist abgeglichen"},   {"beschaeftigt.json", "warn", "Cloud ist beschäftigt"},
         {"angehalten.json", "krit", "Abgleich angehalten"},
     };
     for (const Fall& fall : faelle) {

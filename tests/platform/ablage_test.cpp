@@ -12,7 +12,7 @@ using benannt::PrintTo;
 
 struct Xdgfall {
     const char* name;
-    const char* wert;      // nullptr: unset
+    const char* wert;  // nullptr: unset
     const char* erwartet;  // below the home folder when relative
 };
 

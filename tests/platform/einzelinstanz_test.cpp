@@ -88,15 +88,18 @@ TEST_F(Einzelinstanz, VonStartsImSelbenMomentBleibtGenauEinAgent)
             starten(i % 2 ? QStringList{QStringLiteral("--hintergrund")} : QStringList{});
         int agenten = 0;
         int beendet = 0;
-        ASSERT_TRUE(warteBis([&] {
-            agenten = 0;
-            beendet = 0;
-            for (const auto& p : probes) {
-                agenten += p->zeilen("agent");
-                beendet += !p->laeuft();
-            }
-            return agenten + beendet >= zugleich;
-        }, 30)) << "Runde " << runde;
+        ASSERT_TRUE(warteBis(
+            [&] {
+                agenten = 0;
+                beendet = 0;
+                for (const auto& p : probes) {
+                    agenten += p->zeilen("agent");
+                    beendet += !p->laeuft();
+                }
+                return agenten + beendet >= zugleich;
+            },
+            30))
+            << "Runde " << runde;
         EXPECT_EQ(agenten, 1) << "Runde " << runde;
         for (const auto& p : probes) {
             if (p->zeilen("agent") == 0) {
@@ -166,8 +169,9 @@ TEST_P(Ort, SocketLiegtNurInEinemPrivatenOrdner)
     EXPECT_TRUE(QFileInfo::exists(ordner + QStringLiteral("/kistenweg.sock")));
     EXPECT_EQ(QFileInfo::exists(laufzeit.filePath(QStringLiteral("kistenweg.sock"))), GetParam().imLaufzeitordner);
     if (!GetParam().imLaufzeitordner) {
-        EXPECT_EQ(QFile::permissions(eigener) & (QFile::ReadOther | QFile::WriteOther | QFile::ExeOther
-                                                 | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup),
+        EXPECT_EQ(QFile::permissions(eigener)
+                      & (QFile::ReadOther | QFile::WriteOther | QFile::ExeOther | QFile::ReadGroup | QFile::WriteGroup
+                         | QFile::ExeGroup),
                   QFile::Permissions());
     }
     // A second start finds the agent there.

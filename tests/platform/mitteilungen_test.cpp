@@ -82,7 +82,8 @@ TEST_F(MitteilungenTest, DerKlickGibtDasZielSeinerMitteilungWeiter)
     server.senden(QStringLiteral("ActionInvoked"), {uint(41), QStringLiteral("default")});
     // The server's signals arrive in order: the last click comes after the ignored ones.
     ASSERT_TRUE(warteBis([&] { return geklickt.size() >= 2; }));
-    EXPECT_EQ(geklickt, (QStringList{QStringLiteral("https://example.org/b"), QStringLiteral("https://example.org/a")}));
+    EXPECT_EQ(geklickt,
+              (QStringList{QStringLiteral("https://example.org/b"), QStringLiteral("https://example.org/a")}));
 }
 
 TEST_F(MitteilungenTest, EineGeschlosseneMitteilungIstVergessen)
@@ -118,8 +119,8 @@ TEST(MitteilungenOhneServer, WerdenStillVerworfen)
 {
     PrivaterBus leer;
     ASSERT_FALSE(leer.adresse().isEmpty());
-    const QDBusConnection keinBus = QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
-                                                                   QStringLiteral("kein-bus"));
+    const QDBusConnection keinBus =
+        QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("kein-bus"));
     ASSERT_FALSE(keinBus.isConnected());
     for (QDBusConnection verbindung : {leer.verbinden(QStringLiteral("ohne-server")), keinBus}) {
         LinuxMitteilungen mitteilungen(verbindung);

@@ -109,8 +109,8 @@ TEST(VersionNormalisieren, HoechstensDreiTeileOhneLeere)
     const struct {
         const char* kurz;
         const char* erwartet;
-    } faelle[] = {{"6.8.5", "6.8.5"}, {"7.1.3.20", "7.1.3"}, {"7..1", "7.1"}, {"7", "7"},
-                  {"", ""},           {".7.", "7"},         {"1.2.3.4.5", "1.2.3"}};
+    } faelle[] = {{"6.8.5", "6.8.5"}, {"7.1.3.20", "7.1.3"}, {"7..1", "7.1"},       {"7", "7"},
+                  {"", ""},           {".7.", "7"},          {"1.2.3.4.5", "1.2.3"}};
     for (const auto& fall : faelle)
         EXPECT_EQ(Rekordbox::versionNormalisieren(QString::fromLatin1(fall.kurz)), QString::fromLatin1(fall.erwartet))
             << fall.kurz;

@@ -69,9 +69,9 @@ TEST_F(EchteProzesse, FremdeProzesseBleibenAussenVor)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "nur als root lässt sich ein Prozess eines anderen Benutzers starten";
-    ASSERT_TRUE(QFile::setPermissions(ordner.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                         QFileDevice::ExeOwner | QFileDevice::ReadOther |
-                                                         QFileDevice::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(ordner.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                         | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                         | QFileDevice::ExeOther));
     const QString programm = kopie("Fremd.app/Contents/MacOS/fremd");
     const QProcess& fremd = starten(QStringLiteral("/usr/bin/setpriv"),
                                     {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
@@ -95,8 +95,8 @@ protected:
     QString skript(const QString& pfad, QFileDevice::Permissions rechte)
     {
         const QString marke = ordner.path() + "/marke";
-        dateiSchreiben(pfad, ("#!/bin/sh\npwd > '" + marke + ".neu' && mv '" + marke + ".neu' '" + marke + "'\n")
-                                 .toUtf8());
+        dateiSchreiben(pfad,
+                       ("#!/bin/sh\npwd > '" + marke + ".neu' && mv '" + marke + ".neu' '" + marke + "'\n").toUtf8());
         EXPECT_TRUE(QFile::setPermissions(pfad, rechte));
         return marke;
     }
@@ -154,8 +154,8 @@ TEST_F(BundleStart, NichtAusfuehrbarNenntDenGrund)
     const QString bundle = ordner.path() + "/Gesperrt.app";
     const QString marke = skript(bundle + "/Contents/MacOS/Gesperrt", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
-    EXPECT_EQ(Prozesse::bundleStarten(bundle),
-              QStringLiteral("Die Datei „") + bundle + QStringLiteral("/Contents/MacOS/Gesperrt“ ist nicht ausführbar."));
+    EXPECT_EQ(Prozesse::bundleStarten(bundle), QStringLiteral("Die Datei „") + bundle
+                                                   + QStringLiteral("/Contents/MacOS/Gesperrt“ ist nicht ausführbar."));
     EXPECT_FALSE(QFile::exists(marke));
 }
 

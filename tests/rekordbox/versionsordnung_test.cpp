@@ -34,20 +34,19 @@ TEST_P(Versionsordnung, VergleichtInBeideRichtungen)
 
 INSTANTIATE_TEST_SUITE_P(
     Faelle, Versionsordnung,
-    ::testing::Values(
-        Vergleich{"7.10.0", "7.9.3", 1}, Vergleich{"7.0.1", "6.8.5", 1}, Vergleich{"1.10", "1.9", 1},
-        Vergleich{"1.4.1", "1.4", 1}, Vergleich{"1.4", "1.4", 0}, Vergleich{"1.5", "1.4", 1},
-        Vergleich{"", "", 0}, Vergleich{"", "0", -1}, Vergleich{"7.1.3", "0", 1},
-        // Letters by character code, case-sensitive: "B" (66) before "a" (97).
-        Vergleich{"1.4b", "1.4a", 1}, Vergleich{"1.4B", "1.4a", -1}, Vergleich{"1.4a", "1.4", 1},
-        Vergleich{"1.a", "1.1", 1}, Vergleich{"beta", "Beta", 1},
-        // Digit runs beyond any integer type still compare by value.
-        Vergleich{"1.123456789012345678901234567890", "1.99999999999999999999999999999", 1},
-        Vergleich{"99999999999999999999", "100000000000000000000", -1},
-        // Leading zeros: value first; only an otherwise equal text is decided by them.
-        Vergleich{"7.07", "7.7", -1}, Vergleich{"7.007", "7.07", -1}, Vergleich{"7.07.2", "7.7.1", 1},
-        Vergleich{"7.07.1", "7.7.1", -1}, Vergleich{"7.07", "7.7.0", -1}, Vergleich{"0", "00", 1},
-        Vergleich{"1.10", "1.010", 1}, Vergleich{"rekordbox 7.2", "rekordbox 7.10", -1}));
+    ::testing::Values(Vergleich{"7.10.0", "7.9.3", 1}, Vergleich{"7.0.1", "6.8.5", 1}, Vergleich{"1.10", "1.9", 1},
+                      Vergleich{"1.4.1", "1.4", 1}, Vergleich{"1.4", "1.4", 0}, Vergleich{"1.5", "1.4", 1},
+                      Vergleich{"", "", 0}, Vergleich{"", "0", -1}, Vergleich{"7.1.3", "0", 1},
+                      // Letters by character code, case-sensitive: "B" (66) before "a" (97).
+                      Vergleich{"1.4b", "1.4a", 1}, Vergleich{"1.4B", "1.4a", -1}, Vergleich{"1.4a", "1.4", 1},
+                      Vergleich{"1.a", "1.1", 1}, Vergleich{"beta", "Beta", 1},
+                      // Digit runs beyond any integer type still compare by value.
+                      Vergleich{"1.123456789012345678901234567890", "1.99999999999999999999999999999", 1},
+                      Vergleich{"99999999999999999999", "100000000000000000000", -1},
+                      // Leading zeros: value first; only an otherwise equal text is decided by them.
+                      Vergleich{"7.07", "7.7", -1}, Vergleich{"7.007", "7.07", -1}, Vergleich{"7.07.2", "7.7.1", 1},
+                      Vergleich{"7.07.1", "7.7.1", -1}, Vergleich{"7.07", "7.7.0", -1}, Vergleich{"0", "00", 1},
+                      Vergleich{"1.10", "1.010", 1}, Vergleich{"rekordbox 7.2", "rekordbox 7.10", -1}));
 
 // Texts from outside may hold a surrogate without its partner; two different such texts
 // must not compare equal, nor one of them equal U+FFFD, or the order is no longer total.

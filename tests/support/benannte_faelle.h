@@ -10,7 +10,10 @@ namespace benannt {
 // visible there with `using benannt::PrintTo;`. Being more constrained than the
 // library's own catch-all template, it wins wherever a case has a printable name.
 template <typename Fall>
-    requires requires(const Fall& fall, std::ostream& os) { os << fall.name; }
+requires requires(const Fall& fall, std::ostream& os)
+{
+    os << fall.name;
+}
 void PrintTo(const Fall& fall, std::ostream* os)
 {
     *os << fall.name;

@@ -28,7 +28,7 @@ public:
 
     bool knopf = true;
     QPointer<QMenu> menue;
-    QStringList symbole;   // every symbol name set, oldest first
+    QStringList symbole;  // every symbol name set, oldest first
     QStringList tooltips;
 };
 

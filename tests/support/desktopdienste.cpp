@@ -16,8 +16,7 @@ void Benachrichtiger::senden(const QString& name, const QVariantList& argumente)
 }
 
 uint Benachrichtiger::Notify(const QString& app, uint ersetzt, const QString& icon, const QString& titel,
-                             const QString& text, const QStringList& aktionen, const QVariantMap& hinweise,
-                             int ablauf)
+                             const QString& text, const QStringList& aktionen, const QVariantMap& hinweise, int ablauf)
 {
     aufrufe.append({app, ersetzt, icon, titel, text, aktionen, hinweise, ablauf});
     return 40 + static_cast<uint>(aufrufe.size());
@@ -25,9 +24,9 @@ uint Benachrichtiger::Notify(const QString& app, uint ersetzt, const QString& ic
 
 void schlafSenden(const QDBusConnection& bus, bool beginnt)
 {
-    QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1"),
-                                                     QStringLiteral("org.freedesktop.login1.Manager"),
-                                                     QStringLiteral("PrepareForSleep"));
+    QDBusMessage signal =
+        QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1"),
+                                   QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"));
     signal << beginnt;
     bus.send(signal);
 }

@@ -50,8 +50,7 @@ QProcess& EchteProzesse::startenAls(uid_t uid, const QString& programm, const QS
     });
 }
 
-QProcess& EchteProzesse::startenMit(const QString& programm, const QStringList& argumente,
-                                    std::function<void()> imKind)
+QProcess& EchteProzesse::startenMit(const QString& programm, const QStringList& argumente, std::function<void()> imKind)
 {
     laufende.push_back(std::make_unique<QProcess>());
     QProcess& p = *laufende.back();

@@ -24,9 +24,9 @@ public:
 
     QMap<QString, int> prozesse;  // name -> count
     QStringList orte;
-    QString startFehler;          // reason the next launches fail with; empty: success
+    QString startFehler;  // reason the next launches fail with; empty: success
     QStringList gestartet;
     QList<QUrl> geoeffnet;
     QList<bool> zubehoerVerlauf;
-    QList<int> beendet;           // every exit status asked for, oldest first
+    QList<int> beendet;  // every exit status asked for, oldest first
 };

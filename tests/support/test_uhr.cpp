@@ -25,8 +25,8 @@ void TestUhr::spaeter(QObject* besitzer, double sekunden, std::function<void()> 
 std::unique_ptr<Wecker> TestUhr::wiederholen(QObject* besitzer, double sekunden, std::function<void()> aufgabe)
 {
     auto aktiv = std::make_shared<bool>(true);
-    eintraege_.push_back({jetzt_.addMSecs(qint64(sekunden * 1000)), sekunden, besitzer, besitzer != nullptr,
-                          aktiv, std::move(aufgabe), folge_++});
+    eintraege_.push_back({jetzt_.addMSecs(qint64(sekunden * 1000)), sekunden, besitzer, besitzer != nullptr, aktiv,
+                          std::move(aufgabe), folge_++});
     return std::make_unique<TestWecker>(aktiv);
 }
 
@@ -74,9 +74,8 @@ void TestUhr::vorspulen(double sekunden)
 
 int TestUhr::geplant() const
 {
-    return int(std::count_if(eintraege_.begin(), eintraege_.end(), [](const Eintrag& e) {
-        return *e.aktiv && (!e.hatBesitzer || e.besitzer);
-    }));
+    return int(std::count_if(eintraege_.begin(), eintraege_.end(),
+                             [](const Eintrag& e) { return *e.aktiv && (!e.hatBesitzer || e.besitzer); }));
 }
 
 bool warteBis(const std::function<bool()>& bedingung, double sekunden)

@@ -93,8 +93,8 @@ QByteArray binaerListe(const QList<QByteArray>& objekte, quint32 oben)
 QString rekordboxInstallieren(const QString& programme, const QString& ordner, const QString& version)
 {
     const QString bundle = programme + QLatin1Char('/') + ordner + QStringLiteral("/rekordbox.app");
-    dateiSchreiben(bundle + QStringLiteral("/Contents/Info.plist"),
-                   infoPlist({{"CFBundleShortVersionString", version}, {"CFBundleExecutable", "rekordbox"}},
-                             PlistForm::Xml));
+    dateiSchreiben(
+        bundle + QStringLiteral("/Contents/Info.plist"),
+        infoPlist({{"CFBundleShortVersionString", version}, {"CFBundleExecutable", "rekordbox"}}, PlistForm::Xml));
     return bundle;
 }

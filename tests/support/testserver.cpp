@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -39,14 +39,13 @@ std::string ohneAbfrage(const std::string& ziel)
 }  // namespace
 
 Testserver::Testserver(Art art)
-    : server_(neuerServer(art)), schema_(art == Art::Tls ? QStringLiteral("https") : QStringLiteral("http"))
+    : server_(neuerServer(art)),
+      schema_(art == Art::Tls ? QStringLiteral("https") : QStringLiteral("http"))
 {
     // Enough workers for the concurrency tests: a queued request would look like a
     // slow server.
     server_->new_task_queue = [] { return new httplib::ThreadPool(32); };
-    auto alle = [this](const httplib::Request& anfrage, httplib::Response& antwort) {
-        verteile(anfrage, antwort);
-    };
+    auto alle = [this](const httplib::Request& anfrage, httplib::Response& antwort) { verteile(anfrage, antwort); };
     server_->Get(".*", alle);
     server_->Post(".*", alle);
     server_->Put(".*", alle);
@@ -83,8 +82,7 @@ void Testserver::bei(const std::string& methode, const std::string& pfad, Behand
     behandler_[{methode, pfad}] = std::move(behandler);
 }
 
-void Testserver::antworte(const std::string& methode, const std::string& pfad, int status,
-                          const std::string& koerper)
+void Testserver::antworte(const std::string& methode, const std::string& pfad, int status, const std::string& koerper)
 {
     bei(methode, pfad, [status, koerper](const httplib::Request&, httplib::Response& antwort) {
         antwort.status = status;
@@ -115,8 +113,7 @@ std::vector<Testserver::Aufzeichnung> Testserver::anfragen(const std::string& pf
 bool Testserver::warte(double sekunden)
 {
     std::unique_lock lock(sperre_);
-    return !halt_.wait_for(lock, std::chrono::duration<double>(sekunden),
-                           [this] { return haltend_; });
+    return !halt_.wait_for(lock, std::chrono::duration<double>(sekunden), [this] { return haltend_; });
 }
 
 void Testserver::verteile(const httplib::Request& anfrage, httplib::Response& antwort)

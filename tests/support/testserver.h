@@ -39,8 +39,7 @@ public:
     // handler. Unregistered requests get 404 with an empty body. Any thread, any time.
     void bei(const std::string& methode, const std::string& pfad, Behandler behandler);
     // Shorthand: answers with `status` and `koerper` as application/json.
-    void antworte(const std::string& methode, const std::string& pfad, int status,
-                  const std::string& koerper = {});
+    void antworte(const std::string& methode, const std::string& pfad, int status, const std::string& koerper = {});
 
     int port() const { return port_; }
     // "http://127.0.0.1:<port>", "https://…" for Art::Tls

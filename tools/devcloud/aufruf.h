@@ -7,7 +7,7 @@
 
 struct Aufruf {
     int port = 8790;
-    QString szenario;                   // file name, empty: the sample library
+    QString szenario;  // file name, empty: the sample library
     std::optional<QString> schluessel;  // required "X-Schluessel", if given
     bool hilfe = false;
 };

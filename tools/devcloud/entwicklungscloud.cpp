@@ -45,7 +45,9 @@ bool textListe(const QJsonValue& wert)
 }  // namespace
 
 Entwicklungscloud::Entwicklungscloud(Szenario szenario, std::optional<QString> schluessel)
-    : szenario_(std::move(szenario)), schluessel_(std::move(schluessel)), lokal_(Beispielbibliothek::lokal())
+    : szenario_(std::move(szenario)),
+      schluessel_(std::move(schluessel)),
+      lokal_(Beispielbibliothek::lokal())
 {
     warten_ = [this](double sekunden) { ruhen(sekunden); };
 }
@@ -139,8 +141,9 @@ void Entwicklungscloud::einrichten()
         beantworten(anfrage, antwort, [this](const QJsonObject&, int&) { return playlistenAntwort(); });
     });
     server_.Post("/api/einstellungen", [this](const httplib::Request& anfrage, httplib::Response& antwort) {
-        beantworten(anfrage, antwort,
-                    [this](const QJsonObject& koerper, int& status) { return einstellungenSpeichern(koerper, status); });
+        beantworten(anfrage, antwort, [this](const QJsonObject& koerper, int& status) {
+            return einstellungenSpeichern(koerper, status);
+        });
     });
 }
 

@@ -51,7 +51,8 @@ int main(int argc, char** argv)
         // The address line comes first, before the line of any early request.
         std::lock_guard lock(ausgabe);
         if (!cloud.starten(aufruf.port)) {
-            ausgeben(stderr, QStringLiteral("Port ") + QString::number(aufruf.port) + QStringLiteral(" ist nicht frei.\n"));
+            ausgeben(stderr,
+                     QStringLiteral("Port ") + QString::number(aufruf.port) + QStringLiteral(" ist nicht frei.\n"));
             return 1;
         }
         ausgeben(stdout, QStringLiteral("kistenweg-cloud hört auf ") + cloud.adresse() + QStringLiteral("\n"));

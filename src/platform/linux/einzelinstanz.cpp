@@ -24,8 +24,8 @@ constexpr int wartezeitMs = 3000;
 bool privat(const QString& ordner)
 {
     struct stat info {};
-    return lstat(QFile::encodeName(ordner).constData(), &info) == 0 && S_ISDIR(info.st_mode)
-           && info.st_uid == geteuid() && (info.st_mode & 077) == 0;
+    return lstat(QFile::encodeName(ordner).constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid()
+           && (info.st_mode & 077) == 0;
 }
 
 // $XDG_RUNTIME_DIR, which the session makes private to the user; without it a folder

@@ -18,8 +18,7 @@ QFont schrift(qreal punkte, QFont::Weight gewicht)
     return f;
 }
 
-QLabel* beschriftung(const QString& text, qreal groesse, QFont::Weight gewicht, Farbe farbe,
-                     std::optional<int> umbruch)
+QLabel* beschriftung(const QString& text, qreal groesse, QFont::Weight gewicht, Farbe farbe, std::optional<int> umbruch)
 {
     QLabel* label = umbruch ? new Umbruchbeschriftung(text, *umbruch) : new QLabel(text);
     label->setTextFormat(Qt::PlainText);
@@ -97,7 +96,8 @@ QWidget* stapel(const QList<QWidget*>& teile, Qt::Orientation richtung, int abst
                 std::optional<Qt::Alignment> ausrichtung)
 {
     auto* huelle = new QWidget;
-    auto* ordnung = new QBoxLayout(richtung == Qt::Horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, huelle);
+    auto* ordnung =
+        new QBoxLayout(richtung == Qt::Horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, huelle);
     ordnung->setContentsMargins(0, 0, 0, 0);
     ordnung->setSpacing(abstand);
     for (QWidget* teil : teile) {

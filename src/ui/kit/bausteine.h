@@ -21,8 +21,7 @@ QFont schrift(qreal punkte, QFont::Weight gewicht = QFont::Normal);
 
 // A non-editable label; single-line without `umbruch`, otherwise breaking lines at that width.
 QLabel* beschriftung(const QString& text, qreal groesse, QFont::Weight gewicht = QFont::Normal,
-                     Farbe farbe = Farbe::system(Systemfarbe::Beschriftung),
-                     std::optional<int> umbruch = std::nullopt);
+                     Farbe farbe = Farbe::system(Systemfarbe::Beschriftung), std::optional<int> umbruch = std::nullopt);
 
 // Changes the text colour of a label later; it keeps following the look.
 void setzeFarbe(QLabel* label, Farbe farbe);

@@ -47,7 +47,7 @@ void melden(QMessageBox::Icon art, const QString& fenstertitel, const QString& m
     box.exec();
 }
 
-} // namespace
+}  // namespace
 
 void hinweis(QWidget* eltern, const QString& meldung, const QString& info)
 {
@@ -59,12 +59,24 @@ void ueber(QWidget* eltern, const QString& titel, const QString& text)
     melden(QMessageBox::Information, titel, titel, text, eltern);
 }
 
-void testModus(bool an) { zustand().test = an; }
+void testModus(bool an)
+{
+    zustand().test = an;
+}
 
-void ohneBildschirm(bool an) { zustand().stderrStattFenster = an; }
+void ohneBildschirm(bool an)
+{
+    zustand().stderrStattFenster = an;
+}
 
-QList<Meldung> gezeigt() { return zustand().gezeigt; }
+QList<Meldung> gezeigt()
+{
+    return zustand().gezeigt;
+}
 
-void zuruecksetzen() { zustand().gezeigt.clear(); }
+void zuruecksetzen()
+{
+    zustand().gezeigt.clear();
+}
 
-} // namespace Dialoge
+}  // namespace Dialoge

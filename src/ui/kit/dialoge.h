@@ -31,4 +31,4 @@ void testModus(bool an);
 QList<Meldung> gezeigt();
 void zuruecksetzen();
 
-} // namespace Dialoge
+}  // namespace Dialoge

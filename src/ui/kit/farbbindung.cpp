@@ -5,7 +5,11 @@
 #include <QWidget>
 
 Farbbindung::Farbbindung(QWidget* ziel, QPalette::ColorRole rolle, Farbe farbe, std::optional<Farbe> gesperrt)
-    : QObject(ziel), ziel_(ziel), rolle_(rolle), farbe_(std::move(farbe)), gesperrt_(std::move(gesperrt))
+    : QObject(ziel),
+      ziel_(ziel),
+      rolle_(rolle),
+      farbe_(std::move(farbe)),
+      gesperrt_(std::move(gesperrt))
 {
     ziel->installEventFilter(this);
 }

@@ -31,20 +31,47 @@ QColor mitAlpha(QColor farbe, qreal alpha)
     return farbe;
 }
 
-} // namespace
+}  // namespace
 
 Farbe::Farbe(std::variant<Paar, Rolle> art) : art_(std::move(art)) {}
 
-Farbe Farbe::gut() { return dynamisch(QColor(36, 138, 61), gruenDunkel); }
-Farbe Farbe::warn() { return dynamisch(QColor(178, 80, 0), orangeDunkel); }
-Farbe Farbe::krit() { return dynamisch(QColor(215, 0, 21), rotDunkel); }
-Farbe Farbe::gutWeich() { return system(Systemfarbe::Gruen, 0.14); }
-Farbe Farbe::warnWeich() { return system(Systemfarbe::Orange, 0.15); }
-Farbe Farbe::kritWeich() { return system(Systemfarbe::Rot, 0.13); }
+Farbe Farbe::gut()
+{
+    return dynamisch(QColor(36, 138, 61), gruenDunkel);
+}
+Farbe Farbe::warn()
+{
+    return dynamisch(QColor(178, 80, 0), orangeDunkel);
+}
+Farbe Farbe::krit()
+{
+    return dynamisch(QColor(215, 0, 21), rotDunkel);
+}
+Farbe Farbe::gutWeich()
+{
+    return system(Systemfarbe::Gruen, 0.14);
+}
+Farbe Farbe::warnWeich()
+{
+    return system(Systemfarbe::Orange, 0.15);
+}
+Farbe Farbe::kritWeich()
+{
+    return system(Systemfarbe::Rot, 0.13);
+}
 
-Farbe Farbe::dynamisch(QColor hell, QColor dunkel) { return Farbe(Paar{hell, dunkel}); }
-Farbe Farbe::system(Systemfarbe rolle, qreal alpha) { return Farbe(Rolle{rolle, alpha}); }
-Farbe Farbe::fest(QColor farbe) { return Farbe(Paar{farbe, farbe}); }
+Farbe Farbe::dynamisch(QColor hell, QColor dunkel)
+{
+    return Farbe(Paar{hell, dunkel});
+}
+Farbe Farbe::system(Systemfarbe rolle, qreal alpha)
+{
+    return Farbe(Rolle{rolle, alpha});
+}
+Farbe Farbe::fest(QColor farbe)
+{
+    return Farbe(Paar{farbe, farbe});
+}
 
 bool Farbe::dunkel(const QPalette& palette)
 {
@@ -63,15 +90,24 @@ QColor Farbe::aufloesen(const QPalette& palette) const
         return nacht ? paar->dunkel : paar->hell;
     const auto& [rolle, alpha] = std::get<Rolle>(art_);
     switch (rolle) {
-    case Systemfarbe::Gruen: return mitAlpha(nacht ? gruenDunkel : gruenHell, alpha);
-    case Systemfarbe::Orange: return mitAlpha(nacht ? orangeDunkel : orangeHell, alpha);
-    case Systemfarbe::Rot: return mitAlpha(nacht ? rotDunkel : rotHell, alpha);
-    case Systemfarbe::Akzent: return mitAlpha(palette.color(QPalette::Highlight), alpha);
-    case Systemfarbe::Beschriftung: return mitAlpha(palette.color(QPalette::WindowText), alpha);
-    case Systemfarbe::Zweitbeschriftung: return mitAlpha(palette.color(QPalette::WindowText), 0.5 * alpha);
-    case Systemfarbe::Steuerhintergrund: return mitAlpha(palette.color(QPalette::Base), alpha);
-    case Systemfarbe::Fensterhintergrund: return mitAlpha(palette.color(QPalette::Window), alpha);
-    case Systemfarbe::Verweis: return mitAlpha(verweisfarbe(palette), alpha);
+    case Systemfarbe::Gruen:
+        return mitAlpha(nacht ? gruenDunkel : gruenHell, alpha);
+    case Systemfarbe::Orange:
+        return mitAlpha(nacht ? orangeDunkel : orangeHell, alpha);
+    case Systemfarbe::Rot:
+        return mitAlpha(nacht ? rotDunkel : rotHell, alpha);
+    case Systemfarbe::Akzent:
+        return mitAlpha(palette.color(QPalette::Highlight), alpha);
+    case Systemfarbe::Beschriftung:
+        return mitAlpha(palette.color(QPalette::WindowText), alpha);
+    case Systemfarbe::Zweitbeschriftung:
+        return mitAlpha(palette.color(QPalette::WindowText), 0.5 * alpha);
+    case Systemfarbe::Steuerhintergrund:
+        return mitAlpha(palette.color(QPalette::Base), alpha);
+    case Systemfarbe::Fensterhintergrund:
+        return mitAlpha(palette.color(QPalette::Window), alpha);
+    case Systemfarbe::Verweis:
+        return mitAlpha(verweisfarbe(palette), alpha);
     }
     return mitAlpha(palette.color(QPalette::WindowText), alpha);
 }

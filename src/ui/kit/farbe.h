@@ -8,8 +8,17 @@
 class QPalette;
 class QWidget;
 
-enum class Systemfarbe { Gruen, Orange, Rot, Akzent, Beschriftung, Zweitbeschriftung, Steuerhintergrund,
-                         Fensterhintergrund, Verweis };
+enum class Systemfarbe {
+    Gruen,
+    Orange,
+    Rot,
+    Akzent,
+    Beschriftung,
+    Zweitbeschriftung,
+    Steuerhintergrund,
+    Fensterhintergrund,
+    Verweis
+};
 
 class Farbe {
 public:

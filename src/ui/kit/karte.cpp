@@ -20,7 +20,10 @@ void Karte::setzeFuellung(Farbe fuellung)
     update();
 }
 
-Farbe Karte::fuellung() const { return fuellung_; }
+Farbe Karte::fuellung() const
+{
+    return fuellung_;
+}
 
 void Karte::einsetzen(QWidget* inhalt, int rand, int oben)
 {

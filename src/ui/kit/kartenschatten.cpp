@@ -56,9 +56,10 @@ std::vector<float> falten(const std::vector<float>& werte, int seite, const std:
 }  // namespace
 
 Kartenschatten::Kartenschatten(Karte* karte, qreal eckenradius)
-    : QGraphicsEffect(karte), karte_(karte), eckenradius_(eckenradius)
-{
-}
+    : QGraphicsEffect(karte),
+      karte_(karte),
+      eckenradius_(eckenradius)
+{}
 
 QRectF Kartenschatten::boundingRectFor(const QRectF& rect) const
 {

@@ -10,7 +10,9 @@ constexpr qreal eckenradius = 11.0;
 }
 
 Pille::Pille(QWidget* eltern)
-    : QWidget(eltern), label_(beschriftung(QString(), 11, QFont::DemiBold)), fuellung_(Farbe::fest(Qt::transparent))
+    : QWidget(eltern),
+      label_(beschriftung(QString(), 11, QFont::DemiBold)),
+      fuellung_(Farbe::fest(Qt::transparent))
 {
     auto* ordnung = new QHBoxLayout(this);
     ordnung->setContentsMargins(10, 4, 10, 4);
@@ -19,9 +21,15 @@ Pille::Pille(QWidget* eltern)
     hide();
 }
 
-QLabel* Pille::label() { return label_; }
+QLabel* Pille::label()
+{
+    return label_;
+}
 
-Farbe Pille::fuellung() const { return fuellung_; }
+Farbe Pille::fuellung() const
+{
+    return fuellung_;
+}
 
 void Pille::setzen(const QString& text, Farbe schrift, Farbe grund)
 {

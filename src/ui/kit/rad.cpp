@@ -10,7 +10,7 @@ constexpr int speichen = 12;
 constexpr int kante = 32;
 // One turn a second.
 constexpr int taktMs = 1000 / speichen;
-} // namespace
+}  // namespace
 
 Rad::Rad(QWidget* eltern) : QWidget(eltern), takt_(new QTimer(this))
 {
@@ -36,11 +36,20 @@ void Rad::anhalten()
     update();
 }
 
-bool Rad::dreht() const { return gestartet_; }
+bool Rad::dreht() const
+{
+    return gestartet_;
+}
 
-bool Rad::tickt() const { return takt_->isActive(); }
+bool Rad::tickt() const
+{
+    return takt_->isActive();
+}
 
-QSize Rad::sizeHint() const { return QSize(kante, kante); }
+QSize Rad::sizeHint() const
+{
+    return QSize(kante, kante);
+}
 
 void Rad::taktAnpassen()
 {

@@ -204,7 +204,7 @@ void zeichnen(Zeichner& z, Symbol symbol)
     }
 }
 
-} // namespace
+}  // namespace
 
 QPixmap symbolBild(Symbol symbol, int kante, qreal dpr, QColor tint)
 {
@@ -252,16 +252,26 @@ std::optional<Symbol> symbolMitNamen(const QString& name)
 QString symbolBeschreibung(Symbol symbol)
 {
     switch (symbol) {
-    case Symbol::Wolke: return QStringLiteral("Wolke");
-    case Symbol::WolkeHaken: return QStringLiteral("Wolke mit Haken");
-    case Symbol::WolkeAusruf: return QStringLiteral("Wolke mit Ausrufezeichen");
-    case Symbol::WolkeAusrufVoll: return QStringLiteral("Gefüllte Wolke mit Ausrufezeichen");
-    case Symbol::WolkeStrich: return QStringLiteral("Durchgestrichene Wolke");
-    case Symbol::WolkePfeile: return QStringLiteral("Wolke mit kreisenden Pfeilen");
-    case Symbol::KreisHaken: return QStringLiteral("Kreis mit Haken");
-    case Symbol::KreisAusruf: return QStringLiteral("Kreis mit Ausrufezeichen");
-    case Symbol::AchteckAusruf: return QStringLiteral("Achteck mit Ausrufezeichen");
-    case Symbol::KreisPlay: return QStringLiteral("Kreis mit Abspieldreieck");
+    case Symbol::Wolke:
+        return QStringLiteral("Wolke");
+    case Symbol::WolkeHaken:
+        return QStringLiteral("Wolke mit Haken");
+    case Symbol::WolkeAusruf:
+        return QStringLiteral("Wolke mit Ausrufezeichen");
+    case Symbol::WolkeAusrufVoll:
+        return QStringLiteral("Gefüllte Wolke mit Ausrufezeichen");
+    case Symbol::WolkeStrich:
+        return QStringLiteral("Durchgestrichene Wolke");
+    case Symbol::WolkePfeile:
+        return QStringLiteral("Wolke mit kreisenden Pfeilen");
+    case Symbol::KreisHaken:
+        return QStringLiteral("Kreis mit Haken");
+    case Symbol::KreisAusruf:
+        return QStringLiteral("Kreis mit Ausrufezeichen");
+    case Symbol::AchteckAusruf:
+        return QStringLiteral("Achteck mit Ausrufezeichen");
+    case Symbol::KreisPlay:
+        return QStringLiteral("Kreis mit Abspieldreieck");
     }
     return QString();
 }
@@ -269,7 +279,7 @@ QString symbolBeschreibung(Symbol symbol)
 namespace {
 // The symbol fills its box, as a 40-point symbol image scaled to fit 48 would.
 constexpr int bildKante = 48;
-} // namespace
+}  // namespace
 
 Symbolbild::Symbolbild(QWidget* eltern) : QWidget(eltern), tint_(Farbe::system(Systemfarbe::Beschriftung))
 {
@@ -285,11 +295,20 @@ void Symbolbild::setzen(std::optional<Symbol> symbol, Farbe tint, const QString&
     update();
 }
 
-std::optional<Symbol> Symbolbild::symbol() const { return symbol_; }
+std::optional<Symbol> Symbolbild::symbol() const
+{
+    return symbol_;
+}
 
-Farbe Symbolbild::tint() const { return tint_; }
+Farbe Symbolbild::tint() const
+{
+    return tint_;
+}
 
-QSize Symbolbild::sizeHint() const { return QSize(bildKante, bildKante); }
+QSize Symbolbild::sizeHint() const
+{
+    return QSize(bildKante, bildKante);
+}
 
 void Symbolbild::paintEvent(QPaintEvent*)
 {

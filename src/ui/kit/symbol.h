@@ -12,8 +12,18 @@
 #include <QWidget>
 #include <optional>
 
-enum class Symbol { Wolke, WolkeHaken, WolkeAusruf, WolkeAusrufVoll, WolkeStrich, WolkePfeile, KreisHaken,
-                    KreisAusruf, AchteckAusruf, KreisPlay };
+enum class Symbol {
+    Wolke,
+    WolkeHaken,
+    WolkeAusruf,
+    WolkeAusrufVoll,
+    WolkeStrich,
+    WolkePfeile,
+    KreisHaken,
+    KreisAusruf,
+    AchteckAusruf,
+    KreisPlay
+};
 
 // A `kante` × `kante` (device-independent) image for a screen of pixel ratio `dpr`.
 QPixmap symbolBild(Symbol symbol, int kante, qreal dpr, QColor tint);

@@ -3,14 +3,18 @@
 #include <QFontMetrics>
 
 Umbruchbeschriftung::Umbruchbeschriftung(const QString& text, int umbruch, QWidget* eltern)
-    : QLabel(text, eltern), umbruch_(umbruch)
+    : QLabel(text, eltern),
+      umbruch_(umbruch)
 {
     setWordWrap(true);
     setMaximumWidth(umbruch);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
 }
 
-int Umbruchbeschriftung::umbruch() const { return umbruch_; }
+int Umbruchbeschriftung::umbruch() const
+{
+    return umbruch_;
+}
 
 QSize Umbruchbeschriftung::sizeHint() const
 {

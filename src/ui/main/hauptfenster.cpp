@@ -12,8 +12,8 @@
 #include "platform/system.h"
 #include "ui/kit/bausteine.h"
 #include "ui/kit/dialoge.h"
-#include "ui/kit/farbe.h"
 #include "ui/kit/farbbindung.h"
+#include "ui/kit/farbe.h"
 #include "ui/kit/grund.h"
 #include "ui/kit/karte.h"
 #include "ui/kit/kurzbeschriftung.h"
@@ -87,8 +87,8 @@ Hauptfenster::Hauptfenster(Konto konto, Zentrale& zentrale, Einstellungen& einst
 
     fenster_ = new QMainWindow;
     fenster_->setWindowTitle(QStringLiteral("kistenweg"));
-    fenster_->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                             | Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint);
+    fenster_->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
+                             | Qt::CustomizeWindowHint);
     fenster_->installEventFilter(this);
     // Image mode wants the window laid out and "shown" as in window mode, but not put on the
     // screen: there it would be painted on every expose and once more by the grab; this way
@@ -97,13 +97,22 @@ Hauptfenster::Hauptfenster(Konto konto, Zentrale& zentrale, Einstellungen& einst
         fenster_->setAttribute(Qt::WA_DontShowOnScreen);
     aufbauen();
     // Tests and the tray find the parts by these names; the state stays ours.
-    const std::pair<QObject*, const char*> namen[] = {
-        {pille_, "pille"},           {karteStatus_, "karteStatus"}, {bildZeichen_, "bildZeichen"},
-        {rad_, "rad"},               {lblTitel_, "lblTitel"},       {lblDetail_, "lblDetail"},
-        {lblZeile1_, "lblZeile1"},   {lblZeile2_, "lblZeile2"},     {knStart_, "knStart"},
-        {lblCountdown_, "lblCountdown"}, {knCountdown_, "knCountdown"}, {cbAuto_, "cbAuto"},
-        {lnkAbgleich_, "lnkAbgleich"}, {karteUpdate_, "karteUpdate"}, {lblUpdate_, "lblUpdate"},
-        {ganz_, "ganz"}};
+    const std::pair<QObject*, const char*> namen[] = {{pille_, "pille"},
+                                                      {karteStatus_, "karteStatus"},
+                                                      {bildZeichen_, "bildZeichen"},
+                                                      {rad_, "rad"},
+                                                      {lblTitel_, "lblTitel"},
+                                                      {lblDetail_, "lblDetail"},
+                                                      {lblZeile1_, "lblZeile1"},
+                                                      {lblZeile2_, "lblZeile2"},
+                                                      {knStart_, "knStart"},
+                                                      {lblCountdown_, "lblCountdown"},
+                                                      {knCountdown_, "knCountdown"},
+                                                      {cbAuto_, "cbAuto"},
+                                                      {lnkAbgleich_, "lnkAbgleich"},
+                                                      {karteUpdate_, "karteUpdate"},
+                                                      {lblUpdate_, "lblUpdate"},
+                                                      {ganz_, "ganz"}};
     for (const auto& [teil, name] : namen)
         teil->setObjectName(QLatin1String(name));
     for (QLabel* zahl : zahlen_)
@@ -124,8 +133,8 @@ void Hauptfenster::aufbauen()
     setzeFarbe(kontozeile, zweitfarbe());
     kontozeile->setToolTip(konto_.name);
     kontozeile->setObjectName(QStringLiteral("lblKonto"));
-    auto* titelblock =
-        stapel({beschriftung(QStringLiteral("kistenweg"), 26, QFont::Bold), kontozeile}, Qt::Vertical, 2, Qt::AlignLeft);
+    auto* titelblock = stapel({beschriftung(QStringLiteral("kistenweg"), 26, QFont::Bold), kontozeile}, Qt::Vertical, 2,
+                              Qt::AlignLeft);
     auto* kopf = stapel({titelblock, nullptr, pille_}, Qt::Horizontal, 8, Qt::AlignTop);
 
     // The spinner lies centred on the symbol's place.
@@ -186,8 +195,8 @@ void Hauptfenster::aufbauen()
     knCountdown_->hide();
     QWidget* countdownReihe = stapel({lblCountdown_, knCountdown_}, Qt::Horizontal, 6, Qt::AlignVCenter);
     countdownReihe->setFixedHeight(18);
-    cbAuto_ = new QCheckBox(QStringLiteral(
-        "rekordbox beim Öffnen automatisch starten\n(5 Sekunden, nachdem der Abgleich fertig ist)"));
+    cbAuto_ = new QCheckBox(
+        QStringLiteral("rekordbox beim Öffnen automatisch starten\n(5 Sekunden, nachdem der Abgleich fertig ist)"));
     cbAuto_->setChecked(einst_.autostart);
     cbAuto_->setFont(steuerschrift());
     connect(cbAuto_, &QCheckBox::clicked, this, [this] { autoGeaendert(); });
@@ -197,19 +206,19 @@ void Hauptfenster::aufbauen()
     auto* startKarte = new Karte;
     startKarte->einsetzen(startStapel, 18, 16);
 
-    QPushButton* lnkEinstellungen = verweis(QStringLiteral("Einstellungen …"), this, [this] { einstellungenOeffnen(); });
+    QPushButton* lnkEinstellungen =
+        verweis(QStringLiteral("Einstellungen …"), this, [this] { einstellungenOeffnen(); });
     lnkAbgleich_ = verweis(QStringLiteral("Jetzt abgleichen"), this, [this] { jetztAbgleichen(); });
-    QWidget* verweise =
-        stapel({lnkEinstellungen, lnkAbgleich_, nullptr,
-                beschriftung(QStringLiteral("Version ") + VERSION, 11, QFont::Normal, zweitfarbe())},
-               Qt::Horizontal, 18, Qt::AlignVCenter);
+    QWidget* verweise = stapel({lnkEinstellungen, lnkAbgleich_, nullptr,
+                                beschriftung(QStringLiteral("Version ") + VERSION, 11, QFont::Normal, zweitfarbe())},
+                               Qt::Horizontal, 18, Qt::AlignVCenter);
 
     // Hidden until a version is offered; the window then grows by it.
     QPushButton* knHerunterladen = knopf(QStringLiteral("Herunterladen"));
     connect(knHerunterladen, &QPushButton::clicked, this, [this] { updateGedrueckt(); });
     karteUpdate_->setzeFuellung(Farbe::system(Systemfarbe::Akzent, 0.13));
     karteUpdate_->einsetzen(stapel({lblUpdate_, nullptr, knHerunterladen}, Qt::Horizontal, 10, Qt::AlignVCenter), 16,
-                           10);
+                            10);
     karteUpdate_->hide();
 
     ganz_ = stapel({kopf, karteUpdate_, karteStatus_, zahlenKarte, startKarte, verweise}, Qt::Vertical, 14);
@@ -295,8 +304,8 @@ void Hauptfenster::abgleichen(const QString& anlass, bool autostartErlaubt, std:
         });
         return;
     }
-    imHintergrundFuer(plattform_.uhr, Vorrang::Benutzer, this,
-                      [&z = zentrale_, anlass] { return bewerten(z, anlass); }, weiter);
+    imHintergrundFuer(
+        plattform_.uhr, Vorrang::Benutzer, this, [&z = zentrale_, anlass] { return bewerten(z, anlass); }, weiter);
 }
 
 void Hauptfenster::ergebnis(const Bewertung& b, bool autostartErlaubt, const std::function<void()>& fertig)
@@ -413,7 +422,7 @@ void Hauptfenster::einstellungenOeffnen()
     connect(blatt, &QDialog::finished, this, [this, blatt](int antwort) {
         if (antwort == 1) {
             cbAuto_->setChecked(einst_.autostart);
-    cbAuto_->setFont(steuerschrift());
+            cbAuto_->setFont(steuerschrift());
             startKnopfAktualisieren();
         }
         einstellungen_.clear();
@@ -563,8 +572,9 @@ void Hauptfenster::rekordboxStarten()
     lnkAbgleich_->setEnabled(false);
     zeige(QStringLiteral("laden"), QStringLiteral("Letzter Blick in die Cloud …"),
           QStringLiteral("kistenweg prüft, ob seit dem Abgleich etwas dazukam"));
-    imHintergrundFuer(plattform_.uhr, Vorrang::Benutzer, this, [&z = zentrale_] { return startPruefen(z); },
-                      [](Hauptfenster& h, const Startpruefung& p) { h.startpruefungDa(p); });
+    imHintergrundFuer(
+        plattform_.uhr, Vorrang::Benutzer, this, [&z = zentrale_] { return startPruefen(z); },
+        [](Hauptfenster& h, const Startpruefung& p) { h.startpruefungDa(p); });
 }
 
 void Hauptfenster::startpruefungDa(const Startpruefung& p)

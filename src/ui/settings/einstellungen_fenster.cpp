@@ -66,9 +66,9 @@ EinstellungenFenster::EinstellungenFenster(Konto konto, Zentrale& zentrale, Eins
 QWidget* EinstellungenFenster::karteRekordbox()
 {
     popVersion = new QComboBox;
-    popVersion->addItem(installationen_.isEmpty()
-                            ? QStringLiteral("Immer die neueste")
-                            : QStringLiteral("Immer die neueste (") + installationen_.first().version + QStringLiteral(")"));
+    popVersion->addItem(installationen_.isEmpty() ? QStringLiteral("Immer die neueste")
+                                                  : QStringLiteral("Immer die neueste (")
+                                                        + installationen_.first().version + QStringLiteral(")"));
     int auswahl = 0;
     for (qsizetype i = 0; i < installationen_.size(); ++i) {
         popVersion->addItem(QStringLiteral("rekordbox ") + installationen_[i].version);
@@ -89,8 +89,9 @@ QWidget* EinstellungenFenster::karteRekordbox()
 
     QWidget* zeile = stapel({beschriftung(QStringLiteral("Diese Version starten:"), 13), popVersion}, Qt::Horizontal,
                             10, Qt::AlignVCenter);
-    QWidget* inhalt = stapel({beschriftung(QStringLiteral("rekordbox"), 15, QFont::DemiBold), zeile, cbAuto, cbAnmeldung},
-                             Qt::Vertical, 12, Qt::AlignLeft);
+    QWidget* inhalt =
+        stapel({beschriftung(QStringLiteral("rekordbox"), 15, QFont::DemiBold), zeile, cbAuto, cbAnmeldung},
+               Qt::Vertical, 12, Qt::AlignLeft);
     auto* karte = new Karte;
     karte->einsetzen(inhalt, kartenrand, kartenoben);
     return karte;
@@ -140,8 +141,9 @@ QWidget* EinstellungenFenster::knopfreihe()
 
 void EinstellungenFenster::laden()
 {
-    imHintergrundFuer(plattform_.uhr, Vorrang::Benutzer, this, [&z = zentrale_] { return Api::playlisten(z); },
-                      [](EinstellungenFenster& f, const Antwort& antwort) { f.playlistenDa(antwort); });
+    imHintergrundFuer(
+        plattform_.uhr, Vorrang::Benutzer, this, [&z = zentrale_] { return Api::playlisten(z); },
+        [](EinstellungenFenster& f, const Antwort& antwort) { f.playlistenDa(antwort); });
 }
 
 void EinstellungenFenster::playlistenDa(const Antwort& antwort)
@@ -178,11 +180,9 @@ void EinstellungenFenster::sichern()
     }
     knSichern->setEnabled(false);
     lblInfo->setText(QStringLiteral("Wird an die Cloud übertragen …"));
-    imHintergrundFuer(plattform_.uhr, Vorrang::Benutzer, this,
-                      [&z = zentrale_, auswahl] { return Api::einstellungen(z, auswahl); },
-                      [anzahl = auswahl.size()](EinstellungenFenster& f, const Antwort& antwort) {
-                          f.hochgeladen(antwort, anzahl);
-                      });
+    imHintergrundFuer(
+        plattform_.uhr, Vorrang::Benutzer, this, [&z = zentrale_, auswahl] { return Api::einstellungen(z, auswahl); },
+        [anzahl = auswahl.size()](EinstellungenFenster& f, const Antwort& antwort) { f.hochgeladen(antwort, anzahl); });
 }
 
 void EinstellungenFenster::hochgeladen(const Antwort& antwort, qsizetype anzahl)

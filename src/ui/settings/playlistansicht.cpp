@@ -16,8 +16,7 @@ public:
                      const QModelIndex& index) override
     {
         const QEvent::Type art = ereignis->type();
-        if (art != QEvent::MouseButtonPress && art != QEvent::MouseButtonRelease
-            && art != QEvent::MouseButtonDblClick)
+        if (art != QEvent::MouseButtonPress && art != QEvent::MouseButtonRelease && art != QEvent::MouseButtonDblClick)
             return QStyledItemDelegate::editorEvent(ereignis, modell, option, index);
         const auto* maus = static_cast<const QMouseEvent*>(ereignis);
         const Qt::ItemFlags merkmale = index.flags();

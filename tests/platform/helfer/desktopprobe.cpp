@@ -1,8 +1,8 @@
 // The real seam of this machine as main builds it, on the buses its environment names:
 // posts one notification, writes "bereit", then "klick <ziel>" for a clicked
 // notification and "aufgewacht" for every wake.
-#include "platform/echte_plattform.h"
 #include "platform/aufwachmelder.h"
+#include "platform/echte_plattform.h"
 #include "platform/mitteilungen.h"
 
 #include <QApplication>

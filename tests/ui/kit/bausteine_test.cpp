@@ -35,8 +35,8 @@ TEST(Beschriftung, OhneUmbruchBleibtEsEineZeile)
 
 TEST(Beschriftung, MitUmbruchBrichtGenauBeiDerBreite)
 {
-    std::unique_ptr<QLabel> label(beschriftung(langerText, 13, QFont::Normal,
-                                               Farbe::system(Systemfarbe::Beschriftung), 240));
+    std::unique_ptr<QLabel> label(
+        beschriftung(langerText, 13, QFont::Normal, Farbe::system(Systemfarbe::Beschriftung), 240));
     const QFontMetrics metrik(label->font());
     EXPECT_TRUE(label->wordWrap());
     EXPECT_LE(label->sizeHint().width(), 240);
@@ -54,8 +54,8 @@ TEST(Beschriftung, TextKuerzerAlsDieBreiteBleibtEinzeilig)
     const int breite = QFontMetrics(schrift(13)).horizontalAdvance(satz);
     // A plain wrapping label would try half its width and break this sentence in two.
     const int umbruch = breite * 10 / 7;
-    std::unique_ptr<QLabel> label(beschriftung(satz, 13, QFont::Normal, Farbe::system(Systemfarbe::Beschriftung),
-                                               umbruch));
+    std::unique_ptr<QLabel> label(
+        beschriftung(satz, 13, QFont::Normal, Farbe::system(Systemfarbe::Beschriftung), umbruch));
     const QFontMetrics metrik(label->font());
     EXPECT_LE(label->sizeHint().height(), metrik.height() + 1);
     EXPECT_GE(label->sizeHint().width(), breite);
@@ -88,7 +88,8 @@ TEST(Beschriftung, FarbeFolgtDemAnwendungsweitenWechsel)
         QWidget fenster;
         auto* karte = new QWidget(&fenster);
         QLabel* titel = beschriftung("Bibliothek ist abgeglichen", 15, QFont::DemiBold, Farbe::krit());
-        QLabel* zeile = beschriftung("Stand der Cloud", 11, QFont::Normal, Farbe::system(Systemfarbe::Zweitbeschriftung));
+        QLabel* zeile =
+            beschriftung("Stand der Cloud", 11, QFont::Normal, Farbe::system(Systemfarbe::Zweitbeschriftung));
         auto* ordnung = new QVBoxLayout(karte);
         ordnung->addWidget(titel);
         ordnung->addWidget(zeile);
@@ -204,4 +205,4 @@ TEST(Stapel, AusrichtungNurWennGegeben)
     EXPECT_LT(b->width(), 300);
 }
 
-} // namespace
+}  // namespace

@@ -24,10 +24,9 @@ TEST_F(DialogeTest, TestmodusZeichnetAufInReihenfolgeOhneModaleSchleife)
     Dialoge::hinweis(&fenster, "rekordbox ließ sich nicht starten", "Grund");
     Dialoge::ueber(&fenster, "kistenweg", "Version 1.4");
 
-    const QList<Dialoge::Meldung> erwartet{
-        {"kistenweg ist auf diesem Mac noch nicht eingerichtet.", "Datei fehlt"},
-        {"rekordbox ließ sich nicht starten", "Grund"},
-        {"kistenweg", "Version 1.4"}};
+    const QList<Dialoge::Meldung> erwartet{{"kistenweg ist auf diesem Mac noch nicht eingerichtet.", "Datei fehlt"},
+                                           {"rekordbox ließ sich nicht starten", "Grund"},
+                                           {"kistenweg", "Version 1.4"}};
     EXPECT_EQ(Dialoge::gezeigt(), erwartet);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -76,4 +75,4 @@ TEST(DialogeEcht, ZeigtFenstermodaleMeldungUndKehrtNachDemSchliessenZurueck)
     EXPECT_TRUE(Dialoge::gezeigt().isEmpty());
 }
 
-} // namespace
+}  // namespace

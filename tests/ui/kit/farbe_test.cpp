@@ -97,4 +97,4 @@ TEST(FarbeErscheinung, StarkeFarbenSindExakteSrgbWerte)
     EXPECT_NE(Farbe::gut(), Farbe::gutWeich());
 }
 
-} // namespace
+}  // namespace

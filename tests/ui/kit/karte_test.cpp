@@ -153,4 +153,4 @@ TEST(KarteEinsetzen, KarteWaechstMitDemInhalt)
     EXPECT_EQ(karte.minimumSizeHint(), QSize(100 + 36, 40 + 32));
 }
 
-} // namespace
+}  // namespace

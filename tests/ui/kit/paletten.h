@@ -4,8 +4,8 @@
 #include <QColor>
 #include <QImage>
 #include <QPalette>
-#include <QtMath>
 #include <QWidget>
+#include <QtMath>
 
 inline QPalette hellePalette()
 {
@@ -42,7 +42,7 @@ inline QColor ueber(QColor oben, QColor unten)
 inline bool nahe(QColor a, QColor b, int toleranz = 2)
 {
     return qAbs(a.red() - b.red()) <= toleranz && qAbs(a.green() - b.green()) <= toleranz
-        && qAbs(a.blue() - b.blue()) <= toleranz && qAbs(a.alpha() - b.alpha()) <= toleranz;
+           && qAbs(a.blue() - b.blue()) <= toleranz && qAbs(a.alpha() - b.alpha()) <= toleranz;
 }
 
 // The widget drawn on a transparent image, without the window background a grab would add.

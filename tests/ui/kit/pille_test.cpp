@@ -70,4 +70,4 @@ TEST_F(PilleTest, GroesseFolgtDemTextMitPolsterUndRundenEnden)
     EXPECT_EQ(bild.pixelColor(4, bild.height() / 2), QColor(Qt::red));
 }
 
-} // namespace
+}  // namespace

@@ -57,4 +57,4 @@ TEST_F(RadTest, AnhaltenBleibtBeimWiederzeigen)
     EXPECT_FALSE(rad->tickt());
 }
 
-} // namespace
+}  // namespace

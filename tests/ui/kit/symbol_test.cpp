@@ -13,14 +13,14 @@ static void PrintTo(Symbol symbol, std::ostream* os)
 
 namespace {
 
-const Symbol alle[] = {Symbol::Wolke,       Symbol::WolkeHaken,  Symbol::WolkeAusruf,   Symbol::WolkeAusrufVoll,
-                       Symbol::WolkeStrich, Symbol::WolkePfeile, Symbol::KreisHaken,    Symbol::KreisAusruf,
+const Symbol alle[] = {Symbol::Wolke,         Symbol::WolkeHaken,  Symbol::WolkeAusruf, Symbol::WolkeAusrufVoll,
+                       Symbol::WolkeStrich,   Symbol::WolkePfeile, Symbol::KreisHaken,  Symbol::KreisAusruf,
                        Symbol::AchteckAusruf, Symbol::KreisPlay};
 
 struct Auszaehlung {
-    int deckend = 0;     // pixels exactly in the tint
-    int sichtbar = 0;    // pixels with any coverage
-    int fremd = 0;       // well covered pixels in another colour than the tint
+    int deckend = 0;  // pixels exactly in the tint
+    int sichtbar = 0;  // pixels with any coverage
+    int fremd = 0;  // well covered pixels in another colour than the tint
 };
 
 Auszaehlung zaehlen(const QImage& bild, QColor tint)
@@ -147,4 +147,4 @@ TEST(Symbolbild, ZeigtSymbolInAufgeloesterTintfarbeUndBeschreibtSich)
     EXPECT_EQ(zaehlen(ohneHintergrund(bild), Qt::black).sichtbar, 0);
 }
 
-} // namespace
+}  // namespace

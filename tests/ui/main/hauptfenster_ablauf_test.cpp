@@ -37,11 +37,10 @@ TEST_F(Ablauf, CountdownZaehltFuenfBisEinsUndStartetBeimFuenftenSchlag)
         EXPECT_FALSE(teil<QPushButton>(h, "knCountdown")->isHidden());
         EXPECT_EQ(teil<QPushButton>(h, "knCountdown")->text(), QStringLiteral("Abbrechen"));
     }
-    EXPECT_EQ(gelesen, (QStringList{QStringLiteral("rekordbox startet in 5 s  ·"),
-                                    QStringLiteral("rekordbox startet in 4 s  ·"),
-                                    QStringLiteral("rekordbox startet in 3 s  ·"),
-                                    QStringLiteral("rekordbox startet in 2 s  ·"),
-                                    QStringLiteral("rekordbox startet in 1 s  ·")}));
+    EXPECT_EQ(gelesen,
+              (QStringList{QStringLiteral("rekordbox startet in 5 s  ·"), QStringLiteral("rekordbox startet in 4 s  ·"),
+                           QStringLiteral("rekordbox startet in 3 s  ·"), QStringLiteral("rekordbox startet in 2 s  ·"),
+                           QStringLiteral("rekordbox startet in 1 s  ·")}));
     EXPECT_TRUE(system.gestartet.isEmpty());
 
     uhr.vorspulen(1.0);
@@ -78,7 +77,8 @@ TEST_P(CountdownUnterbrochen, StartetNichtMehr)
 INSTANTIATE_TEST_SUITE_P(
     Wege, CountdownUnterbrochen,
     ::testing::Values(
-        Unterbrechung{"Abbrechen", [](Hauptfenster& h, SteuerungDouble&) { teil<QPushButton>(h, "knCountdown")->click(); }},
+        Unterbrechung{"Abbrechen",
+                      [](Hauptfenster& h, SteuerungDouble&) { teil<QPushButton>(h, "knCountdown")->click(); }},
         Unterbrechung{"Haekchen", [](Hauptfenster& h, SteuerungDouble&) { teil<QCheckBox>(h, "cbAuto")->click(); }},
         Unterbrechung{"Einstellungen",
                       [](Hauptfenster& h, SteuerungDouble&) {
@@ -148,7 +148,8 @@ TEST_P(RekordboxLaeuft, KeinAbgleichSondernLaeuftAnzeige)
     h.oeffnen(true);
     EXPECT_TRUE(steuerung.anlaesse.isEmpty());
     EXPECT_EQ(teil<QLabel>(h, "lblTitel")->text(), QStringLiteral("rekordbox läuft"));
-    EXPECT_EQ(teil<QLabel>(h, "lblDetail")->text(), QStringLiteral("Nach dem Beenden überträgt kistenweg deine Änderungen automatisch."));
+    EXPECT_EQ(teil<QLabel>(h, "lblDetail")->text(),
+              QStringLiteral("Nach dem Beenden überträgt kistenweg deine Änderungen automatisch."));
     EXPECT_EQ(teil<QPushButton>(h, "knStart")->text(), QString::fromUtf8(GetParam().knopf));
     EXPECT_EQ(teil<QPushButton>(h, "knStart")->isEnabled(), GetParam().knopfAn);
 

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFontInfo>
 #include <QImage>
 #include <QJsonObject>
 #include <QLabel>
@@ -21,7 +22,6 @@
 #include <QSet>
 #include <QTest>
 #include <QTextLayout>
-#include <QFontInfo>
 #include <QUrl>
 
 namespace {
@@ -64,11 +64,13 @@ TEST_F(Anzeige, ZweitesLadenBeginntBeiNullUndErgebnisHaeltDieSekundenAn)
     h.ladenAnzeigen(QStringLiteral("Bibliothek wird abgeglichen …"));
     EXPECT_EQ(teil<QLabel>(h, "lblDetail")->text(), QStringLiteral("kistenweg vergleicht diesen Mac mit der Cloud"));
     uhr.vorspulen(1.0);
-    EXPECT_EQ(teil<QLabel>(h, "lblDetail")->text(), QStringLiteral("kistenweg vergleicht diesen Mac mit der Cloud  (1 s)"));
+    EXPECT_EQ(teil<QLabel>(h, "lblDetail")->text(),
+              QStringLiteral("kistenweg vergleicht diesen Mac mit der Cloud  (1 s)"));
 
     h.anzeigen(bewertung(QStringLiteral("gut"), true));
     uhr.vorspulen(5.0);
-    EXPECT_EQ(teil<QLabel>(h, "lblDetail")->text(), QStringLiteral("Auf dem neuesten Stand – es gab nichts zu übertragen."));
+    EXPECT_EQ(teil<QLabel>(h, "lblDetail")->text(),
+              QStringLiteral("Auf dem neuesten Stand – es gab nichts zu übertragen."));
     EXPECT_FALSE(teil<Rad>(h, "rad")->dreht());
     EXPECT_TRUE(teil<Rad>(h, "rad")->isHidden());
     EXPECT_FALSE(teil<Symbolbild>(h, "bildZeichen")->isHidden());
@@ -96,21 +98,21 @@ TEST_P(Artanzeige, SymbolFuellungUndTitelfarbe)
     EXPECT_EQ(teil<Symbolbild>(h, "bildZeichen")->symbol(), GetParam().symbol);
     EXPECT_EQ(teil<Symbolbild>(h, "bildZeichen")->accessibleName(), QStringLiteral("Titel"));
     EXPECT_TRUE(teil<Karte>(h, "karteStatus")->fuellung() == GetParam().fuellung);
-    EXPECT_EQ(Farbbindung::gebunden(teil<QLabel>(h, "lblTitel"), QPalette::WindowText), std::optional<Farbe>(GetParam().titel));
+    EXPECT_EQ(Farbbindung::gebunden(teil<QLabel>(h, "lblTitel"), QPalette::WindowText),
+              std::optional<Farbe>(GetParam().titel));
     EXPECT_FALSE(teil<Rad>(h, "rad")->dreht());
 }
 
 const Farbe neutral = Farbe::system(Systemfarbe::Steuerhintergrund);
 const Farbe schwarz = Farbe::system(Systemfarbe::Beschriftung);
 
-INSTANTIATE_TEST_SUITE_P(
-    Arten, Artanzeige,
-    ::testing::Values(Artfall{"gut", Symbol::KreisHaken, Farbe::gutWeich(), Farbe::gut()},
-                      Artfall{"warn", Symbol::KreisAusruf, Farbe::warnWeich(), Farbe::warn()},
-                      Artfall{"krit", Symbol::AchteckAusruf, Farbe::kritWeich(), Farbe::krit()},
-                      Artfall{"aus", Symbol::KreisPlay, neutral, schwarz},
-                      Artfall{"grau", std::nullopt, neutral, schwarz}),
-    [](const auto& info) { return std::string(info.param.art); });
+INSTANTIATE_TEST_SUITE_P(Arten, Artanzeige,
+                         ::testing::Values(Artfall{"gut", Symbol::KreisHaken, Farbe::gutWeich(), Farbe::gut()},
+                                           Artfall{"warn", Symbol::KreisAusruf, Farbe::warnWeich(), Farbe::warn()},
+                                           Artfall{"krit", Symbol::AchteckAusruf, Farbe::kritWeich(), Farbe::krit()},
+                                           Artfall{"aus", Symbol::KreisPlay, neutral, schwarz},
+                                           Artfall{"grau", std::nullopt, neutral, schwarz}),
+                         [](const auto& info) { return std::string(info.param.art); });
 
 TEST_F(Anzeige, ZahlenUndZeilenMitStatistik)
 {
@@ -121,8 +123,8 @@ TEST_F(Anzeige, ZahlenUndZeilenMitStatistik)
         "stand": "2026-03-01 21:05:00"}})");
     h.anzeigen(b);
 
-    EXPECT_EQ(texte(zahlen(h)), (QStringList{QStringLiteral("12.345"), QStringLiteral("87"),
-                                            QStringLiteral("40.210"), QStringLiteral("523 GB")}));
+    EXPECT_EQ(texte(zahlen(h)), (QStringList{QStringLiteral("12.345"), QStringLiteral("87"), QStringLiteral("40.210"),
+                                             QStringLiteral("523 GB")}));
     // Inside each part the blanks do not break (U+00A0); between parts they are ordinary.
     EXPECT_EQ(teil<QLabel>(h, "lblZeile1")->text(),
               QStringLiteral("Analysiert:\u00a012.001\u00a0Titel   ·   Analysedaten:\u00a03,3\u00a0GB   ·   "
@@ -184,7 +186,7 @@ TEST_F(GrosseBibliothek, ZahlenBleibenGanzUndAufEinerGrundlinie)
 {
     Hauptfenster& h = grosseBibliothekAnzeigen();
     EXPECT_EQ(texte(zahlen(h)), (QStringList{QStringLiteral("123.456"), QStringLiteral("2.345"),
-                                            QStringLiteral("1.234.567"), QStringLiteral("12.346 GB")}));
+                                             QStringLiteral("1.234.567"), QStringLiteral("12.346 GB")}));
     for (const qreal verhaeltnis : {1.0, 2.0}) {
         QList<int> grundlinien;
         for (QLabel* zahl : zahlen(h)) {
@@ -235,7 +237,8 @@ TEST_F(Anzeige, LangerKontonameMitAuslassung)
     ASSERT_NE(zeile, nullptr);
     EXPECT_EQ(zeile->text(), QStringLiteral("rekordbox-Bibliothek · ") + name);
     EXPECT_TRUE(zeile->gezeigt().endsWith(QStringLiteral("…"))) << zeile->gezeigt().toStdString();
-    EXPECT_TRUE(zeile->gezeigt().startsWith(QStringLiteral("rekordbox-Bibliothek · Studio-Mac"))) << zeile->gezeigt().toStdString();
+    EXPECT_TRUE(zeile->gezeigt().startsWith(QStringLiteral("rekordbox-Bibliothek · Studio-Mac")))
+        << zeile->gezeigt().toStdString();
     EXPECT_LE(zeile->fontMetrics().horizontalAdvance(zeile->gezeigt()), zeile->width());
     EXPECT_EQ(zeile->toolTip(), name);
     const auto* pille = teil<Pille>(h, "pille");
@@ -276,9 +279,9 @@ TEST_F(Anzeige, LangerStandDerCloudWirdBegrenzt)
     Bewertung b = bewertung(QStringLiteral("gut"), true);
     b.antwort = QJsonObject{{"statistik", QJsonObject{{"titel", 1}, {"stand", QString(5'000'000, u'7')}}}};
     h.anzeigen(b);
-    EXPECT_EQ(teil<QLabel>(h, "lblZeile2")->text(),
-              QStringLiteral("Stand der Cloud: ") + QString(textGrenze, u'7')
-                  + QStringLiteral(" …   ·   geprüft\u00a0heute\u00a0") + uhr.jetzt().toString(QStringLiteral("HH:mm")));
+    EXPECT_EQ(teil<QLabel>(h, "lblZeile2")->text(), QStringLiteral("Stand der Cloud: ") + QString(textGrenze, u'7')
+                                                        + QStringLiteral(" …   ·   geprüft\u00a0heute\u00a0")
+                                                        + uhr.jetzt().toString(QStringLiteral("HH:mm")));
 }
 
 TEST_F(Anzeige, OhneStatistikBleibenDieZahlenStehen)
@@ -287,18 +290,18 @@ TEST_F(Anzeige, OhneStatistikBleibenDieZahlenStehen)
     Bewertung mit = bewertung(QStringLiteral("gut"), true);
     mit.antwort = jsonObjekt(R"({"statistik": {"titel": 5, "hot_cues": 2}})");
     h.anzeigen(mit);
-    EXPECT_EQ(texte(zahlen(h)), (QStringList{QStringLiteral("5"), QStringLiteral("–"), QStringLiteral("2"),
-                                            QStringLiteral("–")}));
+    EXPECT_EQ(texte(zahlen(h)),
+              (QStringList{QStringLiteral("5"), QStringLiteral("–"), QStringLiteral("2"), QStringLiteral("–")}));
 
     for (const char* antwort : {R"({"statistik": {"playlisten": 9}})", R"({"ergebnis": {}})", "{}"}) {
         Bewertung ohne = bewertung(QStringLiteral("warn"), true);
         ohne.antwort = jsonObjekt(antwort);
         h.anzeigen(ohne);
-        EXPECT_EQ(texte(zahlen(h)), (QStringList{QStringLiteral("5"), QStringLiteral("–"), QStringLiteral("2"),
-                                                QStringLiteral("–")}))
+        EXPECT_EQ(texte(zahlen(h)),
+                  (QStringList{QStringLiteral("5"), QStringLiteral("–"), QStringLiteral("2"), QStringLiteral("–")}))
             << antwort;
-        EXPECT_EQ(teil<QLabel>(h, "lblZeile1")->text(),
-                  QStringLiteral("Frei\u00a0auf\u00a0dem\u00a0Mac:\u00a0") + fGB(freiAufMac()).replace(u' ', QChar::Nbsp));
+        EXPECT_EQ(teil<QLabel>(h, "lblZeile1")->text(), QStringLiteral("Frei\u00a0auf\u00a0dem\u00a0Mac:\u00a0")
+                                                            + fGB(freiAufMac()).replace(u' ', QChar::Nbsp));
         EXPECT_EQ(teil<QLabel>(h, "lblZeile2")->text(),
                   QStringLiteral("Keine Verbindung zur Cloud – Zahlen folgen beim nächsten Abgleich."));
     }
@@ -321,13 +324,15 @@ TEST_F(Anzeige, PilleWechseltMitDemBetrieb)
     EXPECT_FALSE(teil<Pille>(h, "pille")->isHidden());
     EXPECT_EQ(teil<Pille>(h, "pille")->label()->text(), QStringLiteral("Probebetrieb"));
     EXPECT_TRUE(teil<Pille>(h, "pille")->fuellung() == Farbe::warnWeich());
-    EXPECT_EQ(Farbbindung::gebunden(teil<Pille>(h, "pille")->label(), QPalette::WindowText), std::optional<Farbe>(Farbe::warn()));
+    EXPECT_EQ(Farbbindung::gebunden(teil<Pille>(h, "pille")->label(), QPalette::WindowText),
+              std::optional<Farbe>(Farbe::warn()));
 
     b.betrieb = QStringLiteral("scharf");
     h.anzeigen(b);
     EXPECT_EQ(teil<Pille>(h, "pille")->label()->text(), QStringLiteral("Aktiv"));
     EXPECT_TRUE(teil<Pille>(h, "pille")->fuellung() == Farbe::gutWeich());
-    EXPECT_EQ(Farbbindung::gebunden(teil<Pille>(h, "pille")->label(), QPalette::WindowText), std::optional<Farbe>(Farbe::gut()));
+    EXPECT_EQ(Farbbindung::gebunden(teil<Pille>(h, "pille")->label(), QPalette::WindowText),
+              std::optional<Farbe>(Farbe::gut()));
 
     b.betrieb.clear();
     h.anzeigen(b);
@@ -390,7 +395,8 @@ TEST_F(Anzeige, FensterIst520BreitUndDieZahlenspaltenTeilenSichDieBreite)
     h.zeige(QStringLiteral("warn"), QStringLiteral("Nicht abgeglichen"), lang);
     QCoreApplication::processEvents();
     EXPECT_LE(teil<QLabel>(h, "lblDetail")->width(), 360);
-    EXPECT_GE(teil<QLabel>(h, "lblDetail")->height(), teil<QLabel>(h, "lblDetail")->heightForWidth(teil<QLabel>(h, "lblDetail")->width()));
+    EXPECT_GE(teil<QLabel>(h, "lblDetail")->height(),
+              teil<QLabel>(h, "lblDetail")->heightForWidth(teil<QLabel>(h, "lblDetail")->width()));
     EXPECT_EQ(h.fenster()->width(), 520);
 }
 

@@ -13,7 +13,8 @@ namespace {
 
 using benannt::PrintTo;
 
-const QString hinweisStudio = QStringLiteral("Auf „Studio“ ist rekordbox noch offen – Änderungen von dort fehlen hier noch.");
+const QString hinweisStudio =
+    QStringLiteral("Auf „Studio“ ist rekordbox noch offen – Änderungen von dort fehlen hier noch.");
 
 class Start : public HauptfensterUmgebung {
 protected:
@@ -35,7 +36,8 @@ TEST_F(Start, StandPasstOhneHinweisStartetStill)
     EXPECT_FALSE(teil<QPushButton>(h, "knStart")->isEnabled());
     EXPECT_FALSE(teil<QPushButton>(h, "lnkAbgleich")->isEnabled());
     EXPECT_EQ(teil<QLabel>(h, "lblTitel")->text(), QStringLiteral("Letzter Blick in die Cloud …"));
-    EXPECT_EQ(teil<QLabel>(h, "lblDetail")->text(), QStringLiteral("kistenweg prüft, ob seit dem Abgleich etwas dazukam"));
+    EXPECT_EQ(teil<QLabel>(h, "lblDetail")->text(),
+              QStringLiteral("kistenweg prüft, ob seit dem Abgleich etwas dazukam"));
 
     ASSERT_TRUE(warteAufStartpruefung());
     EXPECT_EQ(system.gestartet, QStringList{bundle7});
@@ -88,11 +90,11 @@ TEST_P(ErstAbgleichen, DannStartWennStartbar)
     EXPECT_FALSE(h.countdownArt().has_value());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Antworten, ErstAbgleichen,
-    ::testing::Values(Noetig{"Ausstehend", R"({"ausstehend": true})"},
-                      Noetig{"AndererUebertraegt", R"({"andere": [{"name": "Studio", "laeuft": true}]})"}),
-    benannt::nachName);
+INSTANTIATE_TEST_SUITE_P(Antworten, ErstAbgleichen,
+                         ::testing::Values(Noetig{"Ausstehend", R"({"ausstehend": true})"},
+                                           Noetig{"AndererUebertraegt",
+                                                  R"({"andere": [{"name": "Studio", "laeuft": true}]})"}),
+                         benannt::nachName);
 
 TEST_F(Start, AbgleichVorDemStartNichtStartbarBleibtOffen)
 {

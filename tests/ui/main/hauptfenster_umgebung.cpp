@@ -91,5 +91,6 @@ Hauptfenster& HauptfensterUmgebung::fenster(bool mitSteuerung, std::optional<QSt
 
 bool HauptfensterUmgebung::warteAufStartpruefung()
 {
-    return warteBis([this] { return teil<QLabel>(*hf, "lblTitel")->text() != QStringLiteral("Letzter Blick in die Cloud …"); });
+    return warteBis(
+        [this] { return teil<QLabel>(*hf, "lblTitel")->text() != QStringLiteral("Letzter Blick in die Cloud …"); });
 }

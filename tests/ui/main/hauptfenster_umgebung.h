@@ -50,7 +50,8 @@ T* teil(const Hauptfenster& h, const char* name)
 QList<QLabel*> zahlen(const Hauptfenster& h);
 
 // A verdict as the assessment makes it.
-Bewertung bewertung(const QString& art, bool startbar, const QString& titel = QStringLiteral("Bibliothek ist abgeglichen"));
+Bewertung bewertung(const QString& art, bool startbar,
+                    const QString& titel = QStringLiteral("Bibliothek ist abgeglichen"));
 
 class HauptfensterUmgebung : public ::testing::Test {
 protected:

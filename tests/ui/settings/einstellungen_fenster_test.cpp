@@ -89,7 +89,8 @@ protected:
         const auto anfragen = server.anfragen("/api/einstellungen");
         if (anfragen.size() <= nummer)
             return {{"keine Anfrage"}};
-        const QJsonObject koerper = QJsonDocument::fromJson(QByteArray::fromStdString(anfragen[nummer].koerper)).object();
+        const QJsonObject koerper =
+            QJsonDocument::fromJson(QByteArray::fromStdString(anfragen[nummer].koerper)).object();
         EXPECT_EQ(koerper.size(), 2);
         EXPECT_EQ(koerper.value("geraet").toString(), QStringLiteral("mac-a"));
         EXPECT_TRUE(koerper.value("lokal").isArray());
@@ -403,8 +404,10 @@ TEST_F(EinstellungenFensterTest, VersionsauswahlUndSpeichern)
         {zwei, "7.1.3", {"Immer die neueste (7.1.3)", "rekordbox 7.1.3", "rekordbox 6.8.5"}, 1},
         {zwei, "", {"Immer die neueste (7.1.3)", "rekordbox 7.1.3", "rekordbox 6.8.5"}, 0},
         {zwei, "5.0.0", {"Immer die neueste (7.1.3)", "rekordbox 7.1.3", "rekordbox 6.8.5"}, 0},
-        {{{"7.1.3", "/A/x/rekordbox.app"}, {"7.1.3", "/A/y/rekordbox.app"}}, "7.1.3",
-         {"Immer die neueste (7.1.3)", "rekordbox 7.1.3", "rekordbox 7.1.3"}, 2},
+        {{{"7.1.3", "/A/x/rekordbox.app"}, {"7.1.3", "/A/y/rekordbox.app"}},
+         "7.1.3",
+         {"Immer die neueste (7.1.3)", "rekordbox 7.1.3", "rekordbox 7.1.3"},
+         2},
         {{}, "6.8.5", {"Immer die neueste"}, 0},
     };
     for (const Fall& fall : faelle) {
@@ -448,8 +451,8 @@ TEST_F(EinstellungenFensterTest, AnmeldestartNurBeiAenderung)
         bool dateiVorher;
         int klicks;
     };
-    for (const Fall fall : {Fall{false, 0}, Fall{false, 2}, Fall{true, 0}, Fall{true, 2}, Fall{false, 1},
-                            Fall{true, 1}}) {
+    for (const Fall fall :
+         {Fall{false, 0}, Fall{false, 2}, Fall{true, 0}, Fall{true, 2}, Fall{false, 1}, Fall{true, 1}}) {
         QFile::remove(Anmeldestart::url());
         if (fall.dateiVorher)
             dateiSchreiben(Anmeldestart::url(), fremd);

@@ -108,9 +108,10 @@ TEST_F(PlaylistbaumTest, ModellSchnittstelleFolgtDenKnoten)
 // out on the main thread with every paint of the tree.
 TEST_F(PlaylistbaumTest, LangerNameWirdBegrenzt)
 {
-    const QJsonObject antwort{{"playlisten", QJsonArray{QJsonObject{{"id", 1}, {"eltern", 0}, {"uuid", "u"},
-                                                                    {"name", QString(5'000'000, u'n')},
-                                                                    {"ordner", true}}}}};
+    const QJsonObject antwort{
+        {"playlisten",
+         QJsonArray{QJsonObject{
+             {"id", 1}, {"eltern", 0}, {"uuid", "u"}, {"name", QString(5'000'000, u'n')}, {"ordner", true}}}}};
     modell.einlesen(antwort, {});
     EXPECT_EQ(modell.index(0, 0).data().toString(), QString(textGrenze, u'n') + QStringLiteral(" …"));
 }
@@ -173,17 +174,28 @@ TEST_F(PlaylistbaumTest, IdUndElternVergleichenIhrenText)
         bool darin;
     };
     const Fall faelle[] = {
-        {"12", R"("12")", true},       {R"("12")", "12", true},    {"12.0", "12", true},
-        {"-7", R"("-7")", true},       {"2.5", R"("2.5")", true},  {"1e20", R"("100000000000000000000")", true},
-        {"9007199254740993", R"("9007199254740992")", true},       {"true", R"("1")", true},
-        {"0", R"("0")", true},         {"-0.0", R"("0")", true},   {"12", R"("012")", false},
-        {"0", R"("-0")", false},       {"12", R"("12.0")", false}, {"12", R"(" 12")", false},
-        {"12", "13", false},           {R"("a")", R"("A")", false},
+        {"12", R"("12")", true},
+        {R"("12")", "12", true},
+        {"12.0", "12", true},
+        {"-7", R"("-7")", true},
+        {"2.5", R"("2.5")", true},
+        {"1e20", R"("100000000000000000000")", true},
+        {"9007199254740993", R"("9007199254740992")", true},
+        {"true", R"("1")", true},
+        {"0", R"("0")", true},
+        {"-0.0", R"("0")", true},
+        {"12", R"("012")", false},
+        {"0", R"("-0")", false},
+        {"12", R"("12.0")", false},
+        {"12", R"(" 12")", false},
+        {"12", "13", false},
+        {R"("a")", R"("A")", false},
     };
     for (const Fall& fall : faelle) {
         const std::string antwort = std::string(R"({"playlisten": [{"id": )") + fall.id
                                     + R"(, "eltern": "wurzel", "uuid": "o", "name": "Ordner", "ordner": true},
-            {"id": "k", "eltern": )" + fall.eltern + R"(, "uuid": "k", "name": "Kind"}]})";
+            {"id": "k", "eltern": )" + fall.eltern
+                                    + R"(, "uuid": "k", "name": "Kind"}]})";
         laden(antwort.c_str(), QStringLiteral("mac-a"));
         const Knoten* kind = finde(modell, "Kind");
         ASSERT_NE(kind, nullptr) << fall.id << " / " << fall.eltern;
@@ -313,8 +325,8 @@ TEST_F(PlaylistbaumTest, AnzahlOhneTausenderpunkt)
 {
     QByteArray roh = R"({"playlisten": [)";
     for (int i = 0; i < 1200; ++i)
-        roh += (i ? "," : "") + QByteArray(R"({"id": )") + QByteArray::number(i)
-               + R"(, "eltern": "w", "uuid": "u)" + QByteArray::number(i) + R"(", "name": "n", "titel": 2})";
+        roh += (i ? "," : "") + QByteArray(R"({"id": )") + QByteArray::number(i) + R"(, "eltern": "w", "uuid": "u)"
+               + QByteArray::number(i) + R"(", "name": "n", "titel": 2})";
     roh += R"(], "lokal": {"mac-a": [)";
     for (int i = 0; i < 1200; ++i)
         roh += (i ? ",\"u" : "\"u") + QByteArray::number(i) + "\"";

@@ -21,8 +21,7 @@ LinuxMitteilungen::LinuxMitteilungen(QDBusConnection bus) : bus_(std::move(bus))
     if (!bus_.isConnected())
         return;
     // Only signals of the name's owner reach us, also of a server started later.
-    bus_.connect(dienst, pfad, schnittstelle, QStringLiteral("ActionInvoked"), this,
-                 SLOT(aktion(uint, QString)));
+    bus_.connect(dienst, pfad, schnittstelle, QStringLiteral("ActionInvoked"), this, SLOT(aktion(uint, QString)));
     bus_.connect(dienst, pfad, schnittstelle, QStringLiteral("NotificationClosed"), this,
                  SLOT(geschlossen(uint, uint)));
 }

@@ -26,8 +26,7 @@ void LinuxSystem::programmStarten(const QString& bundle, std::function<void(cons
     const QString fehler = Prozesse::bundleStarten(bundle);
     // Queued, so the caller sees the answer on the main thread and never inside its own call.
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [fertig = std::move(fertig), fehler] { fertig(fehler); },
-        Qt::QueuedConnection);
+        QCoreApplication::instance(), [fertig = std::move(fertig), fehler] { fertig(fehler); }, Qt::QueuedConnection);
 }
 
 void LinuxSystem::adresseOeffnen(const QUrl& adresse)
