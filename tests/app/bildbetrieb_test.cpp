@@ -1,6 +1,7 @@
 // Runs the built executable in image mode against a server on 127.0.0.1, as a user
 // or a script would, and looks at the picture, the exit status and the log.
 #include "dateien.h"
+#include "echte_prozesse.h"
 #include "test_uhr.h"
 #include "testserver.h"
 
@@ -30,6 +31,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(heim.isValid());
+        ASSERT_EQ(fremdeRekordbox(), QString());
         server.antworte("GET", "/api/status", 200, R"({"ok": true})");
         server.antworte("POST", "/api/abgleich", 200,
                         R"({"ergebnis": {"zustand": "abgeglichen"}, "statistik": {"titel": 1234,

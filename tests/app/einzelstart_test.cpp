@@ -5,6 +5,7 @@
 #include "benannte_faelle.h"
 #include "core/konstanten.h"
 #include "dateien.h"
+#include "echte_prozesse.h"
 #include "mitschrift.h"
 #include "protokollzeilen.h"
 #include "test_uhr.h"
@@ -29,6 +30,7 @@ protected:
         // The test's runtime and data folders are private to it (see the test main),
         // and the programs started here inherit them.
         ASSERT_TRUE(umgebung.contains(QStringLiteral("XDG_RUNTIME_DIR")));
+        ASSERT_EQ(fremdeRekordbox(), QString());
         umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         cloud.antworte("GET", "/api/status", 200, R"({"ok": true})");
         cloud.antworte("POST", "/api/abgleich", 200, R"({"ergebnis": {"zustand": "abgeglichen"}})");

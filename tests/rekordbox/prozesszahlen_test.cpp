@@ -47,6 +47,7 @@ class WiePgrep : public EchteProzesse, public ::testing::WithParamInterface<Name
 
 TEST_P(WiePgrep, ZaehltJedenNamenWiePgrepX)
 {
+    ASSERT_EQ(fremdeRekordbox(), QString());
     for (const char* name : {"rekordbox", "rekordboxAgent", "rekordboxX", "rekordboxAgentHelfer"})
         starten(kopie(QString::fromLatin1(name)));
     // Root can start one as nobody; an ordinary user sees no other user's rekordbox here.

@@ -1,5 +1,7 @@
 #include "echte_prozesse.h"
 
+#include "platform/linux/prozesse.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +9,18 @@
 #include <grp.h>
 #include <sys/prctl.h>
 #include <unistd.h>
+
+QString fremdeRekordbox()
+{
+    const QStringList namen = {QStringLiteral("rekordbox"), QStringLiteral("rekordboxAgent")};
+    const QList<int> zahlen = Prozesse::anzahlen(namen);
+    QStringList laufend;
+    for (qsizetype i = 0; i < namen.size(); ++i)
+        if (zahlen[i] > 0)
+            laufend << QStringLiteral("%1 × %2").arg(zahlen[i]).arg(namen[i]);
+    return laufend.isEmpty() ? QString()
+                             : QStringLiteral("auf diesem Rechner laufen schon: ") + laufend.join(QStringLiteral(", "));
+}
 
 void EchteProzesse::SetUp()
 {

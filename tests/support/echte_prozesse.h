@@ -11,6 +11,11 @@
 #include <sys/types.h>
 #include <vector>
 
+// What of rekordbox runs on this machine now, by whoever: empty when neither it nor its
+// agent runs. Tests whose program would see them (no sync while rekordbox runs, counts
+// by name) check it first, so a stray one is named instead of showing as a lost sync.
+QString fremdeRekordbox();
+
 class EchteProzesse : public ::testing::Test {
 protected:
     void SetUp() override;
