@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cerrno>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
 #include <unistd.h>
@@ -87,29 +89,45 @@ TEST_F(EchteProzesse, FremdeProzesseBleibenAussenVor)
     EXPECT_FALSE(Prozesse::laufendeBundles().contains(QFileInfo(ordner.path()).canonicalFilePath() + "/Fremd.app"));
 }
 
-// Bundles whose program is a small script that leaves a marker with its working folder.
+// Bundles whose program is a small script that leaves a marker with its working folder
+// and its process id, then does `danach`.
 class BundleStart : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(ordner.isValid()); }
 
-    QString skript(const QString& pfad, QFileDevice::Permissions rechte)
+    QString skript(const QString& pfad, QFileDevice::Permissions rechte, const QByteArray& danach = {})
     {
         const QString marke = ordner.path() + "/marke";
-        dateiSchreiben(pfad,
-                       ("#!/bin/sh\npwd > '" + marke + ".neu' && mv '" + marke + ".neu' '" + marke + "'\n").toUtf8());
+        dateiSchreiben(
+            pfad,
+            ("#!/bin/sh\n{ pwd; echo $$; } > '" + marke + ".neu' && mv '" + marke + ".neu' '" + marke + "'\n").toUtf8()
+                + danach);
         EXPECT_TRUE(QFile::setPermissions(pfad, rechte));
         return marke;
     }
 
     // The script runs detached, outside our control: the only wait is for its file.
-    static QByteArray warteAuf(const QString& datei)
+    static QList<QByteArray> warteAuf(const QString& datei)
     {
         const QDeadlineTimer frist(10000);
         while (!QFile::exists(datei) && !frist.hasExpired())
             QThread::msleep(5);
-        return dateiLesen(datei).trimmed();
+        return dateiLesen(datei).trimmed().split('\n');
     }
 
+    // An ended child stays in /proc as a zombie until its parent, this test process,
+    // has waited for it.
+    static bool verschwindet(pid_t pid)
+    {
+        const QString eintrag = QStringLiteral("/proc/%1").arg(pid);
+        const QDeadlineTimer frist(10000);
+        while (QFileInfo::exists(eintrag) && !frist.hasExpired())
+            QThread::msleep(5);
+        return !QFileInfo::exists(eintrag);
+    }
+
+    static constexpr QFileDevice::Permissions ausfuehrbar =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
     QTemporaryDir ordner;
 };
 
@@ -130,13 +148,74 @@ TEST_F(BundleStart, StartetDasProgrammImMacOSOrdner)
         if (fall.eintrag)
             dateiSchreiben(bundle + "/Contents/Info.plist",
                            infoPlist({{"CFBundleExecutable", QString::fromUtf8(fall.eintrag)}}, PlistForm::Binaer));
-        const QString marke = skript(bundle + "/Contents/MacOS/" + fall.programm,
-                                     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QString marke = skript(bundle + "/Contents/MacOS/" + fall.programm, ausfuehrbar);
 
         EXPECT_EQ(Prozesse::bundleStarten(bundle), QString());
-        EXPECT_EQ(warteAuf(marke), QFileInfo(bundle + "/Contents/MacOS").canonicalFilePath().toUtf8());
+        EXPECT_EQ(warteAuf(marke).value(0), QFileInfo(bundle + "/Contents/MacOS").canonicalFilePath().toUtf8());
         QFile::remove(marke);
     }
+}
+
+// What the agent set up for itself stays with it: an ignored signal (a shell clears
+// blocked ones itself), its session, its input. The ended program leaves nothing behind.
+TEST_F(BundleStart, ProgrammLaeuftLosgeloestUndWirdAbgeholt)
+{
+    const QString bundle = ordner.path() + "/Dauer.app";
+    const QString marke = skript(bundle + "/Contents/MacOS/Dauer", ausfuehrbar, "exec sleep 600\n");
+    struct sigaction ignorieren {};
+    struct sigaction alt {};
+    ignorieren.sa_handler = SIG_IGN;
+    ASSERT_EQ(sigaction(SIGHUP, &ignorieren, &alt), 0);
+    const QString fehler = Prozesse::bundleStarten(bundle);
+    sigaction(SIGHUP, &alt, nullptr);
+    ASSERT_EQ(fehler, QString());
+
+    const pid_t pid = warteAuf(marke).value(1).toInt();
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(getsid(pid), pid) << "eine eigene Sitzung";
+    EXPECT_NE(getsid(pid), getsid(0));
+    const QString proc = QStringLiteral("/proc/%1").arg(pid);
+    EXPECT_EQ(QFileInfo(proc + "/fd/0").symLinkTarget(), QStringLiteral("/dev/null"));
+    const QByteArray status = dateiLesen(proc + "/status");
+    const qsizetype ignoriert = status.indexOf("\nSigIgn:\t");
+    ASSERT_GE(ignoriert, 0);
+    EXPECT_EQ(status.mid(ignoriert + 9, 16).toULongLong(nullptr, 16) & (1ULL << (SIGHUP - 1)), 0U);
+
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    const bool weg = verschwindet(pid);
+    EXPECT_TRUE(weg) << "das beendete Programm bleibt als Zombie stehen";
+    if (!weg)
+        kill(pid, SIGKILL);
+}
+
+TEST_F(BundleStart, AdresseGehtAlsEinArgumentAnXdgOpen)
+{
+    const QString aufrufe = ordner.path() + "/aufrufe";
+    const QString marke = skript(ordner.path() + "/bin/xdg-open", ausfuehrbar,
+                                 ("printf '%s\\n' \"$#\" \"$@\" >> '" + aufrufe + "'\n").toUtf8());
+    const QByteArray pfadVorher = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(ordner.path() + "/bin") + ':' + pfadVorher);
+    // Text a shell would split or run; as an argument it stays text.
+    const QString adresse = QStringLiteral("https://beispiel.example/a%20b;c?x=1&y=$(touch%20boese)#teil");
+    LinuxSystem system;
+    system.adresseOeffnen(QUrl(QStringLiteral("--help")));
+    system.adresseOeffnen(QUrl(adresse, QUrl::StrictMode));
+    qputenv("PATH", pfadVorher);
+
+    const pid_t pid = warteAuf(marke).value(1).toInt();
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(verschwindet(pid)) << "das beendete xdg-open bleibt als Zombie stehen";
+    EXPECT_EQ(dateiLesen(aufrufe), "1\n" + adresse.toUtf8() + "\n");
+}
+
+TEST_F(BundleStart, FehlenderInterpreterNenntDenGrundDesSystems)
+{
+    const QString bundle = ordner.path() + "/Skript.app";
+    const QString programm = bundle + "/Contents/MacOS/Skript";
+    dateiSchreiben(programm, "#!/gibt/es/nicht\n");
+    ASSERT_TRUE(QFile::setPermissions(programm, ausfuehrbar));
+
+    EXPECT_EQ(Prozesse::bundleStarten(bundle), qt_error_string(ENOENT));
 }
 
 TEST_F(BundleStart, FehlendesProgrammNenntDieDatei)

@@ -4,14 +4,18 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <spawn.h>
 #include <string_view>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -148,18 +152,72 @@ QString Prozesse::bundleStarten(const QString& bundle)
     if (name.isEmpty() || name.contains(QLatin1Char('/')))
         name = QFileInfo(ort).completeBaseName();
     const QString macosOrdner = ort + QStringLiteral("/Contents/MacOS");
-    const QString programm = macosOrdner + QLatin1Char('/') + name;
-    const QFileInfo datei(programm);
-    if (!datei.isFile())
-        return QStringLiteral("Die Datei „") + programm + QStringLiteral("“ fehlt.");
-    // The common refusal gets a German sentence; rarer ones keep the system's words.
-    if (!datei.isExecutable())
-        return QStringLiteral("Die Datei „") + programm + QStringLiteral("“ ist nicht ausführbar.");
+    return losgeloestStarten(macosOrdner + QLatin1Char('/') + name, {}, macosOrdner);
+}
 
-    QProcess start;
-    start.setProgram(programm);
-    start.setWorkingDirectory(macosOrdner);
-    if (!start.startDetached())
-        return start.errorString();
+// posix_spawn, not fork: this process has D-Bus, network and Qt threads, and a forked
+// child of it may only make async-signal-safe calls until it runs the program; one that
+// meets a lock another thread held at the fork, or binds a symbol lazily, hangs for good.
+// glibc's posix_spawn runs the child on a shared address space with plain system calls
+// until execve and hands back execve's error, so a program that fails to start is told
+// here and not in a child.
+QString Prozesse::losgeloestStarten(const QString& programm, const QStringList& argumente, const QString& ordner)
+{
+    const QByteArray pfad = QFile::encodeName(programm);
+    std::vector<QByteArray> texte{pfad};
+    for (const QString& argument : argumente)
+        texte.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& text : texte)
+        argv.push_back(text.data());
+    argv.push_back(nullptr);
+    const QByteArray ordnerPfad = QFile::encodeName(ordner);
+
+    posix_spawn_file_actions_t aktionen;
+    posix_spawnattr_t attribute;
+    posix_spawn_file_actions_init(&aktionen);
+    posix_spawnattr_init(&attribute);
+    if (!ordnerPfad.isEmpty())
+        posix_spawn_file_actions_addchdir_np(&aktionen, ordnerPfad.constData());
+    // Nothing of ours reaches the program but its output: no input, none of our files.
+    posix_spawn_file_actions_addopen(&aktionen, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addclosefrom_np(&aktionen, STDERR_FILENO + 1);
+    // Its own session, so the end of ours (logout, the terminal closing) does not end it;
+    // no signal blocked, and the default for those we handle or ignore.
+    sigset_t leer;
+    sigemptyset(&leer);
+    posix_spawnattr_setsigmask(&attribute, &leer);
+    sigset_t vorgabe;
+    sigemptyset(&vorgabe);
+    for (const int nummer : {SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGCHLD})
+        sigaddset(&vorgabe, nummer);
+    posix_spawnattr_setsigdefault(&attribute, &vorgabe);
+    posix_spawnattr_setflags(&attribute, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    pid_t pid = -1;
+    const int fehler = posix_spawn(&pid, pfad.constData(), &aktionen, &attribute, argv.data(), environ);
+    posix_spawnattr_destroy(&attribute);
+    posix_spawn_file_actions_destroy(&aktionen);
+
+    // The common refusals get a German sentence; rarer ones keep the system's words. A
+    // missing interpreter of a script is not a missing file.
+    if (fehler == ENOENT && !QFileInfo::exists(programm))
+        return QStringLiteral("Die Datei „") + programm + QStringLiteral("“ fehlt.");
+    if (fehler == EACCES)
+        return QStringLiteral("Die Datei „") + programm + QStringLiteral("“ ist nicht ausführbar.");
+    if (fehler != 0)
+        return qt_error_string(fehler);
+
+    // The program is our child until it ends, and an ended child nobody waits for stays
+    // in the process table. A thread per program waits for it; it costs nothing while
+    // the program runs, for as long as that may be. A second spawn in between to hand
+    // the program to init would need a program of our own to run there.
+    try {
+        std::thread([pid] {
+            while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
+        }).detach();
+    } catch (const std::system_error&) {
+        // Without a thread the ended program stays listed until we end; it still runs.
+    }
     return {};
 }

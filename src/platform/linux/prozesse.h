@@ -1,7 +1,7 @@
 #pragma once
 // The Linux side of the process questions: counts by process name (/proc/PID/comm),
 // the bundles of our own running processes (/proc/PID/exe) and the detached start of
-// a bundle.
+// a program.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -16,5 +16,8 @@ QList<int> anzahlen(const QStringList& namen);
 QStringList laufendeBundles();
 // Starts Contents/MacOS/<CFBundleExecutable> detached; the empty text or the reason.
 QString bundleStarten(const QString& bundle);
+// Starts the program at the path `programm` with `argumente`, in `ordner` (empty: ours),
+// in a session of its own that outlives ours, reading nothing; the empty text or the reason.
+QString losgeloestStarten(const QString& programm, const QStringList& argumente, const QString& ordner);
 
 }  // namespace Prozesse

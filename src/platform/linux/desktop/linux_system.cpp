@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QMetaObject>
+#include <QStandardPaths>
 
 int LinuxSystem::anzahl(const QString& name)
 {
@@ -29,9 +30,19 @@ void LinuxSystem::programmStarten(const QString& bundle, std::function<void(cons
         QCoreApplication::instance(), [fertig = std::move(fertig), fehler] { fertig(fehler); }, Qt::QueuedConnection);
 }
 
+// xdg-open started the way a bundle is, never through Qt's own start, which forks this
+// multithreaded process. The address is one argument of its own and no shell reads it.
 void LinuxSystem::adresseOeffnen(const QUrl& adresse)
 {
-    QDesktopServices::openUrl(adresse);
+    const QString text = adresse.toString(QUrl::FullyEncoded);
+    // An absolute address begins with the letter of its scheme; only a relative one could
+    // pass for an option of xdg-open.
+    if (text.startsWith(QLatin1Char('-')))
+        return;
+    // Without an xdg-open that starts, Qt's way is left, which knows other desktops' openers too.
+    const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (xdgOpen.isEmpty() || !Prozesse::losgeloestStarten(xdgOpen, {text}, {}).isEmpty())
+        QDesktopServices::openUrl(adresse);
 }
 
 void LinuxSystem::zubehoer(bool)
