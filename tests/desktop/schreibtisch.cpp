@@ -143,7 +143,7 @@ QString Schreibtisch::aufbauen()
             return QStringLiteral("Ordner nicht anlegbar: ") + ordner;
     QFile::setPermissions(pfad("laufzeit"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
-    // QDesktopServices hands addresses to xdg-open when no desktop environment runs.
+    // The agent hands every address to the xdg-open it finds on PATH.
     dateiSchreiben(pfad("bin/xdg-open"), "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + pfad("geoeffnet").toUtf8() + "'\n");
     QFile::setPermissions(pfad("bin/xdg-open"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
