@@ -30,8 +30,8 @@ void Bewerten(benchmark::State& state)
     const Konto konto{"Messung", "Messplatz", "", {cloud->adresse()}};
     for (auto _ : state) {
         Zentrale zentrale(konto);
-        const Bewertung b = bewerten(zentrale, QStringLiteral("hand"));
-        if (b.art != QLatin1String("gut"))
+        const Bewertung b = bewerten(zentrale, Anlass::Hand);
+        if (b.art != Art::Gut)
             state.SkipWithError("Abgleich nicht gut");
         benchmark::DoNotOptimize(b);
     }

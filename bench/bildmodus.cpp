@@ -101,7 +101,7 @@ int einAbgleich(const QString& adresse)
     Zentrale zentrale(Konto{"Bank", "Bank", "", {adresse}});
     QElapsedTimer uhr;
     uhr.start();
-    const Bewertung b = bewerten(zentrale, QStringLiteral("hand"));
+    const Bewertung b = bewerten(zentrale, Anlass::Hand);
     std::printf("%.9f\n", double(uhr.nsecsElapsed()) / 1e9);
     return b.offline ? 1 : 0;
 }

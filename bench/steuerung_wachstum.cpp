@@ -60,14 +60,14 @@ int main(int argc, char** argv)
     int fertig = 0;
     long nachAnlauf = 0;
     std::function<void(const Bewertung&)> weiter = [&](const Bewertung& b) {
-        if (b.art != QLatin1String("gut")) {
+        if (b.art != Art::Gut) {
             std::fprintf(stderr, "Abgleich %d nicht gut: %s\n", fertig + 1, qPrintable(b.titel));
             app.exit(1);
             return;
         }
         ++fertig;
         // The desktop double keeps every status it is given; that memory is the double's.
-        desktop.statusplatz.symbole.clear();
+        desktop.statusplatz.vorlagen.clear();
         desktop.statusplatz.tooltips.clear();
         if (fertig == anlauf)
             nachAnlauf = rssKiB();
@@ -75,9 +75,9 @@ int main(int argc, char** argv)
             app.exit(0);
             return;
         }
-        steuerung.abgleich(QStringLiteral("hand"), weiter);
+        steuerung.abgleich(Anlass::Hand, weiter);
     };
-    steuerung.abgleich(QStringLiteral("hand"), weiter);
+    steuerung.abgleich(Anlass::Hand, weiter);
     if (app.exec() != 0)
         return 1;
 

@@ -21,9 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     const Bewertung b = bewertenErgebnis(antwort);
     static const QSet<QString> arten{QStringLiteral("gut"), QStringLiteral("warn"), QStringLiteral("krit"),
                                      QStringLiteral("aus")};
-    pruefe(arten.contains(b.art), "Art ist gut, warn, krit oder aus");
+    pruefe(arten.contains(wort(b.art)), "Art ist gut, warn, krit oder aus");
     pruefe(!b.titel.isEmpty(), "jedes Urteil hat einen Titel");
-    pruefe(antwort.ok() || (!b.startbar && b.art == QStringLiteral("krit")), "eine Fehlerantwort ist kritisch");
+    pruefe(antwort.ok() || (!b.startbar && b.art == Art::Krit), "eine Fehlerantwort ist kritisch");
     pruefe(b.neueVersion.has_value() == b.updateAdresse.has_value(), "Update mit Version und Adresse");
     pruefe(b.detail.size() <= textGrenze + 2 && (!b.neueVersion || b.neueVersion->size() <= textGrenze + 2),
            "Texte für die Anzeige sind begrenzt");

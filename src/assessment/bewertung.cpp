@@ -19,7 +19,7 @@ double aenderungenSumme(const QJsonValue& ergebnis)
            + summe(pfad(ergebnis, QStringLiteral("aendert_geraet")));
 }
 
-void setze(Bewertung& b, const QString& art, const QString& titel, const QString& detail, bool startbar)
+void setze(Bewertung& b, Art art, const QString& titel, const QString& detail, bool startbar)
 {
     b.art = art;
     b.titel = titel;
@@ -32,11 +32,11 @@ void setze(Bewertung& b, const QString& art, const QString& titel, const QString
 void probeBewerten(Bewertung& b, const QJsonValue& ergebnis)
 {
     if (ergebnis.isUndefined())
-        setze(b, QStringLiteral("gut"), QStringLiteral("Bibliothek geprüft"), PROBE, true);
+        setze(b, Art::Gut, QStringLiteral("Bibliothek geprüft"), PROBE, true);
     else if (aenderungenSumme(ergebnis) == 0)
-        setze(b, QStringLiteral("gut"), abgeglichen, QStringLiteral("Identisch mit der Cloud. ") + PROBE, true);
+        setze(b, Art::Gut, abgeglichen, QStringLiteral("Identisch mit der Cloud. ") + PROBE, true);
     else
-        setze(b, QStringLiteral("warn"), QStringLiteral("Unterschiede gefunden"),
+        setze(b, Art::Warn, QStringLiteral("Unterschiede gefunden"),
               richtungen(ergebnis, true) + QLatin1Char(' ') + PROBE, true);
 }
 
@@ -44,48 +44,64 @@ void zustandBewerten(Bewertung& b, const QJsonValue& antwort, const QString& zus
 {
     const QJsonValue ergebnis = pfad(antwort, QStringLiteral("ergebnis"));
     if (zustand == QLatin1String("aktuell")) {
-        setze(b, QStringLiteral("gut"), abgeglichen, nichtsZuUebertragen, true);
+        setze(b, Art::Gut, abgeglichen, nichtsZuUebertragen, true);
     } else if (zustand == QLatin1String("abgeglichen")) {
-        setze(b, QStringLiteral("gut"), abgeglichen,
+        setze(b, Art::Gut, abgeglichen,
               aenderungenSumme(ergebnis) == 0 ? nichtsZuUebertragen : richtungen(ergebnis, false), true);
     } else if (zustand == QLatin1String("schatten")) {
         probeBewerten(b, ergebnis);
     } else if (zustand == QLatin1String("schatten_unveraendert")) {
         probeBewerten(b, pfad(antwort, QStringLiteral("geraet.schatten_ergebnis")));
     } else if (zustand == QLatin1String("rekordbox_offen")) {
-        setze(b, QStringLiteral("aus"), QStringLiteral("rekordbox läuft"),
+        setze(b, Art::Aus, QStringLiteral("rekordbox läuft"),
               QStringLiteral("Der Abgleich folgt, sobald rekordbox beendet ist."), false);
     } else if (zustand == QLatin1String("verschoben")) {
         const QString hinweis = text(antwort, QStringLiteral("ergebnis.hinweis"));
-        setze(b, QStringLiteral("warn"), QStringLiteral("Abgleich verschoben"),
+        setze(b, Art::Warn, QStringLiteral("Abgleich verschoben"),
               QStringLiteral("Es wurde nichts verändert, der nächste Abgleich holt es nach.")
                   + (hinweis.isEmpty() ? QString() : QStringLiteral(" (") + hinweis + QStringLiteral(")")),
               true);
     } else if (zustand == QLatin1String("laeuft_schon")) {
-        setze(b, QStringLiteral("warn"), QStringLiteral("Cloud ist beschäftigt"),
+        setze(b, Art::Warn, QStringLiteral("Cloud ist beschäftigt"),
               QStringLiteral("Ein anderer Abgleich läuft noch. kistenweg versucht es gleich wieder."), false);
+        b.beschaeftigt = true;
     } else if (zustand == QLatin1String("angehalten")) {
-        setze(b, QStringLiteral("krit"), QStringLiteral("Abgleich angehalten"),
+        setze(b, Art::Krit, QStringLiteral("Abgleich angehalten"),
               QStringLiteral("Zur Sicherheit wurde nichts verändert: dieser Abgleich hätte ungewöhnlich viel "
                              "gelöscht. Deine Bibliothek ist unverändert, der Betreiber der Cloud schaut es sich an."),
               false);
         protokoll(QStringLiteral("angehalten: ") + text(antwort, QStringLiteral("geraet.zustand")));
     } else if (zustand == QLatin1String("fehler")) {
-        setze(b, QStringLiteral("krit"), QStringLiteral("Abgleich gestört"),
+        setze(b, Art::Krit, QStringLiteral("Abgleich gestört"),
               QStringLiteral("Es wurde nichts verändert. ") + text(antwort, QStringLiteral("ergebnis.fehler")), false);
     } else if (zustand == QLatin1String("nicht_erreichbar")) {
-        setze(b, QStringLiteral("warn"), QStringLiteral("Die Cloud erreicht diesen Mac nicht"),
+        setze(b, Art::Warn, QStringLiteral("Die Cloud erreicht diesen Mac nicht"),
               QStringLiteral("Der Fernzugang (SSH) zu diesem Mac fehlt gerade. rekordbox startet mit dem Stand "
                              "dieses Macs."),
               true);
     } else {
-        setze(b, QStringLiteral("warn"), QStringLiteral("Unbekannter Zustand"), zustand, false);
+        setze(b, Art::Warn, QStringLiteral("Unbekannter Zustand"), zustand, false);
     }
 }
 
 }  // namespace
 
-Bewertung bewerten(Zentrale& zentrale, const QString& anlass)
+QString wort(Art art)
+{
+    switch (art) {
+    case Art::Gut:
+        return QStringLiteral("gut");
+    case Art::Warn:
+        return QStringLiteral("warn");
+    case Art::Krit:
+        return QStringLiteral("krit");
+    case Art::Aus:
+        return QStringLiteral("aus");
+    }
+    return QString();
+}
+
+Bewertung bewerten(Zentrale& zentrale, Anlass anlass)
 {
     return bewertenErgebnis(Api::abgleich(zentrale, anlass));
 }
@@ -102,7 +118,7 @@ Bewertung bewertenErgebnis(const Antwort& antwort)
         b.offline = true;
         b.startbar = true;
     } else {
-        b.art = QStringLiteral("krit");
+        b.art = Art::Krit;
         b.titel = QStringLiteral("Abgleich nicht möglich");
         b.detail = antwort.fehler->meldung;
     }
@@ -121,7 +137,7 @@ Bewertung bewertenAntwort(const QJsonValue& antwort)
     zustandBewerten(b, antwort, zustand);
 
     const bool probeZustand = zustand == QLatin1String("schatten") || zustand == QLatin1String("schatten_unveraendert");
-    if (probe && !probeZustand && b.art != QLatin1String("krit") && !b.detail.contains(QStringLiteral("Probebetrieb")))
+    if (probe && !probeZustand && b.art != Art::Krit && !b.detail.contains(QStringLiteral("Probebetrieb")))
         b.detail += QLatin1Char(' ') + PROBE;
 
     if (b.startbar) {

@@ -1,5 +1,7 @@
 #pragma once
 // The verdict on one sync, and the sync itself.
+#include "cloud/api.h"
+
 #include <QJsonValue>
 #include <QString>
 #include <optional>
@@ -7,20 +9,28 @@
 class Zentrale;
 struct Antwort;
 
+// The verdict's kind: good, a warning, critical, or "aus" when no sync could run (rekordbox open).
+enum class Art { Gut, Warn, Krit, Aus };
+
+// The kind as the log writes it: "gut", "warn", "krit", "aus".
+QString wort(Art art);
+
 struct Bewertung {
-    QString art = QStringLiteral("warn");  // "gut", "warn", "krit", "aus"
+    Art art = Art::Warn;
     QString titel;
     QString detail;
     QString betrieb;  // "schatten", "scharf" or empty
     bool startbar = false;
     bool offline = false;
+    // The Cloud was running another sync; one a little later gets through.
+    bool beschaeftigt = false;
     QJsonValue antwort = QJsonValue(QJsonValue::Undefined);
     std::optional<QString> neueVersion;
     std::optional<QString> updateAdresse;
 };
 
 // One POST /api/abgleich and its verdict. Blocks; never call on the main thread.
-Bewertung bewerten(Zentrale& zentrale, const QString& anlass);
+Bewertung bewerten(Zentrale& zentrale, Anlass anlass);
 // The verdict for the exchange's outcome, an answer or a failure; bewerten uses it.
 Bewertung bewertenErgebnis(const Antwort& antwort);
 // The verdict for an answer that arrived (steps after the request); bewerten uses it.

@@ -6,6 +6,25 @@
 #include <QUrl>
 #include <algorithm>
 
+QString wort(Anlass anlass)
+{
+    switch (anlass) {
+    case Anlass::Vorstart:
+        return QStringLiteral("vorstart");
+    case Anlass::Hand:
+        return QStringLiteral("hand");
+    case Anlass::Nachher:
+        return QStringLiteral("nachher");
+    case Anlass::Nachholen:
+        return QStringLiteral("nachholen");
+    case Anlass::Anmeldung:
+        return QStringLiteral("anmeldung");
+    case Anlass::Aufgewacht:
+        return QStringLiteral("aufgewacht");
+    }
+    return QString();
+}
+
 namespace Api {
 
 QString abfrageKodieren(const QString& wert)
@@ -15,11 +34,11 @@ QString abfrageKodieren(const QString& wert)
     return QString::fromLatin1(QUrl::toPercentEncoding(wert));
 }
 
-Antwort abgleich(Zentrale& zentrale, const QString& anlass)
+Antwort abgleich(Zentrale& zentrale, Anlass anlass)
 {
     const QJsonObject koerper{
         {QStringLiteral("geraet"), zentrale.konto().geraet},
-        {QStringLiteral("anlass"), anlass},
+        {QStringLiteral("anlass"), wort(anlass)},
         {QStringLiteral("version"), VERSION},
     };
     return zentrale.anfrage(QStringLiteral("/api/abgleich"), QStringLiteral("POST"), koerper, abgleichZeit);

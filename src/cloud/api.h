@@ -4,6 +4,13 @@
 
 #include <QSet>
 
+// What made a sync run; it goes to the Cloud with the sync and into the log.
+enum class Anlass { Vorstart, Hand, Nachher, Nachholen, Anmeldung, Aufgewacht };
+
+// The occasion as the Cloud and the log read it: "vorstart", "hand", "nachher", "nachholen",
+// "anmeldung", "aufgewacht".
+QString wort(Anlass anlass);
+
 namespace Api {
 
 inline constexpr double abgleichZeit = 480.0;
@@ -14,7 +21,7 @@ inline constexpr double einstellungenZeit = 20.0;
 // Every byte outside ASCII letters, digits and -._~ becomes %XX of its UTF-8 form.
 QString abfrageKodieren(const QString& wert);
 
-Antwort abgleich(Zentrale& zentrale, const QString& anlass);
+Antwort abgleich(Zentrale& zentrale, Anlass anlass);
 Antwort stand(Zentrale& zentrale);
 Antwort playlisten(Zentrale& zentrale);
 Antwort einstellungen(Zentrale& zentrale, const QSet<QString>& lokal);

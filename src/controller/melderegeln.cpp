@@ -4,17 +4,17 @@
 
 namespace Melderegeln {
 
-bool mitteilen(const Bewertung& b, const QString& anlass, const std::optional<Bewertung>& vorher, bool fensterSichtbar)
+bool mitteilen(const Bewertung& b, Anlass anlass, const std::optional<Bewertung>& vorher, bool fensterSichtbar)
 {
     if (fensterSichtbar || b.offline)
         return false;
-    const bool warKritisch = vorher && vorher->art == QLatin1String("krit");
-    return anlass == QLatin1String("nachher") || (b.art == QLatin1String("krit") && !warKritisch);
+    const bool warKritisch = vorher && vorher->art == Art::Krit;
+    return anlass == Anlass::Nachher || (b.art == Art::Krit && !warKritisch);
 }
 
-QString statusArt(const Bewertung& b)
+Status statusArt(const Bewertung& b)
 {
-    return b.offline ? QStringLiteral("grau") : b.art;
+    return b.offline ? Status::Grau : statusFuer(b.art);
 }
 
 QString statusText(const Bewertung& b)
@@ -24,7 +24,7 @@ QString statusText(const Bewertung& b)
 
 bool nachholen(const std::optional<Bewertung>& letzte)
 {
-    return letzte && (letzte->offline || letzte->titel == QStringLiteral("Cloud ist beschäftigt"));
+    return letzte && (letzte->offline || letzte->beschaeftigt);
 }
 
 QString updateSchluessel(const QString& version, const QDate& tag)

@@ -1,10 +1,11 @@
 #pragma once
 // What the controller tells the user outside the main window, as plain rules on
-// values: when a sync result becomes a notification, which status word and line it
-// leaves in the tray, when a failed sync is caught up, and the key of an update
+// values: when a sync result becomes a notification, which status and line it leaves
+// in the tray, when a failed sync is caught up, and the key of an update
 // notification.
 #include "assessment/bewertung.h"
 #include "cloud/zentrale.h"
+#include "ui/kit/statusart.h"
 
 #include <QDate>
 #include <QString>
@@ -15,9 +16,9 @@ namespace Melderegeln {
 // A result is posted unless the window shows it anyway or the Cloud was unreachable:
 // always after rekordbox was closed ("nachher"), otherwise only the first of a run of
 // critical results. `vorher` is the result before this one.
-bool mitteilen(const Bewertung& b, const QString& anlass, const std::optional<Bewertung>& vorher, bool fensterSichtbar);
-// The status word of the tray after a result: "grau" when offline.
-QString statusArt(const Bewertung& b);
+bool mitteilen(const Bewertung& b, Anlass anlass, const std::optional<Bewertung>& vorher, bool fensterSichtbar);
+// The tray's status after a result: Grau when offline.
+Status statusArt(const Bewertung& b);
 // The status line after a result.
 QString statusText(const Bewertung& b);
 // An unreachable or busy Cloud is tried again; any other result ends the retries.

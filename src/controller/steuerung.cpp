@@ -11,7 +11,6 @@
 #include "platform/statusplatz.h"
 #include "platform/system.h"
 #include "rekordbox/rekordbox.h"
-#include "ui/kit/statusart.h"
 #include "ui/main/hauptfenster.h"
 
 #include <QAction>
@@ -86,7 +85,7 @@ Steuerung::Steuerung(Konto konto, bool hintergrund, Plattform plattform, QMenuBa
     if (hintergrund) {
         plattform_.uhr.spaeter(this, 15.0, [this] {
             if (!Rekordbox::laeuft(plattform_.system))
-                abgleich(QStringLiteral("anmeldung"), {});
+                abgleich(Anlass::Anmeldung, {});
         });
     } else {
         zeigen(true);
@@ -97,7 +96,7 @@ Steuerung::~Steuerung() = default;
 
 // ---- sync lock and status ----
 
-void Steuerung::abgleich(const QString& anlass, std::function<void(const Bewertung&)> fertig)
+void Steuerung::abgleich(Anlass anlass, std::function<void(const Bewertung&)> fertig)
 {
     if (fertig)
         wartende_.push_back(std::move(fertig));
@@ -106,16 +105,17 @@ void Steuerung::abgleich(const QString& anlass, std::function<void(const Bewertu
         return;
     laeuftGerade_ = true;
     setzeStatus(QStringLiteral("gleicht ab …"));
-    plattform_.statusplatz.setzeSymbol(symbol(QStringLiteral("laden")));
-    protokoll(QStringLiteral("Abgleich (") + anlass + QStringLiteral(") ..."));
+    plattform_.statusplatz.setzeSymbol(symbol(Status::Laden));
+    protokoll(QStringLiteral("Abgleich (") + wort(anlass) + QStringLiteral(") ..."));
     imHintergrundFuer(
         plattform_.uhr, Vorrang::Benutzer, this, [&z = zentrale_, anlass] { return bewerten(z, anlass); },
         [anlass](Steuerung& s, const Bewertung& b) { s.abgleichFertig(anlass, b); });
 }
 
-void Steuerung::abgleichFertig(const QString& anlass, const Bewertung& b)
+void Steuerung::abgleichFertig(Anlass anlass, const Bewertung& b)
 {
-    protokoll(QStringLiteral("  -> ") + b.art + QStringLiteral(": ") + b.titel + QStringLiteral(" | ") + b.detail);
+    protokoll(QStringLiteral("  -> ") + wort(b.art) + QStringLiteral(": ") + b.titel + QStringLiteral(" | ")
+              + b.detail);
     // Idle again before the waiting requesters run: one of them may ask for the next sync.
     laeuftGerade_ = false;
     melden(b, anlass);
@@ -132,9 +132,9 @@ void Steuerung::setzeStatus(const QString& text)
     plattform_.statusplatz.setzeTooltip(QStringLiteral("kistenweg – ") + text);
 }
 
-QString Steuerung::symbol(const std::optional<QString>& art)
+QIcon Steuerung::symbol(std::optional<Status> status)
 {
-    return symbolName(art);
+    return trayvorlage(status);
 }
 
 void Steuerung::fensterAnlegen()
@@ -202,7 +202,7 @@ void Steuerung::rekordboxBeendet()
     protokoll(QStringLiteral("rekordbox beendet"));
     if (fensterSichtbar())
         fenster_->ladenAnzeigen(QStringLiteral("Änderungen werden übertragen …"));
-    abgleich(QStringLiteral("nachher"), [selbst = QPointer<Steuerung>(this)](const Bewertung& b) {
+    abgleich(Anlass::Nachher, [selbst = QPointer<Steuerung>(this)](const Bewertung& b) {
         if (selbst && selbst->fensterSichtbar())
             selbst->fenster_->ergebnisAnzeigen(b);
     });
@@ -211,14 +211,14 @@ void Steuerung::rekordboxBeendet()
 void Steuerung::nachholenWennNoetig()
 {
     if (Melderegeln::nachholen(letzte_) && !Rekordbox::laeuft(plattform_.system))
-        abgleich(QStringLiteral("nachholen"), {});
+        abgleich(Anlass::Nachholen, {});
 }
 
 void Steuerung::aufgewacht()
 {
     plattform_.uhr.spaeter(this, 20.0, [this] {
         if (!Rekordbox::laeuft(plattform_.system))
-            abgleich(QStringLiteral("aufgewacht"), {});
+            abgleich(Anlass::Aufgewacht, {});
     });
 }
 
@@ -237,7 +237,7 @@ void Steuerung::menueOeffnen()
 
 void Steuerung::menueAbgleichen()
 {
-    abgleich(QStringLiteral("hand"), {});
+    abgleich(Anlass::Hand, {});
 }
 
 void Steuerung::menueRekordbox()
@@ -294,7 +294,7 @@ void Steuerung::menueOeffnet()
 
 // ---- reporting ----
 
-void Steuerung::melden(const Bewertung& b, const QString& anlass)
+void Steuerung::melden(const Bewertung& b, Anlass anlass)
 {
     if (Melderegeln::mitteilen(b, anlass, letzte_, fensterSichtbar()))
         mitteilen(b.titel, b.detail, std::nullopt);

@@ -9,8 +9,10 @@
 #include "core/konto.h"
 #include "platform/plattform.h"
 #include "platform/uhr.h"
+#include "ui/kit/statusart.h"
 #include "ui/main/steuerungszugang.h"
 
+#include <QIcon>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -33,13 +35,13 @@ public:
     ~Steuerung() override;
 
     // The sync lock: starts a sync, or only queues `fertig` while one runs.
-    void abgleich(const QString& anlass, std::function<void(const Bewertung&)> fertig) override;
+    void abgleich(Anlass anlass, std::function<void(const Bewertung&)> fertig) override;
     void mitteilen(const QString& titel, const QString& text, const std::optional<QString>& ziel) override;
 
     // "text   (HH:mm)" in the first menu line, "kistenweg – text" as the tool tip.
     void setzeStatus(const QString& text);
-    // The tray symbol's name for a status word.
-    static QString symbol(const std::optional<QString>& art);
+    // The tray's image for a status.
+    static QIcon symbol(std::optional<Status> status);
     // Creates the main window if needed and opens it.
     void zeigen(bool abgleichen);
     bool fensterSichtbar() const;
@@ -65,7 +67,7 @@ public:
     void menueOeffnet();
 
     // Reporting a finished sync.
-    void melden(const Bewertung& b, const QString& anlass);
+    void melden(const Bewertung& b, Anlass anlass);
     void updateAnbieten(const Bewertung& b);
 
     const Konto& konto() const { return konto_; }
@@ -76,7 +78,7 @@ public:
 
 private:
     void fensterAnlegen();
-    void abgleichFertig(const QString& anlass, const Bewertung& b);
+    void abgleichFertig(Anlass anlass, const Bewertung& b);
     void startpruefungDa(const Startpruefung& p);
 
     Konto konto_;

@@ -2,6 +2,7 @@
 // The icon in the desktop's tray (the menu bar's status item) with the controller's
 // menu. A desktop without a tray gives no button: image and tool tip then go nowhere,
 // everything else keeps working. The real implementation is a QSystemTrayIcon.
+#include <QIcon>
 #include <QString>
 
 class QMenu;
@@ -14,8 +15,9 @@ public:
     virtual void setzeMenue(QMenu* menue) = 0;
     // Whether a tray shows the icon right now (it may appear later, when a panel starts).
     virtual bool hatKnopf() const = 0;
-    // The status symbol by its name ("checkmark.icloud", "icloud", …), drawn in the
-    // desktop's text colour and redrawn when the theme changes; unknown names show none.
-    virtual void setzeSymbol(const QString& name) = 0;
+    // The status symbol as a template: only where it covers counts, not its colour. The
+    // tray draws it in the colour its desktop needs (on a Linux panel the theme's text
+    // colour) and redraws it when that changes; an empty icon shows none.
+    virtual void setzeSymbol(const QIcon& vorlage) = 0;
     virtual void setzeTooltip(const QString& text) = 0;
 };

@@ -34,11 +34,13 @@ TEST_P(Urteil, ZustandErgibtArtTitelDetailUndStart)
 {
     const Fall& fall = GetParam();
     const Bewertung b = bewertenAntwort(jsonObjekt(fall.antwort));
-    EXPECT_EQ(b.art, QString::fromUtf8(fall.art));
+    EXPECT_EQ(wort(b.art), QString::fromUtf8(fall.art));
     EXPECT_EQ(b.titel, QString::fromUtf8(fall.titel));
     EXPECT_EQ(b.detail, QString::fromUtf8(fall.detail));
     EXPECT_EQ(b.startbar, fall.startbar);
     EXPECT_FALSE(b.offline);
+    // Only the Cloud's other sync marks the verdict busy; the catch-up keys on that.
+    EXPECT_EQ(b.beschaeftigt, std::string(fall.name) == "laeuftSchonOhneHinweiseAufAndere");
     EXPECT_EQ(b.antwort, jsonObjekt(fall.antwort));
 }
 
@@ -122,7 +124,7 @@ TEST(Urteil, UpdateAngebotAuchBeiGestoertemAbgleich)
 {
     const Bewertung b = bewertenAntwort(
         jsonObjekt(R"({"ergebnis":{"zustand":"fehler"},"app":{"version":"1.5","url":"https://example.org/k.dmg"}})"));
-    EXPECT_EQ(b.art, "krit");
+    EXPECT_EQ(b.art, Art::Krit);
     EXPECT_EQ(b.neueVersion, QString("1.5"));
     EXPECT_EQ(b.updateAdresse, QString("https://example.org/k.dmg"));
 
@@ -181,8 +183,8 @@ TEST(Bewerten, OhneVerbindungStartbarOhneAntwortUndAngebot)
 {
     ToterPort tot;
     Zentrale zentrale = zentraleFuer({tot.adresse()});
-    const Bewertung b = bewerten(zentrale, "hand");
-    EXPECT_EQ(b.art, "warn");
+    const Bewertung b = bewerten(zentrale, Anlass::Hand);
+    EXPECT_EQ(b.art, Art::Warn);
     EXPECT_EQ(b.titel, "Nicht abgeglichen");
     EXPECT_TRUE(b.detail.startsWith("Keine Verbindung zur Cloud – rekordbox startet mit dem Stand dieses Macs. ("));
     EXPECT_TRUE(b.detail.endsWith(")"));
@@ -199,7 +201,7 @@ TEST(Bewerten, OhneAdresseNenntDieMeldungInKlammern)
 {
     Zentrale zentrale = zentraleFuer({});
     EXPECT_EQ(
-        bewerten(zentrale, "hand").detail,
+        bewerten(zentrale, Anlass::Hand).detail,
         "Keine Verbindung zur Cloud – rekordbox startet mit dem Stand dieses Macs. (keine Cloud-Adresse eingetragen)");
 }
 
@@ -211,8 +213,8 @@ TEST(Bewerten, FehlerstatusIstKritischUndNichtStartbar)
                     R"({"fehler":"Schlüssel ungültig","ergebnis":{"zustand":"aktuell"},
                         "app":{"version":"9.0","url":"https://example.org/k.dmg"}})");
     Zentrale zentrale = zentraleFuer({server.adresse()});
-    const Bewertung b = bewerten(zentrale, "nachher");
-    EXPECT_EQ(b.art, "krit");
+    const Bewertung b = bewerten(zentrale, Anlass::Nachher);
+    EXPECT_EQ(b.art, Art::Krit);
     EXPECT_EQ(b.titel, "Abgleich nicht möglich");
     EXPECT_EQ(b.detail, "Die Cloud antwortet mit 403: Schlüssel ungültig");
     EXPECT_FALSE(b.startbar);
@@ -227,7 +229,7 @@ TEST(Bewerten, SendetGeraetAnlassUndVersion)
     server.antworte("GET", "/api/status", 200, "{}");
     server.antworte("POST", "/api/abgleich", 200, R"({"betrieb":"scharf","ergebnis":{"zustand":"aktuell"}})");
     Zentrale zentrale = zentraleFuer({server.adresse()});
-    EXPECT_EQ(bewerten(zentrale, "aufgewacht").titel, "Bibliothek ist abgeglichen");
+    EXPECT_EQ(bewerten(zentrale, Anlass::Aufgewacht).titel, "Bibliothek ist abgeglichen");
 
     const auto anfragen = server.anfragen("/api/abgleich");
     ASSERT_EQ(anfragen.size(), 1u);
@@ -241,8 +243,8 @@ TEST(Bewerten, BeispielbibliothekDerEntwicklungscloud)
     Entwicklungscloud cloud;
     ASSERT_TRUE(cloud.starten(0));
     Zentrale zentrale = zentraleFuer({cloud.adresse()});
-    const Bewertung b = bewerten(zentrale, "vorstart");
-    EXPECT_EQ(b.art, "gut");
+    const Bewertung b = bewerten(zentrale, Anlass::Vorstart);
+    EXPECT_EQ(b.art, Art::Gut);
     EXPECT_EQ(b.betrieb, "scharf");
     EXPECT_EQ(b.detail, "Übernommen: Änderungen an 3 Titeln. Gesichert: Änderungen an 1 Playlist.");
     EXPECT_TRUE(b.startbar);

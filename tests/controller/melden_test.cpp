@@ -12,7 +12,7 @@ namespace {
 
 using benannt::PrintTo;
 
-Bewertung ergebnis(const QString& art, const QString& titel, bool offline = false)
+Bewertung ergebnis(Art art, const QString& titel, bool offline = false)
 {
     Bewertung b;
     b.art = art;
@@ -24,7 +24,7 @@ Bewertung ergebnis(const QString& art, const QString& titel, bool offline = fals
 
 struct Meldeschritt {
     Bewertung b;
-    const char* anlass;
+    Anlass anlass;
 };
 
 struct Meldefall {
@@ -32,7 +32,7 @@ struct Meldefall {
     bool fensterSichtbar;
     std::vector<Meldeschritt> schritte;
     QStringList mitgeteilt;  // titles posted, oldest first
-    const char* symbol;  // after the last step
+    Symbol symbol;  // in the tray after the last step
     const char* kopf;
 };
 
@@ -44,7 +44,7 @@ TEST_P(Melden, MitteilungSymbolUndStatuszeile)
     if (GetParam().fensterSichtbar)
         s.zeigen(false);
     for (const Meldeschritt& schritt : GetParam().schritte)
-        s.melden(schritt.b, QString::fromUtf8(schritt.anlass));
+        s.melden(schritt.b, schritt.anlass);
     QStringList titel;
     for (const auto& m : desktop.mitteilungen.gepostet) {
         titel << m.titel;
@@ -52,55 +52,57 @@ TEST_P(Melden, MitteilungSymbolUndStatuszeile)
         EXPECT_TRUE(m.ziel.isEmpty());
     }
     EXPECT_EQ(titel, GetParam().mitgeteilt);
-    EXPECT_EQ(desktop.statusplatz.symbole.last(), QString::fromUtf8(GetParam().symbol));
+    EXPECT_EQ(desktop.statusplatz.symbole().last(), GetParam().symbol);
     EXPECT_EQ(kopf(), QString::fromUtf8(GetParam().kopf));
 }
 
-const Bewertung gut = ergebnis(QStringLiteral("gut"), QStringLiteral("Bibliothek ist abgeglichen"));
-const Bewertung krit1 = ergebnis(QStringLiteral("krit"), QStringLiteral("Abgleich angehalten"));
-const Bewertung krit2 = ergebnis(QStringLiteral("krit"), QStringLiteral("Abgleich gestört"));
-const Bewertung warn = ergebnis(QStringLiteral("warn"), QStringLiteral("Abgleich verschoben"));
-const Bewertung offline = ergebnis(QStringLiteral("warn"), QStringLiteral("Nicht abgeglichen"), true);
+const Bewertung gut = ergebnis(Art::Gut, QStringLiteral("Bibliothek ist abgeglichen"));
+const Bewertung krit1 = ergebnis(Art::Krit, QStringLiteral("Abgleich angehalten"));
+const Bewertung krit2 = ergebnis(Art::Krit, QStringLiteral("Abgleich gestört"));
+const Bewertung warn = ergebnis(Art::Warn, QStringLiteral("Abgleich verschoben"));
+const Bewertung offline = ergebnis(Art::Warn, QStringLiteral("Nicht abgeglichen"), true);
 
-INSTANTIATE_TEST_SUITE_P(
-    Regeln, Melden,
-    ::testing::Values(Meldefall{"NachherVerborgen",
-                                false,
-                                {{gut, "nachher"}},
-                                {"Bibliothek ist abgeglichen"},
-                                "checkmark.icloud",
-                                "Bibliothek ist abgeglichen   (09:05)"},
-                      Meldefall{"NachherSichtbar",
-                                true,
-                                {{gut, "nachher"}},
-                                {},
-                                "checkmark.icloud",
-                                "Bibliothek ist abgeglichen   (09:05)"},
-                      Meldefall{"AndererAnlassGut",
-                                false,
-                                {{gut, "hand"}, {warn, "nachholen"}},
-                                {},
-                                "exclamationmark.icloud",
-                                "Abgleich verschoben   (09:05)"},
-                      Meldefall{"NurDerErsteEinerKritReihe",
-                                false,
-                                {{krit1, "hand"}, {krit2, "aufgewacht"}, {warn, "hand"}, {krit2, "nachholen"}},
-                                {"Abgleich angehalten", "Abgleich gestört"},
-                                "exclamationmark.icloud.fill",
-                                "Abgleich gestört   (09:05)"},
-                      Meldefall{"KritSichtbar",
-                                true,
-                                {{krit1, "hand"}},
-                                {},
-                                "exclamationmark.icloud.fill",
-                                "Abgleich angehalten   (09:05)"},
-                      Meldefall{"OfflineNachher",
-                                false,
-                                {{offline, "nachher"}},
-                                {},
-                                "icloud.slash",
-                                "Nicht abgeglichen (offline)   (09:05)"}),
-    benannt::nachName);
+INSTANTIATE_TEST_SUITE_P(Regeln, Melden,
+                         ::testing::Values(Meldefall{"NachherVerborgen",
+                                                     false,
+                                                     {{gut, Anlass::Nachher}},
+                                                     {"Bibliothek ist abgeglichen"},
+                                                     Symbol::WolkeHaken,
+                                                     "Bibliothek ist abgeglichen   (09:05)"},
+                                           Meldefall{"NachherSichtbar",
+                                                     true,
+                                                     {{gut, Anlass::Nachher}},
+                                                     {},
+                                                     Symbol::WolkeHaken,
+                                                     "Bibliothek ist abgeglichen   (09:05)"},
+                                           Meldefall{"AndererAnlassGut",
+                                                     false,
+                                                     {{gut, Anlass::Hand}, {warn, Anlass::Nachholen}},
+                                                     {},
+                                                     Symbol::WolkeAusruf,
+                                                     "Abgleich verschoben   (09:05)"},
+                                           Meldefall{"NurDerErsteEinerKritReihe",
+                                                     false,
+                                                     {{krit1, Anlass::Hand},
+                                                      {krit2, Anlass::Aufgewacht},
+                                                      {warn, Anlass::Hand},
+                                                      {krit2, Anlass::Nachholen}},
+                                                     {"Abgleich angehalten", "Abgleich gestört"},
+                                                     Symbol::WolkeAusrufVoll,
+                                                     "Abgleich gestört   (09:05)"},
+                                           Meldefall{"KritSichtbar",
+                                                     true,
+                                                     {{krit1, Anlass::Hand}},
+                                                     {},
+                                                     Symbol::WolkeAusrufVoll,
+                                                     "Abgleich angehalten   (09:05)"},
+                                           Meldefall{"OfflineNachher",
+                                                     false,
+                                                     {{offline, Anlass::Nachher}},
+                                                     {},
+                                                     Symbol::WolkeStrich,
+                                                     "Nicht abgeglichen (offline)   (09:05)"}),
+                         benannt::nachName);
 
 class Update : public SteuerungUmgebung {
 protected:
@@ -195,7 +197,7 @@ TEST_F(Update, SyncMitAngebotMeldetErgebnisUndVersion)
     abgleichAntwort(R"({"ergebnis": {"zustand": "aktuell"},
                         "app": {"version": "2.0.1", "url": "https://example.org/kistenweg-2.0.1.pkg"}})");
     Steuerung& s = starten(true);
-    s.abgleich(QStringLiteral("nachher"), {});
+    s.abgleich(Anlass::Nachher, {});
     ASSERT_TRUE(warteAufErgebnisse(1));
     QStringList titel;
     for (const auto& m : desktop.mitteilungen.gepostet)

@@ -27,7 +27,7 @@ TEST_F(Steuerungstest, MenueInSeinerOrdnung)
     EXPECT_FALSE(s.menue()->actions().at(1)->isVisible());
     EXPECT_TRUE(punkt("Beim Anmelden starten")->isCheckable());
     EXPECT_EQ(desktop.statusplatz.menue, s.menue());
-    EXPECT_EQ(desktop.statusplatz.symbole, QStringList{"icloud"});
+    EXPECT_EQ(desktop.statusplatz.symbole(), QList<std::optional<Symbol>>{Symbol::Wolke});
     EXPECT_EQ(desktop.statusplatz.tooltips, (QStringList{"kistenweg", "kistenweg – bereit"}));
 }
 
@@ -39,18 +39,18 @@ TEST_F(Steuerungstest, SperreBedientDieWartendenInIhrerReihenfolge)
     anhalten();
     QStringList reihenfolge;
     QStringList kopfBeimErsten;
-    s.abgleich(QStringLiteral("hand"), [&](const Bewertung& b) {
+    s.abgleich(Anlass::Hand, [&](const Bewertung& b) {
         reihenfolge << QStringLiteral("erster: ") + b.titel;
         kopfBeimErsten << kopf();
     });
     EXPECT_EQ(kopf(), QStringLiteral("gleicht ab …   (09:05)"));
-    EXPECT_EQ(desktop.statusplatz.symbole.last(), QStringLiteral("arrow.clockwise.icloud"));
-    s.abgleich(QStringLiteral("nachholen"), {});
-    s.abgleich(QStringLiteral("aufgewacht"), [&](const Bewertung&) { reihenfolge << QStringLiteral("zweiter"); });
-    s.abgleich(QStringLiteral("nachher"), [&](const Bewertung&) {
+    EXPECT_EQ(desktop.statusplatz.symbole().last(), Symbol::WolkePfeile);
+    s.abgleich(Anlass::Nachholen, {});
+    s.abgleich(Anlass::Aufgewacht, [&](const Bewertung&) { reihenfolge << QStringLiteral("zweiter"); });
+    s.abgleich(Anlass::Nachher, [&](const Bewertung&) {
         reihenfolge << QStringLiteral("dritter");
         // Idle again by now: the next sync starts at once.
-        s.abgleich(QStringLiteral("vorstart"), {});
+        s.abgleich(Anlass::Vorstart, {});
         reihenfolge << protokollzeilen().last();
     });
     loslassen();

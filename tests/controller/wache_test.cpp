@@ -39,7 +39,7 @@ TEST_F(Wache, OeffnenMeldetStatusUndFragtNebenbeiNachWartendenAenderungen)
     rekordbox(true);
     schritt();
     EXPECT_EQ(kopf(), QStringLiteral("rekordbox läuft   (09:05)"));
-    EXPECT_EQ(desktop.statusplatz.symbole.last(), QStringLiteral("icloud"));
+    EXPECT_EQ(desktop.statusplatz.symbole().last(), Symbol::Wolke);
     EXPECT_EQ(protokollzeilen().last(), QStringLiteral("rekordbox gestartet"));
     EXPECT_EQ(uhr.vorraenge(), QList<Vorrang>{Vorrang::Nebenbei});
     ASSERT_TRUE(warteBis([&] { return !cloud.anfragen("/api/stand").empty(); }));
@@ -215,7 +215,7 @@ TEST_P(Aufwachen, ZwanzigSekundenDanachWennRekordboxRuht)
     ASSERT_TRUE(warteAufErgebnisse(1));
     if (GetParam().gehalten) {
         anhalten();
-        s.abgleich(QStringLiteral("hand"), {});
+        s.abgleich(Anlass::Hand, {});
     }
     desktop.aufwachmelder.aufwachen();
     rekordbox(false, GetParam().agent);

@@ -40,8 +40,8 @@ TEST(MitgelieferteSzenarien, FuehrenZumGemeintenUrteil)
         cloud.verzoegern([](double) {});
         ASSERT_TRUE(cloud.starten(0));
         Zentrale zentrale(Konto{"Test", "Mac", "", {cloud.adresse()}});
-        const Bewertung b = bewerten(zentrale, "hand");
-        EXPECT_EQ(b.art, QString::fromUtf8(fall.art)) << fall.datei;
+        const Bewertung b = bewerten(zentrale, Anlass::Hand);
+        EXPECT_EQ(wort(b.art), QString::fromUtf8(fall.art)) << fall.datei;
         EXPECT_EQ(b.titel, QString::fromUtf8(fall.titel)) << fall.datei;
         EXPECT_EQ(b.neueVersion.has_value(), std::string(fall.datei) == "update.json") << fall.datei;
     }

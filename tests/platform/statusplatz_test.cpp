@@ -4,6 +4,7 @@
 #include "benannte_faelle.h"
 #include "mitschrift.h"
 #include "test_uhr.h"
+#include "ui/kit/symbol.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -16,18 +17,19 @@ using benannt::PrintTo;
 
 struct Statusname {
     const char* name;
-    const char* symbolname;
     Symbol symbol;
 };
 
 const Statusname statusnamen[] = {
-    {"Neutral", "icloud", Symbol::Wolke},
-    {"Gut", "checkmark.icloud", Symbol::WolkeHaken},
-    {"Warn", "exclamationmark.icloud", Symbol::WolkeAusruf},
-    {"Krit", "exclamationmark.icloud.fill", Symbol::WolkeAusrufVoll},
-    {"Grau", "icloud.slash", Symbol::WolkeStrich},
-    {"Laden", "arrow.clockwise.icloud", Symbol::WolkePfeile},
+    {"Neutral", Symbol::Wolke},        {"Gut", Symbol::WolkeHaken},   {"Warn", Symbol::WolkeAusruf},
+    {"Krit", Symbol::WolkeAusrufVoll}, {"Grau", Symbol::WolkeStrich}, {"Laden", Symbol::WolkePfeile},
 };
+
+// A template in a colour of its own: the tray takes only where it covers.
+QIcon vorlage(Symbol symbol)
+{
+    return symbolIcon(symbol, Qt::red);
+}
 
 class Statusplatz : public ::testing::TestWithParam<Statusname> {
 protected:
@@ -59,7 +61,7 @@ TEST_P(Statusplatz, ZeigtDasSymbolInDerTextfarbeDesThemasUndFolgtIhm)
     LinuxStatusplatz platz;
     EXPECT_TRUE(platz.icon().isNull());
 
-    platz.setzeSymbol(QString::fromLatin1(GetParam().symbolname));
+    platz.setzeSymbol(vorlage(GetParam().symbol));
     erwarteGezeichnet(platz.icon(), GetParam().symbol, Qt::white);
     // Switching the theme redraws the symbol that is shown.
     QApplication::setPalette(hellePalette());
@@ -76,11 +78,11 @@ TEST(StatusplatzOhneLeiste, HatKeinenKnopfUndNimmtAllesAn)
     QMenu menue;
     platz.setzeMenue(&menue);
     platz.setzeTooltip(QStringLiteral("kistenweg – bereit"));
-    platz.setzeSymbol(QStringLiteral("checkmark.icloud"));
+    platz.setzeSymbol(vorlage(Symbol::WolkeHaken));
     EXPECT_FALSE(platz.hatKnopf());
     EXPECT_FALSE(platz.icon().isNull());
-    // A name outside the table shows no image.
-    platz.setzeSymbol(QStringLiteral("icloud.fill"));
+    // An empty template shows no image.
+    platz.setzeSymbol(QIcon());
     EXPECT_TRUE(platz.icon().isNull());
 }
 

@@ -6,17 +6,21 @@
 #include "platform/mitteilungen.h"
 #include "platform/plattform.h"
 #include "platform/statusplatz.h"
+#include "ui/kit/symbol.h"
 
+#include <QIcon>
+#include <QImage>
 #include <QList>
 #include <QMenu>
 #include <QPointer>
 #include <QStringList>
+#include <optional>
 
 class StatusplatzAttrappe final : public Statusplatz {
 public:
     void setzeMenue(QMenu* m) override { menue = m; }
     bool hatKnopf() const override { return knopf; }
-    void setzeSymbol(const QString& name) override { symbole << name; }
+    void setzeSymbol(const QIcon& vorlage) override { vorlagen << vorlage; }
     void setzeTooltip(const QString& text) override { tooltips << text; }
 
     // The click on the icon: the menu is about to show, as the tray opens it.
@@ -26,10 +30,34 @@ public:
             emit menue->aboutToShow();
     }
 
+    // The tray symbols the templates set show, oldest first, told by where they cover;
+    // none for an empty template or another shape.
+    QList<std::optional<Symbol>> symbole() const
+    {
+        QList<std::optional<Symbol>> erkannt;
+        for (const QIcon& vorlage : vorlagen)
+            erkannt << symbolIn(vorlage);
+        return erkannt;
+    }
+
     bool knopf = true;
     QPointer<QMenu> menue;
-    QStringList symbole;  // every symbol name set, oldest first
+    QList<QIcon> vorlagen;  // every template set, oldest first
     QStringList tooltips;
+
+private:
+    static QImage deckung(const QPixmap& bild) { return bild.toImage().convertToFormat(QImage::Format_Alpha8); }
+    static std::optional<Symbol> symbolIn(const QIcon& vorlage)
+    {
+        if (vorlage.isNull())
+            return std::nullopt;
+        const QImage gezeigt = deckung(vorlage.pixmap(QSize(32, 32), 1.0));
+        for (const Symbol s : {Symbol::Wolke, Symbol::WolkeHaken, Symbol::WolkeAusruf, Symbol::WolkeAusrufVoll,
+                               Symbol::WolkeStrich, Symbol::WolkePfeile})
+            if (gezeigt == deckung(symbolBild(s, 32, 1.0, Qt::black)))
+                return s;
+        return std::nullopt;
+    }
 };
 
 class MitteilungenAttrappe final : public Mitteilungen {

@@ -1,45 +1,64 @@
 #include "ui/kit/statusart.h"
 
-#include <array>
+Status statusFuer(Art art)
+{
+    switch (art) {
+    case Art::Gut:
+        return Status::Gut;
+    case Art::Warn:
+        return Status::Warn;
+    case Art::Krit:
+        return Status::Krit;
+    case Art::Aus:
+        return Status::Aus;
+    }
+    return Status::Warn;
+}
 
-namespace {
-
-struct Traysymbol {
-    const char* art;
-    const char* name;
-};
-
-// "grau" is the controller's word for an offline result, "laden" a running sync.
-constexpr std::array<Traysymbol, 5> traysymbole{{
-    {"gut", "checkmark.icloud"},
-    {"warn", "exclamationmark.icloud"},
-    {"krit", "exclamationmark.icloud.fill"},
-    {"grau", "icloud.slash"},
-    {"laden", "arrow.clockwise.icloud"},
-}};
-
-}  // namespace
-
-Aussehen aussehenFuer(const QString& art)
+Aussehen aussehenFuer(Status status)
 {
     const Farbe neutral = Farbe::system(Systemfarbe::Steuerhintergrund);
     const Farbe beschriftung = Farbe::system(Systemfarbe::Beschriftung);
-    if (art == QLatin1String("gut"))
+    switch (status) {
+    case Status::Gut:
         return {Symbol::KreisHaken, Farbe::system(Systemfarbe::Gruen), Farbe::gutWeich(), Farbe::gut()};
-    if (art == QLatin1String("warn"))
+    case Status::Warn:
         return {Symbol::KreisAusruf, Farbe::system(Systemfarbe::Orange), Farbe::warnWeich(), Farbe::warn()};
-    if (art == QLatin1String("krit"))
+    case Status::Krit:
         return {Symbol::AchteckAusruf, Farbe::system(Systemfarbe::Rot), Farbe::kritWeich(), Farbe::krit()};
-    if (art == QLatin1String("aus"))
+    case Status::Aus:
         return {Symbol::KreisPlay, Farbe::system(Systemfarbe::Akzent), neutral, beschriftung};
+    case Status::Laden:
+    case Status::Grau:
+        break;
+    }
     return {std::nullopt, beschriftung, neutral, beschriftung};
 }
 
-QString symbolName(const std::optional<QString>& art)
+Symbol traysymbol(std::optional<Status> status)
 {
-    if (art)
-        for (const Traysymbol& t : traysymbole)
-            if (*art == QLatin1String(t.art))
-                return QLatin1String(t.name);
-    return QStringLiteral("icloud");
+    if (!status)
+        return Symbol::Wolke;
+    switch (*status) {
+    case Status::Gut:
+        return Symbol::WolkeHaken;
+    case Status::Warn:
+        return Symbol::WolkeAusruf;
+    case Status::Krit:
+        return Symbol::WolkeAusrufVoll;
+    case Status::Grau:
+        return Symbol::WolkeStrich;
+    case Status::Laden:
+        return Symbol::WolkePfeile;
+    case Status::Aus:
+        break;
+    }
+    return Symbol::Wolke;
+}
+
+QIcon trayvorlage(std::optional<Status> status)
+{
+    QIcon vorlage = symbolIcon(traysymbol(status), Qt::black);
+    vorlage.setIsMask(true);
+    return vorlage;
 }

@@ -1,14 +1,21 @@
 #pragma once
-// What a status word ("gut", "warn", "krit", "aus", "laden", "grau") looks like: the
-// tray's status symbol and the main window's status card. One table for both, so the
-// window and the tray never disagree about a word.
+// What a status looks like: the tray's status symbol and the main window's status card.
+// One table for both, so the window and the tray never disagree about a status.
+#include "assessment/bewertung.h"
 #include "ui/kit/farbe.h"
 #include "ui/kit/symbol.h"
 
-#include <QString>
+#include <QIcon>
 #include <optional>
 
-// How one status word is drawn in the status card.
+// A status as the displays show it: a verdict's kind, a running sync (Laden) or, in the
+// tray, an offline result (Grau).
+enum class Status { Gut, Warn, Krit, Aus, Laden, Grau };
+
+// The status that shows a verdict's kind.
+Status statusFuer(Art art);
+
+// How one status is drawn in the status card.
 struct Aussehen {
     std::optional<Symbol> symbol;
     Farbe tint;
@@ -16,8 +23,10 @@ struct Aussehen {
     Farbe titel;
 };
 
-// The card's look; words without one of their own look neutral and show no symbol.
-Aussehen aussehenFuer(const QString& art);
-// The tray's symbol name for a status word, compared exactly; "icloud" for any other
-// word or none.
-QString symbolName(const std::optional<QString>& art);
+// The card's look; a status without one of its own looks neutral and shows no symbol.
+Aussehen aussehenFuer(Status status);
+// The tray's symbol for a status; the plain cloud for Aus or none.
+Symbol traysymbol(std::optional<Status> status);
+// The tray's image for a status: its symbol as a template, one colour on transparent,
+// which the tray draws in the colour its desktop needs.
+QIcon trayvorlage(std::optional<Status> status);

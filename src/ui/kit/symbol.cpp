@@ -1,6 +1,5 @@
 #include "ui/kit/symbol.h"
 
-#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
@@ -227,26 +226,6 @@ QIcon symbolIcon(Symbol symbol, QColor tint)
         for (const qreal dpr : {1.0, 2.0})
             icon.addPixmap(symbolBild(symbol, kante, dpr, tint));
     return icon;
-}
-
-std::optional<Symbol> symbolMitNamen(const QString& name)
-{
-    static const QHash<QString, Symbol> namen{
-        {QStringLiteral("icloud"), Symbol::Wolke},
-        {QStringLiteral("checkmark.icloud"), Symbol::WolkeHaken},
-        {QStringLiteral("exclamationmark.icloud"), Symbol::WolkeAusruf},
-        {QStringLiteral("exclamationmark.icloud.fill"), Symbol::WolkeAusrufVoll},
-        {QStringLiteral("icloud.slash"), Symbol::WolkeStrich},
-        {QStringLiteral("arrow.clockwise.icloud"), Symbol::WolkePfeile},
-        {QStringLiteral("checkmark.circle.fill"), Symbol::KreisHaken},
-        {QStringLiteral("exclamationmark.circle.fill"), Symbol::KreisAusruf},
-        {QStringLiteral("exclamationmark.octagon.fill"), Symbol::AchteckAusruf},
-        {QStringLiteral("play.circle.fill"), Symbol::KreisPlay},
-    };
-    const auto treffer = namen.constFind(name);
-    if (treffer == namen.constEnd())
-        return std::nullopt;
-    return *treffer;
 }
 
 QString symbolBeschreibung(Symbol symbol)

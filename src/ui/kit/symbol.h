@@ -29,9 +29,6 @@ enum class Symbol {
 QPixmap symbolBild(Symbol symbol, int kante, qreal dpr, QColor tint);
 // An icon holding the usual tray and menu sizes at single and double pixel ratio.
 QIcon symbolIcon(Symbol symbol, QColor tint);
-// The shape drawn for a system symbol name of the status table ("checkmark.icloud",
-// "icloud.slash", …); none for a name outside it.
-std::optional<Symbol> symbolMitNamen(const QString& name);
 // A neutral German name of the shape, e.g. "Wolke mit Haken".
 QString symbolBeschreibung(Symbol symbol);
 

@@ -240,7 +240,7 @@ void Hauptfenster::aufbauen()
         fenster_->move(lage.topLeft());
     }
 
-    zeige(QStringLiteral("laden"), QStringLiteral("Verbinde mit der Cloud …"), QStringLiteral("Einen Moment"));
+    zeige(Status::Laden, QStringLiteral("Verbinde mit der Cloud …"), QStringLiteral("Einen Moment"));
 }
 
 // ---- flow ----
@@ -261,16 +261,16 @@ void Hauptfenster::oeffnen(bool abgleichen_)
     if (Rekordbox::laeuft(plattform_.system))
         rekordboxLaeuftAnzeigen();
     else if (abgleichen_)
-        abgleichen(QStringLiteral("vorstart"), true);
+        abgleichen(Anlass::Vorstart, true);
 }
 
 void Hauptfenster::starten()
 {
     vorzeigen();
-    abgleichen(QStringLiteral("hand"), false, [this] { bildAusgeben(); });
+    abgleichen(Anlass::Hand, false, [this] { bildAusgeben(); });
 }
 
-void Hauptfenster::abgleichen(const QString& anlass, bool autostartErlaubt, std::function<void()> fertig)
+void Hauptfenster::abgleichen(Anlass anlass, bool autostartErlaubt, std::function<void()> fertig)
 {
     if (beschaeftigt_) {
         if (fertig)
@@ -288,9 +288,9 @@ void Hauptfenster::abgleichen(const QString& anlass, bool autostartErlaubt, std:
             fertig();
         return;
     }
-    zeige(QStringLiteral("laden"),
-          anlass == QLatin1String("nachher") ? QStringLiteral("Änderungen werden übertragen …")
-                                             : QStringLiteral("Bibliothek wird abgeglichen …"),
+    zeige(Status::Laden,
+          anlass == Anlass::Nachher ? QStringLiteral("Änderungen werden übertragen …")
+                                    : QStringLiteral("Bibliothek wird abgeglichen …"),
           QStringLiteral("kistenweg vergleicht diesen Mac mit der Cloud"));
 
     auto weiter = [autostartErlaubt, fertig = std::move(fertig)](Hauptfenster& h, const Bewertung& b) {
@@ -322,7 +322,7 @@ void Hauptfenster::ergebnis(const Bewertung& b, bool autostartErlaubt, const std
 
 void Hauptfenster::jetztAbgleichen()
 {
-    abgleichen(QStringLiteral("hand"), false);
+    abgleichen(Anlass::Hand, false);
 }
 
 void Hauptfenster::countdownStart(const QString& art, int sekunden)
@@ -397,7 +397,7 @@ void Hauptfenster::startKnopfAktualisieren()
 void Hauptfenster::rekordboxLaeuftAnzeigen()
 {
     countdownStopp();
-    zeige(QStringLiteral("aus"), laeuftTitel, laeuftDetail);
+    zeige(Status::Aus, laeuftTitel, laeuftDetail);
     startKnopfAktualisieren();
 }
 
@@ -465,13 +465,13 @@ bool Hauptfenster::eventFilter(QObject* objekt, QEvent* ereignis)
 
 // ---- result display ----
 
-void Hauptfenster::zeige(const QString& art, const QString& titel, const QString& detail)
+void Hauptfenster::zeige(Status status, const QString& titel, const QString& detail)
 {
-    const Aussehen aussehen = aussehenFuer(art);
+    const Aussehen aussehen = aussehenFuer(status);
     karteStatus_->setzeFuellung(aussehen.fuellung);
     setzeFarbe(lblTitel_, aussehen.titel);
 
-    if (art != QLatin1String("laden")) {
+    if (status != Status::Laden) {
         ladeUhr_.reset();
         rad_->anhalten();
         rad_->hide();
@@ -497,7 +497,7 @@ void Hauptfenster::anzeigen(const Bewertung& b)
     letzte_ = b;
     if (b.neueVersion && b.updateAdresse)
         updateZeigen(*b.neueVersion, *b.updateAdresse);
-    zeige(b.art, b.titel, b.detail);
+    zeige(statusFuer(b.art), b.titel, b.detail);
 
     if (b.betrieb == QLatin1String("schatten"))
         pille_->setzen(QStringLiteral("Probebetrieb"), Farbe::warn(), Farbe::warnWeich());
@@ -537,7 +537,7 @@ void Hauptfenster::ergebnisAnzeigen(const Bewertung& b)
 
 void Hauptfenster::ladenAnzeigen(const QString& titel)
 {
-    zeige(QStringLiteral("laden"), titel, QStringLiteral("kistenweg vergleicht diesen Mac mit der Cloud"));
+    zeige(Status::Laden, titel, QStringLiteral("kistenweg vergleicht diesen Mac mit der Cloud"));
 }
 
 void Hauptfenster::updateZeigen(const QString& version, const QString& adresse)
@@ -570,7 +570,7 @@ void Hauptfenster::rekordboxStarten()
     beschaeftigt_ = true;
     knStart_->setEnabled(false);
     lnkAbgleich_->setEnabled(false);
-    zeige(QStringLiteral("laden"), QStringLiteral("Letzter Blick in die Cloud …"),
+    zeige(Status::Laden, QStringLiteral("Letzter Blick in die Cloud …"),
           QStringLiteral("kistenweg prüft, ob seit dem Abgleich etwas dazukam"));
     imHintergrundFuer(
         plattform_.uhr, Vorrang::Benutzer, this, [&z = zentrale_] { return startPruefen(z); },
@@ -597,7 +597,7 @@ void Hauptfenster::startenNachAbgleich()
 {
     if (beschaeftigt_)
         return;
-    abgleichen(QStringLiteral("vorstart"), false, [this] {
+    abgleichen(Anlass::Vorstart, false, [this] {
         if (letzte_ && letzte_->startbar && !Rekordbox::laeuft(plattform_.system))
             rekordboxJetztStarten();
     });
@@ -616,7 +616,7 @@ void Hauptfenster::rekordboxJetztStarten()
                 Dialoge::hinweis(selbst->fenster_, QStringLiteral("rekordbox ließ sich nicht starten"), fehler);
         });
     }
-    zeige(QStringLiteral("aus"), laeuftTitel, laeuftDetail);
+    zeige(Status::Aus, laeuftTitel, laeuftDetail);
     startKnopfAktualisieren();
     knStart_->setEnabled(false);
     knStart_->setText(laeuftTitel);

@@ -6,6 +6,7 @@
 #include "platform/plattform.h"
 #include "platform/uhr.h"
 #include "rekordbox/rekordbox.h"
+#include "ui/kit/statusart.h"
 #include "ui/main/steuerungszugang.h"
 
 #include <QDateTime>
@@ -43,7 +44,7 @@ public:
     // Flow
     void oeffnen(bool abgleichen);
     void starten();
-    void abgleichen(const QString& anlass, bool autostartErlaubt, std::function<void()> fertig = {});
+    void abgleichen(Anlass anlass, bool autostartErlaubt, std::function<void()> fertig = {});
     void jetztAbgleichen();
     void countdownStart(const QString& art, int sekunden);
     void countdownText();
@@ -62,7 +63,7 @@ public:
     void wirdGeschlossen();
 
     // Result display
-    void zeige(const QString& art, const QString& titel, const QString& detail);
+    void zeige(Status status, const QString& titel, const QString& detail);
     void anzeigen(const Bewertung& b);
     void ergebnisAnzeigen(const Bewertung& b);
     void ladenAnzeigen(const QString& titel);

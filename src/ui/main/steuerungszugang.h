@@ -13,7 +13,7 @@ public:
     using QObject::QObject;
 
     // Runs (or joins) the controller's sync and calls `fertig` on the main thread.
-    virtual void abgleich(const QString& anlass, std::function<void(const Bewertung&)> fertig) = 0;
+    virtual void abgleich(Anlass anlass, std::function<void(const Bewertung&)> fertig) = 0;
     // Posts a user notification; `ziel` is the address opened by a click on it.
     virtual void mitteilen(const QString& titel, const QString& text, const std::optional<QString>& ziel) = 0;
 };

@@ -2,6 +2,7 @@
 // the program: shows a status symbol and writes a line each time what the desktop has
 // of it changes, "knopf 0" without a tray, "knopf 1 <accessible name>" once docked.
 #include "platform/linux/desktop/linux_statusplatz.h"
+#include "ui/kit/symbol.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -12,7 +13,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     LinuxStatusplatz platz;
-    platz.setzeSymbol(QStringLiteral("checkmark.icloud"));
+    platz.setzeSymbol(symbolIcon(Symbol::WolkeHaken, Qt::black));
     QString zuletzt;
     QTimer blick;
     QObject::connect(&blick, &QTimer::timeout, [&] {

@@ -4,26 +4,29 @@
 
 namespace {
 
-struct Wortfall {
-    std::optional<QString> art;
-    const char* name;
+struct Statusfall {
+    std::optional<Status> status;
+    Symbol symbol;
 };
 
-TEST(Statusart, TraysymbolNachDemWortGenauVerglichen)
+TEST(Statusart, TraysymbolNachDemStatus)
 {
-    const Wortfall faelle[] = {
-        {QStringLiteral("gut"), "checkmark.icloud"},
-        {QStringLiteral("warn"), "exclamationmark.icloud"},
-        {QStringLiteral("krit"), "exclamationmark.icloud.fill"},
-        {QStringLiteral("grau"), "icloud.slash"},
-        {QStringLiteral("laden"), "arrow.clockwise.icloud"},
-        {QStringLiteral("Gut"), "icloud"},
-        {QStringLiteral("aus"), "icloud"},
-        {QString(), "icloud"},
-        {std::nullopt, "icloud"},
+    const Statusfall faelle[] = {
+        {Status::Gut, Symbol::WolkeHaken},       {Status::Warn, Symbol::WolkeAusruf},
+        {Status::Krit, Symbol::WolkeAusrufVoll}, {Status::Grau, Symbol::WolkeStrich},
+        {Status::Laden, Symbol::WolkePfeile},    {Status::Aus, Symbol::Wolke},
+        {std::nullopt, Symbol::Wolke},
     };
-    for (const Wortfall& f : faelle)
-        EXPECT_EQ(symbolName(f.art), QLatin1String(f.name)) << f.name;
+    for (const Statusfall& f : faelle)
+        EXPECT_EQ(traysymbol(f.status), f.symbol) << symbolBeschreibung(f.symbol).toStdString();
+}
+
+TEST(Statusart, JedeArtZeigtSichAlsIhrStatus)
+{
+    EXPECT_EQ(statusFuer(Art::Gut), Status::Gut);
+    EXPECT_EQ(statusFuer(Art::Warn), Status::Warn);
+    EXPECT_EQ(statusFuer(Art::Krit), Status::Krit);
+    EXPECT_EQ(statusFuer(Art::Aus), Status::Aus);
 }
 
 }  // namespace

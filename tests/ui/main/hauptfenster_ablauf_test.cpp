@@ -20,7 +20,7 @@ protected:
         einst->autostart = true;
         Hauptfenster& h = fenster();
         h.oeffnen(true);
-        steuerung.antworte(bewertung(QStringLiteral("gut"), true));
+        steuerung.antworte(bewertung(Art::Gut, true));
         return h;
     }
 };
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                       [](Hauptfenster& h, SteuerungDouble& s) {
                           teil<QPushButton>(h, "lnkAbgleich")->click();
                           // The hand sync's result allows a start, yet starts no new countdown.
-                          s.antworte(bewertung(QStringLiteral("gut"), true));
+                          s.antworte(bewertung(Art::Gut, true));
                       }}),
     benannt::nachName);
 
@@ -121,7 +121,7 @@ TEST_P(KeinCountdown, NachDemAbgleich)
     einst->autostart = GetParam().autostart;
     Hauptfenster& h = fenster();
     h.oeffnen(true);
-    steuerung.antworte(bewertung(QStringLiteral("gut"), GetParam().startbar));
+    steuerung.antworte(bewertung(Art::Gut, GetParam().startbar));
     EXPECT_FALSE(h.countdownArt().has_value());
     EXPECT_TRUE(teil<QPushButton>(h, "knCountdown")->isHidden());
 }
@@ -154,7 +154,7 @@ TEST_P(RekordboxLaeuft, KeinAbgleichSondernLaeuftAnzeige)
     EXPECT_EQ(teil<QPushButton>(h, "knStart")->isEnabled(), GetParam().knopfAn);
 
     int fertig = 0;
-    h.abgleichen(QStringLiteral("hand"), false, [&] { ++fertig; });
+    h.abgleichen(Anlass::Hand, false, [&] { ++fertig; });
     EXPECT_EQ(fertig, 1);
     EXPECT_TRUE(steuerung.anlaesse.isEmpty());
     EXPECT_FALSE(h.beschaeftigt());
@@ -177,12 +177,12 @@ TEST_F(Ablauf, ZweiterAbgleichWaehrendDesErstenWirdVerworfen)
     EXPECT_EQ(teil<QLabel>(h, "lblTitel")->text(), QStringLiteral("Bibliothek wird abgeglichen …"));
     EXPECT_EQ(teil<QLabel>(h, "lblDetail")->text(), QStringLiteral("kistenweg vergleicht diesen Mac mit der Cloud"));
     int zweiter = 0;
-    h.abgleichen(QStringLiteral("nachher"), true, [&] { ++zweiter; });
+    h.abgleichen(Anlass::Nachher, true, [&] { ++zweiter; });
     EXPECT_EQ(zweiter, 1);
     EXPECT_EQ(steuerung.anlaesse, QStringList{QStringLiteral("hand")});
     EXPECT_EQ(teil<QLabel>(h, "lblTitel")->text(), QStringLiteral("Bibliothek wird abgeglichen …"));
 
-    steuerung.antworte(bewertung(QStringLiteral("warn"), false, QStringLiteral("Cloud ist beschäftigt")));
+    steuerung.antworte(bewertung(Art::Warn, false, QStringLiteral("Cloud ist beschäftigt")));
     EXPECT_TRUE(teil<QPushButton>(h, "lnkAbgleich")->isEnabled());
     EXPECT_FALSE(h.beschaeftigt());
     EXPECT_EQ(teil<QLabel>(h, "lblTitel")->text(), QStringLiteral("Cloud ist beschäftigt"));
@@ -193,7 +193,7 @@ TEST_F(Ablauf, ZweiterAbgleichWaehrendDesErstenWirdVerworfen)
 TEST_F(Ablauf, NachherZeigtUebertragen)
 {
     Hauptfenster& h = fenster();
-    h.abgleichen(QStringLiteral("nachher"), false);
+    h.abgleichen(Anlass::Nachher, false);
     EXPECT_EQ(teil<QLabel>(h, "lblTitel")->text(), QStringLiteral("Änderungen werden übertragen …"));
 }
 
@@ -283,7 +283,7 @@ TEST_F(Ablauf, SchliessenMitSteuerungVersteckt)
     EXPECT_TRUE(h.fenster()->isVisible());
     EXPECT_EQ(system.zubehoerVerlauf.last(), false);
     EXPECT_EQ(steuerung.anlaesse, QStringList{QStringLiteral("vorstart")});
-    steuerung.antworte(bewertung(QStringLiteral("warn"), true, QStringLiteral("Abgleich verschoben")));
+    steuerung.antworte(bewertung(Art::Warn, true, QStringLiteral("Abgleich verschoben")));
 
     // Opening without a sync keeps what the window showed.
     h.verstecken();

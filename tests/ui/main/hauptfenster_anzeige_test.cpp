@@ -67,7 +67,7 @@ TEST_F(Anzeige, ZweitesLadenBeginntBeiNullUndErgebnisHaeltDieSekundenAn)
     EXPECT_EQ(teil<QLabel>(h, "lblDetail")->text(),
               QStringLiteral("kistenweg vergleicht diesen Mac mit der Cloud  (1 s)"));
 
-    h.anzeigen(bewertung(QStringLiteral("gut"), true));
+    h.anzeigen(bewertung(Art::Gut, true));
     uhr.vorspulen(5.0);
     EXPECT_EQ(teil<QLabel>(h, "lblDetail")->text(),
               QStringLiteral("Auf dem neuesten Stand – es gab nichts zu übertragen."));
@@ -79,6 +79,7 @@ TEST_F(Anzeige, ZweitesLadenBeginntBeiNullUndErgebnisHaeltDieSekundenAn)
 
 struct Artfall {
     const char* art;
+    Status status;
     std::optional<Symbol> symbol;
     Farbe fuellung;
     Farbe titel;
@@ -94,7 +95,7 @@ class Artanzeige : public HauptfensterUmgebung, public ::testing::WithParamInter
 TEST_P(Artanzeige, SymbolFuellungUndTitelfarbe)
 {
     Hauptfenster& h = fenster();
-    h.zeige(QString::fromUtf8(GetParam().art), QStringLiteral("Titel"), QStringLiteral("Detail"));
+    h.zeige(GetParam().status, QStringLiteral("Titel"), QStringLiteral("Detail"));
     EXPECT_EQ(teil<Symbolbild>(h, "bildZeichen")->symbol(), GetParam().symbol);
     EXPECT_EQ(teil<Symbolbild>(h, "bildZeichen")->accessibleName(), QStringLiteral("Titel"));
     EXPECT_TRUE(teil<Karte>(h, "karteStatus")->fuellung() == GetParam().fuellung);
@@ -106,18 +107,19 @@ TEST_P(Artanzeige, SymbolFuellungUndTitelfarbe)
 const Farbe neutral = Farbe::system(Systemfarbe::Steuerhintergrund);
 const Farbe schwarz = Farbe::system(Systemfarbe::Beschriftung);
 
-INSTANTIATE_TEST_SUITE_P(Arten, Artanzeige,
-                         ::testing::Values(Artfall{"gut", Symbol::KreisHaken, Farbe::gutWeich(), Farbe::gut()},
-                                           Artfall{"warn", Symbol::KreisAusruf, Farbe::warnWeich(), Farbe::warn()},
-                                           Artfall{"krit", Symbol::AchteckAusruf, Farbe::kritWeich(), Farbe::krit()},
-                                           Artfall{"aus", Symbol::KreisPlay, neutral, schwarz},
-                                           Artfall{"grau", std::nullopt, neutral, schwarz}),
-                         [](const auto& info) { return std::string(info.param.art); });
+INSTANTIATE_TEST_SUITE_P(
+    Arten, Artanzeige,
+    ::testing::Values(Artfall{"gut", Status::Gut, Symbol::KreisHaken, Farbe::gutWeich(), Farbe::gut()},
+                      Artfall{"warn", Status::Warn, Symbol::KreisAusruf, Farbe::warnWeich(), Farbe::warn()},
+                      Artfall{"krit", Status::Krit, Symbol::AchteckAusruf, Farbe::kritWeich(), Farbe::krit()},
+                      Artfall{"aus", Status::Aus, Symbol::KreisPlay, neutral, schwarz},
+                      Artfall{"grau", Status::Grau, std::nullopt, neutral, schwarz}),
+    [](const auto& info) { return std::string(info.param.art); });
 
 TEST_F(Anzeige, ZahlenUndZeilenMitStatistik)
 {
     Hauptfenster& h = fenster();
-    Bewertung b = bewertung(QStringLiteral("gut"), true);
+    Bewertung b = bewertung(Art::Gut, true);
     b.antwort = jsonObjekt(R"({"statistik": {"titel": 12345, "playlisten": 87, "hot_cues": 40210,
         "dateigroesse": 523400000000, "analysiert": 12001, "analysegroesse": 3260000000,
         "stand": "2026-03-01 21:05:00"}})");
@@ -147,7 +149,7 @@ protected:
     {
         Hauptfenster& h = fenster();
         h.oeffnen(false);
-        Bewertung b = bewertung(QStringLiteral("gut"), true);
+        Bewertung b = bewertung(Art::Gut, true);
         b.antwort = jsonObjekt(grosseBibliothek);
         h.anzeigen(b);
         QCoreApplication::processEvents();
@@ -229,7 +231,7 @@ TEST_F(Anzeige, LangerKontonameMitAuslassung)
     zentrale = std::make_unique<Zentrale>(Konto{name, QStringLiteral("Mac Süd"), QStringLiteral("geheim"), {}});
     Hauptfenster& h = fenster();
     h.oeffnen(false);
-    Bewertung b = bewertung(QStringLiteral("gut"), true);
+    Bewertung b = bewertung(Art::Gut, true);
     b.betrieb = QStringLiteral("schatten");
     h.anzeigen(b);
     QCoreApplication::processEvents();
@@ -276,7 +278,7 @@ TEST_F(Anzeige, StartknopfImAkzent)
 TEST_F(Anzeige, LangerStandDerCloudWirdBegrenzt)
 {
     Hauptfenster& h = fenster();
-    Bewertung b = bewertung(QStringLiteral("gut"), true);
+    Bewertung b = bewertung(Art::Gut, true);
     b.antwort = QJsonObject{{"statistik", QJsonObject{{"titel", 1}, {"stand", QString(5'000'000, u'7')}}}};
     h.anzeigen(b);
     EXPECT_EQ(teil<QLabel>(h, "lblZeile2")->text(), QStringLiteral("Stand der Cloud: ") + QString(textGrenze, u'7')
@@ -287,14 +289,14 @@ TEST_F(Anzeige, LangerStandDerCloudWirdBegrenzt)
 TEST_F(Anzeige, OhneStatistikBleibenDieZahlenStehen)
 {
     Hauptfenster& h = fenster();
-    Bewertung mit = bewertung(QStringLiteral("gut"), true);
+    Bewertung mit = bewertung(Art::Gut, true);
     mit.antwort = jsonObjekt(R"({"statistik": {"titel": 5, "hot_cues": 2}})");
     h.anzeigen(mit);
     EXPECT_EQ(texte(zahlen(h)),
               (QStringList{QStringLiteral("5"), QStringLiteral("–"), QStringLiteral("2"), QStringLiteral("–")}));
 
     for (const char* antwort : {R"({"statistik": {"playlisten": 9}})", R"({"ergebnis": {}})", "{}"}) {
-        Bewertung ohne = bewertung(QStringLiteral("warn"), true);
+        Bewertung ohne = bewertung(Art::Warn, true);
         ohne.antwort = jsonObjekt(antwort);
         h.anzeigen(ohne);
         EXPECT_EQ(texte(zahlen(h)),
@@ -305,7 +307,7 @@ TEST_F(Anzeige, OhneStatistikBleibenDieZahlenStehen)
         EXPECT_EQ(teil<QLabel>(h, "lblZeile2")->text(),
                   QStringLiteral("Keine Verbindung zur Cloud – Zahlen folgen beim nächsten Abgleich."));
     }
-    Bewertung offline = bewertung(QStringLiteral("warn"), true, QStringLiteral("Nicht abgeglichen"));
+    Bewertung offline = bewertung(Art::Warn, true, QStringLiteral("Nicht abgeglichen"));
     offline.offline = true;
     h.anzeigen(offline);
     EXPECT_EQ(zahlen(h)[0]->text(), QStringLiteral("5"));
@@ -314,7 +316,7 @@ TEST_F(Anzeige, OhneStatistikBleibenDieZahlenStehen)
 TEST_F(Anzeige, PilleWechseltMitDemBetrieb)
 {
     Hauptfenster& h = fenster();
-    Bewertung b = bewertung(QStringLiteral("gut"), true);
+    Bewertung b = bewertung(Art::Gut, true);
     b.betrieb = QStringLiteral("unbekannt");
     h.anzeigen(b);
     EXPECT_TRUE(teil<Pille>(h, "pille")->isHidden());
@@ -346,7 +348,7 @@ TEST_F(Anzeige, UpdateKarteErscheintEinmalUndLaesstDasFensterWachsen)
     h.oeffnen(false);
     const int vorher = h.fenster()->height();
 
-    Bewertung b = bewertung(QStringLiteral("gut"), true);
+    Bewertung b = bewertung(Art::Gut, true);
     b.neueVersion = QStringLiteral("1.5");
     b.updateAdresse = QStringLiteral("https://example.org/kistenweg-1.5.zip");
     h.anzeigen(b);
@@ -359,7 +361,7 @@ TEST_F(Anzeige, UpdateKarteErscheintEinmalUndLaesstDasFensterWachsen)
     b.neueVersion = QStringLiteral("1.6");
     b.updateAdresse = QStringLiteral("https://example.org/kistenweg-1.6.zip");
     h.anzeigen(b);
-    h.anzeigen(bewertung(QStringLiteral("gut"), true));
+    h.anzeigen(bewertung(Art::Gut, true));
     EXPECT_EQ(teil<QLabel>(h, "lblUpdate")->text(), QStringLiteral("Neue Version 1.6 verfügbar"));
     EXPECT_EQ(h.fenster()->height(), gewachsen);
 
@@ -392,7 +394,7 @@ TEST_F(Anzeige, FensterIst520BreitUndDieZahlenspaltenTeilenSichDieBreite)
     const QString lang = QStringLiteral("Keine Verbindung zur Cloud – rekordbox startet mit dem Stand dieses Macs. "
                                         "(Die Cloud ist unter keiner ihrer Adressen zu erreichen, bitte später "
                                         "noch einmal versuchen.)");
-    h.zeige(QStringLiteral("warn"), QStringLiteral("Nicht abgeglichen"), lang);
+    h.zeige(Status::Warn, QStringLiteral("Nicht abgeglichen"), lang);
     QCoreApplication::processEvents();
     EXPECT_LE(teil<QLabel>(h, "lblDetail")->width(), 360);
     EXPECT_GE(teil<QLabel>(h, "lblDetail")->height(),

@@ -23,7 +23,7 @@ protected:
     {
         Hauptfenster& h = fenster(mitSteuerung);
         h.oeffnen(false);
-        h.anzeigen(bewertung(QStringLiteral("gut"), true));
+        h.anzeigen(bewertung(Art::Gut, true));
         return h;
     }
 };
@@ -84,7 +84,7 @@ TEST_P(ErstAbgleichen, DannStartWennStartbar)
     EXPECT_EQ(teil<QLabel>(h, "lblTitel")->text(), QStringLiteral("Bibliothek wird abgeglichen …"));
     EXPECT_TRUE(system.gestartet.isEmpty());
 
-    steuerung.antworte(bewertung(QStringLiteral("gut"), true));
+    steuerung.antworte(bewertung(Art::Gut, true));
     EXPECT_EQ(system.gestartet, QStringList{bundle7});
     EXPECT_FALSE(h.fenster()->isVisible());
     EXPECT_FALSE(h.countdownArt().has_value());
@@ -102,7 +102,7 @@ TEST_F(Start, AbgleichVorDemStartNichtStartbarBleibtOffen)
     Hauptfenster& h = bereit();
     h.rekordboxStarten();
     ASSERT_TRUE(warteAufStartpruefung());
-    steuerung.antworte(bewertung(QStringLiteral("krit"), false, QStringLiteral("Abgleich angehalten")));
+    steuerung.antworte(bewertung(Art::Krit, false, QStringLiteral("Abgleich angehalten")));
     EXPECT_TRUE(system.gestartet.isEmpty());
     EXPECT_TRUE(h.fenster()->isVisible());
     EXPECT_EQ(teil<QLabel>(h, "lblTitel")->text(), QStringLiteral("Abgleich angehalten"));

@@ -9,9 +9,9 @@
 #include <QDir>
 #include <QLabel>
 
-void SteuerungDouble::abgleich(const QString& anlass, std::function<void(const Bewertung&)> fertig)
+void SteuerungDouble::abgleich(Anlass anlass, std::function<void(const Bewertung&)> fertig)
 {
-    anlaesse << anlass;
+    anlaesse << wort(anlass);
     wartend.push_back(std::move(fertig));
 }
 
@@ -33,7 +33,7 @@ QList<QLabel*> zahlen(const Hauptfenster& h)
     return h.fenster()->findChildren<QLabel*>(QStringLiteral("zahlen"));
 }
 
-Bewertung bewertung(const QString& art, bool startbar, const QString& titel)
+Bewertung bewertung(Art art, bool startbar, const QString& titel)
 {
     Bewertung b;
     b.art = art;

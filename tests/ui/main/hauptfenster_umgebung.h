@@ -27,7 +27,7 @@ public:
         std::optional<QString> ziel;
     };
 
-    void abgleich(const QString& anlass, std::function<void(const Bewertung&)> fertig) override;
+    void abgleich(Anlass anlass, std::function<void(const Bewertung&)> fertig) override;
     void mitteilen(const QString& titel, const QString& text, const std::optional<QString>& ziel) override;
 
     // Answers the oldest request still waiting.
@@ -50,8 +50,7 @@ T* teil(const Hauptfenster& h, const char* name)
 QList<QLabel*> zahlen(const Hauptfenster& h);
 
 // A verdict as the assessment makes it.
-Bewertung bewertung(const QString& art, bool startbar,
-                    const QString& titel = QStringLiteral("Bibliothek ist abgeglichen"));
+Bewertung bewertung(Art art, bool startbar, const QString& titel = QStringLiteral("Bibliothek ist abgeglichen"));
 
 class HauptfensterUmgebung : public ::testing::Test {
 protected:

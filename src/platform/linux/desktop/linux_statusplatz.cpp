@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QIconEngine>
 #include <QMenu>
+#include <QPainter>
 #include <QPalette>
 
 namespace {
@@ -14,6 +16,49 @@ QColor textfarbe()
 {
     return QGuiApplication::palette().color(QPalette::Active, QPalette::WindowText);
 }
+
+// A template in one colour: every image a tray asks for is the template's own image of
+// that size, its colour replaced where it covers. Taken when asked, so each size stays
+// drawn for itself rather than scaled from another.
+class Einfarbig final : public QIconEngine {
+public:
+    Einfarbig(QIcon vorlage, QColor farbe) : vorlage_(std::move(vorlage)), farbe_(farbe) {}
+
+    void paint(QPainter* maler, const QRect& rahmen, QIcon::Mode modus, QIcon::State zustand) override
+    {
+        const qreal dpr = maler->device()->devicePixelRatioF();
+        maler->drawPixmap(rahmen, scaledPixmap(rahmen.size() * dpr, modus, zustand, dpr));
+    }
+    QPixmap pixmap(const QSize& groesse, QIcon::Mode modus, QIcon::State zustand) override
+    {
+        return scaledPixmap(groesse, modus, zustand, 1.0);
+    }
+    // `groesse` counts device pixels.
+    QPixmap scaledPixmap(const QSize& groesse, QIcon::Mode modus, QIcon::State zustand, qreal dpr) override
+    {
+        QPixmap bild = vorlage_.pixmap(groesse / dpr, dpr, modus, zustand);
+        if (!bild.isNull()) {
+            QPainter maler(&bild);
+            maler.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            maler.fillRect(bild.rect(), farbe_);
+        }
+        return bild;
+    }
+    QSize actualSize(const QSize& groesse, QIcon::Mode modus, QIcon::State zustand) override
+    {
+        return vorlage_.actualSize(groesse, modus, zustand);
+    }
+    QList<QSize> availableSizes(QIcon::Mode modus, QIcon::State zustand) override
+    {
+        return vorlage_.availableSizes(modus, zustand);
+    }
+    bool isNull() override { return vorlage_.isNull(); }
+    QIconEngine* clone() const override { return new Einfarbig(vorlage_, farbe_); }
+
+private:
+    QIcon vorlage_;
+    QColor farbe_;
+};
 
 // The object name of the window Qt docks into an XEmbed tray.
 const QString xembedFenster = QStringLiteral("QSystemTrayIconSys");
@@ -41,9 +86,9 @@ bool LinuxStatusplatz::hatKnopf() const
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
-void LinuxStatusplatz::setzeSymbol(const QString& name)
+void LinuxStatusplatz::setzeSymbol(const QIcon& vorlage)
 {
-    symbol_ = symbolMitNamen(name);
+    vorlage_ = vorlage;
     zeichnen();
 }
 
@@ -72,11 +117,11 @@ bool LinuxStatusplatz::eventFilter(QObject* objekt, QEvent* ereignis)
 
 void LinuxStatusplatz::zeichnen()
 {
-    if (!symbol_) {
+    if (vorlage_.isNull()) {
         icon_.setIcon(QIcon());
         return;
     }
-    QIcon bild = symbolIcon(*symbol_, textfarbe());
+    QIcon bild(new Einfarbig(vorlage_, textfarbe()));
     bild.setIsMask(true);
     icon_.setIcon(bild);
     // Shown from the first symbol on; image mode sets none and so never shows up in a

@@ -1,13 +1,12 @@
 #pragma once
 // The status item on a Linux desktop: a QSystemTrayIcon (StatusNotifierItem when a
-// watcher is on the session bus, an XEmbed tray otherwise) showing the drawn status
-// symbol in the theme's text colour.
+// watcher is on the session bus, an XEmbed tray otherwise) showing the status symbol's
+// template in the theme's text colour.
 #include "platform/statusplatz.h"
-#include "ui/kit/symbol.h"
 
+#include <QIcon>
 #include <QObject>
 #include <QSystemTrayIcon>
-#include <optional>
 
 class LinuxStatusplatz final : public QObject, public Statusplatz {
     Q_OBJECT
@@ -17,7 +16,7 @@ public:
 
     void setzeMenue(QMenu* menue) override;
     bool hatKnopf() const override;
-    void setzeSymbol(const QString& name) override;
+    void setzeSymbol(const QIcon& vorlage) override;
     void setzeTooltip(const QString& text) override;
 
     // What the tray shows right now; empty without a symbol.
@@ -30,5 +29,5 @@ private:
     void zeichnen();
 
     QSystemTrayIcon icon_;
-    std::optional<Symbol> symbol_;
+    QIcon vorlage_;
 };
