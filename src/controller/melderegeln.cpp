@@ -4,7 +4,7 @@
 
 namespace Melderegeln {
 
-bool mitteilen(const Bewertung& b, Anlass anlass, const std::optional<Bewertung>& vorher, bool fensterSichtbar)
+bool mitteilenswert(const Bewertung& b, Anlass anlass, const std::optional<Bewertung>& vorher, bool fensterSichtbar)
 {
     if (fensterSichtbar || b.offline)
         return false;

@@ -13,10 +13,10 @@
 
 namespace Melderegeln {
 
-// A result is posted unless the window shows it anyway or the Cloud was unreachable:
-// always after rekordbox was closed ("nachher"), otherwise only the first of a run of
-// critical results. `vorher` is the result before this one.
-bool mitteilen(const Bewertung& b, Anlass anlass, const std::optional<Bewertung>& vorher, bool fensterSichtbar);
+// Whether a result is worth a notification: never when the window shows it anyway or the
+// Cloud was unreachable; otherwise always after rekordbox was closed (Nachher), and else
+// only the first of a run of critical results. `vorher` is the result before this one.
+bool mitteilenswert(const Bewertung& b, Anlass anlass, const std::optional<Bewertung>& vorher, bool fensterSichtbar);
 // The tray's status after a result: Grau when offline.
 Status statusArt(const Bewertung& b);
 // The status line after a result.

@@ -296,7 +296,7 @@ void Steuerung::menueOeffnet()
 
 void Steuerung::melden(const Bewertung& b, Anlass anlass)
 {
-    if (Melderegeln::mitteilen(b, anlass, letzte_, fensterSichtbar()))
+    if (Melderegeln::mitteilenswert(b, anlass, letzte_, fensterSichtbar()))
         mitteilen(b.titel, b.detail, std::nullopt);
     letzte_ = b;
     plattform_.statusplatz.setzeSymbol(symbol(Melderegeln::statusArt(b)));

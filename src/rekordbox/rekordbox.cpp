@@ -86,6 +86,6 @@ bool Rekordbox::offen(System& system)
 void Rekordbox::starten(System& system, const Installation& installation,
                         std::function<void(const QString& fehler)> fertig)
 {
-    system.programmStarten(installation.url, std::move(fertig));
+    system.programmStarten(installation.pfad, std::move(fertig));
     protokoll(QStringLiteral("rekordbox ") + installation.version + QStringLiteral(" gestartet"));
 }

@@ -10,7 +10,7 @@ class System;
 
 struct Installation {
     QString version;  // at most three dot-separated parts; "0" without a short version
-    QString url;  // path of the bundle, last component "rekordbox.app"
+    QString pfad;  // of the bundle, last component "rekordbox.app"
 };
 
 namespace Rekordbox {

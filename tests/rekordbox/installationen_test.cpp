@@ -81,17 +81,17 @@ TEST_F(Installationen, FindetNurEchteBundlesNeuesteZuerst)
     ASSERT_EQ(liste.size(), 6);
     const QString o = ordner.path();
     EXPECT_EQ(liste[0].version, QStringLiteral("7.10"));
-    EXPECT_EQ(liste[0].url, o + "/rekordbox.app");
+    EXPECT_EQ(liste[0].pfad, o + "/rekordbox.app");
     EXPECT_EQ(liste[1].version, QStringLiteral("7.1.3"));
-    EXPECT_EQ(liste[1].url, o + "/rekordbox 7/rekordbox.app");
+    EXPECT_EQ(liste[1].pfad, o + "/rekordbox 7/rekordbox.app");
     EXPECT_EQ(liste[2].version, QStringLiteral("6.8.5"));
-    EXPECT_EQ(liste[2].url, o + "/rekordbox 6/rekordbox.app");
+    EXPECT_EQ(liste[2].pfad, o + "/rekordbox 6/rekordbox.app");
 
     // Without a readable text version: "0", still listed, last, in listing order.
     QStringList ohneVersion;
     for (qsizetype i = 3; i < liste.size(); ++i) {
-        EXPECT_EQ(liste[i].version, QStringLiteral("0")) << liste[i].url.toStdString();
-        ohneVersion << liste[i].url;
+        EXPECT_EQ(liste[i].version, QStringLiteral("0")) << liste[i].pfad.toStdString();
+        ohneVersion << liste[i].pfad;
     }
     ohneVersion.sort();
     EXPECT_EQ(ohneVersion, QStringList({o + "/REKORDBOX Zahl/rekordbox.app", o + "/Rekordbox X/rekordbox.app",
@@ -124,7 +124,7 @@ TEST(Gewaehlt, PasstGenauSonstNeueste)
                                     {"6.8.5", "/p/zweite/rekordbox.app"}};
     const struct {
         const char* einstellung;
-        const char* erwarteteUrl;
+        const char* erwarteterPfad;
     } faelle[] = {{"6.8.5", "/p/rekordbox 6/rekordbox.app"},
                   {"7.1.3", "/p/rekordbox 7/rekordbox.app"},
                   {"", "/p/rekordbox 7/rekordbox.app"},
@@ -137,7 +137,7 @@ TEST(Gewaehlt, PasstGenauSonstNeueste)
         einst.version = QString::fromLatin1(fall.einstellung);
         const std::optional<Installation> wahl = Rekordbox::gewaehlt(liste, einst);
         ASSERT_TRUE(wahl.has_value()) << fall.einstellung;
-        EXPECT_EQ(wahl->url, QString::fromLatin1(fall.erwarteteUrl)) << fall.einstellung;
+        EXPECT_EQ(wahl->pfad, QString::fromLatin1(fall.erwarteterPfad)) << fall.einstellung;
     }
     Einstellungen einst(leer.path() + "/einstellungen.json");
     einst.version = QStringLiteral("6.8.5");
