@@ -33,12 +33,11 @@ Steuerung::Steuerung(Konto konto, bool hintergrund, Plattform plattform, QMenuBa
       menueleiste_(menueleiste),
       menue_(std::make_unique<QMenu>())
 {
-    // 1. The settings were read above; the menu lines with their first titles.
+    // The two menu lines whose titles change later: the status and the update offer.
     kopf_ = new QAction(QStringLiteral("kistenweg"), menue_.get());
     updatePunkt_ = new QAction(QStringLiteral("Neue Version herunterladen …"), menue_.get());
-    zustand_.rbEnde = plattform_.uhr.jetzt();
 
-    // 2. and 3. The menu in its order, every action aimed at us.
+    // The menu in its order, every action aimed at us.
     kopf_->setEnabled(false);
     menue_->addAction(kopf_);
     connect(updatePunkt_, &QAction::triggered, this, [this] { menueUpdate(); });
@@ -56,34 +55,35 @@ Steuerung::Steuerung(Konto konto, bool hintergrund, Plattform plattform, QMenuBa
     connect(menue_.get(), &QMenu::aboutToShow, this, [this] { menueOeffnet(); });
     plattform_.statusplatz.setzeMenue(menue_.get());
 
-    // 4. The tray keeps what it is given and shows it once a panel appears.
+    // The tray keeps what it is given and shows it once a panel appears.
     plattform_.statusplatz.setzeSymbol(symbol(std::nullopt));
     plattform_.statusplatz.setzeTooltip(QStringLiteral("kistenweg"));
 
-    // 5. Waking from sleep; rekordbox itself is found by polling.
+    // Waking from sleep; rekordbox itself is found by polling.
     plattform_.aufwachmelder.beimAufwachen([selbst = QPointer<Steuerung>(this)] {
         if (selbst)
             selbst->aufgewacht();
     });
 
-    // 6. A rekordbox open already is taken as Open, without a Cloud check.
+    // A rekordbox open already is taken as Open, without a Cloud check.
+    zustand_.rbEnde = plattform_.uhr.jetzt();
     zustand_.rbLief = rekordboxOffen();
     setzeStatus(zustand_.rbLief ? QStringLiteral("rekordbox läuft") : QStringLiteral("bereit"));
 
-    // 7. and 8.
-    wache_ = plattform_.uhr.wiederholen(this, 3.0, [this] { wachen(); });
-    nachholen_ = plattform_.uhr.wiederholen(this, 600.0, [this] { nachholenWennNoetig(); });
+    // The watch and the catch-up run for the life of the controller.
+    wache_ = plattform_.uhr.wiederholen(this, wachAbstand, [this] { wachen(); });
+    nachholen_ = plattform_.uhr.wiederholen(this, nachholAbstand, [this] { nachholenWennNoetig(); });
 
-    // 9. A click on a notification opens its address.
+    // A click on a notification opens its address.
     plattform_.mitteilungen.beimKlick([selbst = QPointer<Steuerung>(this)](const QString& ziel) {
         if (selbst)
             updateOeffnen(selbst->plattform_.system, ziel);
     });
 
-    // 10. Background mode syncs a little after the login; window mode opens the
+    // Background mode syncs a little after the login; window mode opens the
     // window, whose own sync is the start sync.
     if (hintergrund) {
-        plattform_.uhr.spaeter(this, 15.0, [this] {
+        plattform_.uhr.spaeter(this, anmeldeVerzug, [this] {
             if (!Rekordbox::laeuft(plattform_.system))
                 abgleich(Anlass::Anmeldung, {});
         });
@@ -216,7 +216,7 @@ void Steuerung::nachholenWennNoetig()
 
 void Steuerung::aufgewacht()
 {
-    plattform_.uhr.spaeter(this, 20.0, [this] {
+    plattform_.uhr.spaeter(this, aufwachVerzug, [this] {
         if (!Rekordbox::laeuft(plattform_.system))
             abgleich(Anlass::Aufgewacht, {});
     });

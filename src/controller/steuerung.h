@@ -47,6 +47,16 @@ public:
     bool fensterSichtbar() const;
     bool rekordboxOffen() const;
 
+    // The waits of the watch and of the syncs it starts by itself, in seconds.
+    // The watch looks at the running applications this often.
+    static constexpr double wachAbstand = 3.0;
+    // An unreachable or busy Cloud is tried again this often while rekordbox rests.
+    static constexpr double nachholAbstand = 600.0;
+    // Background mode, started at login, syncs this long after its start.
+    static constexpr double anmeldeVerzug = 15.0;
+    // The sync after a wake waits this long, for the network to come back.
+    static constexpr double aufwachVerzug = 20.0;
+
     // The watch and its timers.
     void wachen();
     void rekordboxGestartet();

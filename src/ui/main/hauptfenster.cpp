@@ -44,6 +44,15 @@ const QString laeuftTitel = QStringLiteral("rekordbox läuft");
 const QString laeuftDetail = QStringLiteral("Nach dem Beenden überträgt kistenweg deine Änderungen automatisch.");
 const QString trenner = QStringLiteral("   ·   ");
 
+// The waits of the window, in seconds. The automatic start after a good sync counts down
+// `countdownSchritte` steps of `countdownTakt`; the loading display counts its running
+// seconds every `ladeTakt`; image mode writes the window `bildVerzug` after the result is
+// shown, once the new texts are laid out.
+constexpr int countdownSchritte = 5;
+constexpr double countdownTakt = 1.0;
+constexpr double ladeTakt = 1.0;
+constexpr double bildVerzug = 0.4;
+
 // One part of a line under the numbers, with non-breaking blanks: the line may wrap
 // between its parts, never inside one ("Frei auf" / "dem Mac", "82,3" / "GB").
 QString teil(QString text)
@@ -315,7 +324,7 @@ void Hauptfenster::ergebnis(const Bewertung& b, bool autostartErlaubt, const std
     beschaeftigt_ = false;
     lnkAbgleich_->setEnabled(true);
     if (autostartErlaubt && einst_.autostart && b.startbar && !Rekordbox::laeuft(plattform_.system) && gewaehlt())
-        countdownStart(QStringLiteral("start"), 5);
+        countdownStart(QStringLiteral("start"), countdownSchritte);
     if (fertig)
         fertig();
 }
@@ -330,7 +339,7 @@ void Hauptfenster::countdownStart(const QString& art, int sekunden)
     countdownArt_ = art;
     rest_ = sekunden;
     countdownText();
-    uhr_ = plattform_.uhr.wiederholen(this, 1.0, [this] { uhrTick(); });
+    uhr_ = plattform_.uhr.wiederholen(this, countdownTakt, [this] { uhrTick(); });
 }
 
 void Hauptfenster::countdownText()
@@ -483,7 +492,7 @@ void Hauptfenster::zeige(Status status, const QString& titel, const QString& det
         rad_->starten();
         ladeText_ = detail;
         ladeBeginn_ = plattform_.uhr.jetzt();
-        ladeUhr_ = plattform_.uhr.wiederholen(this, 1.0, [this] {
+        ladeUhr_ = plattform_.uhr.wiederholen(this, ladeTakt, [this] {
             const qint64 sekunden = ladeBeginn_.msecsTo(plattform_.uhr.jetzt()) / 1000;
             lblDetail_->setText(ladeText_ + QStringLiteral("  (") + QString::number(sekunden) + QStringLiteral(" s)"));
         });
@@ -632,7 +641,7 @@ void Hauptfenster::bildAusgeben()
 {
     if (!bildPfad_)
         return;
-    plattform_.uhr.spaeter(this, 0.4, [this] {
+    plattform_.uhr.spaeter(this, bildVerzug, [this] {
         if (const auto grund = bildSpeichern(fenster_->centralWidget(), *bildPfad_)) {
             const QString zeile = QStringLiteral("kistenweg: Die Datei ") + *bildPfad_
                                   + QStringLiteral(" lässt sich nicht schreiben: ") + *grund + QStringLiteral(".\n");
