@@ -61,7 +61,8 @@ ZentraleFehler zeitFehler()
 
 // The user reads these in the verdict's detail; Qt's own texts are English and
 // name the reason only loosely, so the common cases get a German sentence.
-QString transportMeldung(const QNetworkReply& antwort)
+// `proxyNameAbgelehnt`: the proxy was offered a login and still refused.
+QString transportMeldung(const QNetworkReply& antwort, bool proxyNameAbgelehnt)
 {
     switch (antwort.error()) {
     case QNetworkReply::ConnectionRefusedError:
@@ -81,8 +82,14 @@ QString transportMeldung(const QNetworkReply& antwort)
     case QNetworkReply::ProxyConnectionClosedError:
     case QNetworkReply::ProxyNotFoundError:
     case QNetworkReply::ProxyTimeoutError:
-    case QNetworkReply::ProxyAuthenticationRequiredError:
         return QStringLiteral("Der Proxy ist nicht erreichbar: ") + antwort.errorString();
+    // The proxy answered, and it wants a login the system's proxy setting lacks or
+    // gets wrong: that is where the DJ can mend it, not at the Cloud.
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+        return proxyNameAbgelehnt
+                   ? QStringLiteral("Der Proxy hat die Anmeldung abgelehnt: Name oder Passwort stimmen nicht")
+                   : QStringLiteral("Der Proxy hat die Anmeldung abgelehnt: für ihn sind kein Name und Passwort "
+                                    "eingetragen");
     case QNetworkReply::ProtocolUnknownError:
         return QStringLiteral("Das Protokoll der Adresse wird nicht unterstützt");
     default:
@@ -185,6 +192,12 @@ Rohantwort Zentrale::roh(const QString& adresse, const QString& methode, const s
                          zugang->setUser(nutzer);
                          zugang->setPassword(passwort);
                      });
+    // Qt offers the proxy setting's login by itself and asks here only once the proxy
+    // turned it down, or when there is none; left unanswered, the exchange fails.
+    bool proxyNameAbgelehnt = false;
+    QObject::connect(
+        &verwalter, &QNetworkAccessManager::proxyAuthenticationRequired,
+        [&](const QNetworkProxy& proxy, QAuthenticator*) { proxyNameAbgelehnt = !proxy.user().isEmpty(); });
     QNetworkReply* antwort = koerper ? verwalter.sendCustomRequest(anfrage, methode.toUtf8(), daten)
                                      : verwalter.sendCustomRequest(anfrage, methode.toUtf8());
     // Without a bound Qt's network thread reads as fast as the server sends, whatever
@@ -250,7 +263,7 @@ Rohantwort Zentrale::roh(const QString& adresse, const QString& methode, const s
     const auto fehler = antwort->error();
     if (fehler != QNetworkReply::NoError
         && !(status.isValid() && fehlerAusStatus(fehler, status.toInt(), ueberProxy(*url)))) {
-        ergebnis.fehler = ZentraleFehler{true, false, transportMeldung(*antwort)};
+        ergebnis.fehler = ZentraleFehler{true, false, transportMeldung(*antwort, proxyNameAbgelehnt)};
         return ergebnis;
     }
     ergebnis.status = status.isValid() ? status.toInt() : 0;

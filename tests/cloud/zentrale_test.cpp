@@ -6,13 +6,13 @@
 #include "core/format.h"
 #include "core/json.h"
 #include "platform/pools.h"
+#include "testproxy.h"
 #include "testserver.h"
 
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QNetworkProxy>
 #include <QSemaphore>
 #include <chrono>
 #include <memory>
@@ -640,29 +640,60 @@ TEST(ZentraleParallel, VieleAnfragenAufEinerZentrale)
     EXPECT_EQ(zentrale.basis(), server.adresse());
 }
 
-// Only a proxy in between makes a 407 the proxy's own: then no Cloud was reached.
-TEST(ZentraleProxy, AnmeldungDesProxysIstKeineAntwortDerCloud)
+struct Proxyfall {
+    const char* name;
+    QString nutzer;  // the login the proxy setting offers
+    QString passwort;
+    std::vector<std::string> anmeldungen;  // what the proxy saw, "richtig" for the right login
+    QString meldung;  // empty: the Cloud answers
+};
+
+class ZentraleProxy : public ::testing::TestWithParam<Proxyfall> {};
+
+// Only a proxy in between makes a 407 the proxy's own: then no Cloud was reached, and
+// the message says where the login failed.
+TEST_P(ZentraleProxy, AnmeldungAmProxy)
 {
-    Testserver proxy;
-    for (const std::string weg : {"/api/status", "/api/x"})
-        proxy.bei("GET", "http://kistenweg-test.invalid" + weg, [](const httplib::Request&, httplib::Response& a) {
-            a.status = 407;
-            a.set_header("Proxy-Authenticate", "Basic realm=\"proxy\"");
-        });
-    const QNetworkProxy vorher = QNetworkProxy::applicationProxy();
-    QNetworkProxy::setApplicationProxy(
-        QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), static_cast<quint16>(proxy.port())));
-    Zentrale zentrale(kontoMit({QStringLiteral("http://name:passwort@kistenweg-test.invalid")}));
+    const auto& fall = GetParam();
+    Testserver cloud;
+    cloud.antworte("GET", "/api/x", 200, R"({"da":true})");
+    Testproxy proxy(cloud.adresse(), "name", "richtig");
+    const AnwendungsProxy inGebrauch(proxy.alsProxy(fall.nutzer, fall.passwort));
+    // The account's own login for the Cloud never shows in a message.
+    Zentrale zentrale(kontoMit({QStringLiteral("http://konto:kontopasswort@cloud.kistenweg-test.invalid")}));
 
     auto antwort = zentrale.anfrage(QStringLiteral("/api/x"));
-    QNetworkProxy::setApplicationProxy(vorher);
+    if (fall.meldung.isEmpty()) {
+        ASSERT_TRUE(antwort.ok()) << antwort.fehler->meldung.toStdString();
+        EXPECT_TRUE(wahr(antwort.json, QStringLiteral("da")));
+        ASSERT_EQ(cloud.anfragen().size(), 2u);
+        EXPECT_EQ(kopf(cloud.anfragen()[1], "X-Schluessel"), "geheim");
+        return;
+    }
     ASSERT_FALSE(antwort.ok());
     EXPECT_TRUE(antwort.fehler->offline);
-    EXPECT_TRUE(antwort.fehler->meldung.startsWith(QStringLiteral("Der Proxy ist nicht erreichbar: ")))
-        << antwort.fehler->meldung.toStdString();
-    EXPECT_FALSE(antwort.fehler->meldung.contains(QStringLiteral("passwort")));
-    EXPECT_EQ(proxy.anfragen().size(), 1u);
+    EXPECT_FALSE(antwort.fehler->zeitUeberschritten);
+    EXPECT_EQ(antwort.fehler->meldung, fall.meldung);
+    EXPECT_EQ(proxy.anmeldungen(), fall.anmeldungen);
+    EXPECT_TRUE(cloud.anfragen().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, ZentraleProxy,
+    ::testing::Values(
+        Proxyfall{"OhneAnmeldung",
+                  {},
+                  {},
+                  {""},
+                  QStringLiteral("Der Proxy hat die Anmeldung abgelehnt: für ihn sind kein Name und Passwort "
+                                 "eingetragen")},
+        Proxyfall{"FalschesPasswort",
+                  QStringLiteral("name"),
+                  QStringLiteral("falsch"),
+                  {"", "Basic bmFtZTpmYWxzY2g="},
+                  QStringLiteral("Der Proxy hat die Anmeldung abgelehnt: Name oder Passwort stimmen nicht")},
+        Proxyfall{"RichtigeAnmeldung", QStringLiteral("name"), QStringLiteral("richtig"), {}, {}}),
+    benannt::nachName);
 
 // "http://name:passwort@127.0.0.1:…"
 QString mitZugang(const QString& adresse)
