@@ -12,6 +12,10 @@ namespace {
 
 const QString nichtsZuUebertragen = QStringLiteral("Auf dem neuesten Stand – es gab nichts zu übertragen.");
 const QString abgeglichen = QStringLiteral("Bibliothek ist abgeglichen");
+const QString keinErgebnis =
+    QStringLiteral("Die Cloud hat kein gültiges Ergebnis geschickt: Die Antwort war leer, unvollständig oder eine "
+                   "Webseite. Verlangt dieses Netzwerk eine Anmeldung im Browser, etwa im Hotel, melde dich dort an "
+                   "und gleiche danach erneut ab.");
 
 double aenderungenSumme(const QJsonValue& ergebnis)
 {
@@ -80,7 +84,9 @@ void zustandBewerten(Bewertung& b, const QJsonValue& antwort, const QString& zus
                              "dieses Macs."),
               true);
     } else {
-        setze(b, Art::Warn, QStringLiteral("Unbekannter Zustand"), zustand, false);
+        // No state at all: what came was not the Cloud's result, most often a network's
+        // login page in its place or a transfer cut short.
+        setze(b, Art::Warn, QStringLiteral("Unbekannter Zustand"), zustand.isEmpty() ? keinErgebnis : zustand, false);
     }
 }
 

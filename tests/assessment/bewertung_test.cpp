@@ -14,6 +14,10 @@
 #include <gtest/gtest.h>
 
 #define PROBESATZ "Probebetrieb: kistenweg prüft vorerst nur und überträgt noch nichts."
+#define KEIN_ERGEBNIS                                                                                                  \
+    "Die Cloud hat kein gültiges Ergebnis geschickt: Die Antwort war leer, unvollständig oder eine Webseite. "       \
+    "Verlangt dieses Netzwerk eine Anmeldung im Browser, etwa im Hotel, melde dich dort an und gleiche danach "        \
+    "erneut ab."
 
 namespace {
 
@@ -101,7 +105,9 @@ const Fall faelle[] = {
     {"unbekannterZustandOhneHinweiseAufAndere",
      R"({"ergebnis":{"zustand":"Aktuell"},"andere":[{"name":"Studio","rekordbox_offen":true}]})", "warn",
      "Unbekannter Zustand", "Aktuell", false},
-    {"leeresObjekt", "{}", "warn", "Unbekannter Zustand", "", false},
+    {"leeresObjekt", "{}", "warn", "Unbekannter Zustand", KEIN_ERGEBNIS, false},
+    {"leererZustandImProbebetrieb", R"({"betrieb":"schatten","ergebnis":{"zustand":""}})", "warn",
+     "Unbekannter Zustand", KEIN_ERGEBNIS " " PROBESATZ, false},
     {"andereMacsNachDemProbesatz",
      R"({"betrieb":"schatten","ergebnis":{"zustand":"aktuell"},
         "andere":[{"name":"Studio","laeuft":true},{"name":"Club","rekordbox_offen":true}]})",
@@ -237,6 +243,46 @@ TEST(Bewerten, SendetGeraetAnlassUndVersion)
     const QJsonObject koerper = QJsonDocument::fromJson(QByteArray::fromStdString(anfragen[0].koerper)).object();
     EXPECT_EQ(koerper, (QJsonObject{{"geraet", "Mac Süd"}, {"anlass", "aufgewacht"}, {"version", "1.4"}}));
 }
+
+struct Ersatzfall {
+    const char* name;
+    std::string typ;
+    std::string roh;  // the body as it goes out
+    bool gestueckelt;  // sent as "chunked", whatever the body holds
+};
+
+class BewertenOhneErgebnis : public ::testing::TestWithParam<Ersatzfall> {};
+
+// A network's login page in place of the Cloud, or a transfer garbled on the way: the
+// exchange itself looks fine, status 200, but no result arrived.
+TEST_P(BewertenOhneErgebnis, NenntDenGrund)
+{
+    const auto& fall = GetParam();
+    Testserver server;
+    server.antworte("GET", "/api/status", 200, "{}");
+    server.bei("POST", "/api/abgleich", [&fall](const httplib::Request&, httplib::Response& antwort) {
+        if (fall.gestueckelt)
+            antwort.set_header("Transfer-Encoding", "chunked");
+        antwort.set_content(fall.roh, fall.typ);
+    });
+    Zentrale zentrale = zentraleFuer({server.adresse()});
+    const Bewertung b = bewerten(zentrale, Anlass::Hand);
+    EXPECT_EQ(b.art, Art::Warn);
+    EXPECT_EQ(b.titel, "Unbekannter Zustand");
+    EXPECT_EQ(b.detail, KEIN_ERGEBNIS);
+    EXPECT_FALSE(b.startbar);
+    EXPECT_FALSE(b.offline);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, BewertenOhneErgebnis,
+    ::testing::Values(
+        Ersatzfall{"Anmeldeseite", "text/html",
+                   "<!DOCTYPE html><html><body><form action=\"/login\">WLAN-Anmeldung</form></body></html>", false},
+        Ersatzfall{"StueckeOhneLaenge", "application/json", "zz\r\n{\"ergebnis\":{}}\r\n0\r\n\r\n", true},
+        Ersatzfall{"StueckZuKurz", "application/json", "5\r\n{\"ergebnis\":{\"zustand\":\"aktuell\"}}\r\n0\r\n\r\n",
+                   true}),
+    benannt::nachName);
 
 TEST(Bewerten, BeispielbibliothekDerEntwicklungscloud)
 {
