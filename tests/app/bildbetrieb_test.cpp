@@ -3,6 +3,7 @@
 #include "dateien.h"
 #include "echte_prozesse.h"
 #include "test_uhr.h"
+#include "testfrist.h"
 #include "testserver.h"
 
 #include <QDir>
@@ -62,7 +63,7 @@ protected:
         vorbereiten(p, skalierung, plattform);
         p.start(QStringLiteral(KISTENWEG_PROGRAMM), argumente);
         Lauf lauf;
-        if (!p.waitForFinished(60000)) {
+        if (!p.waitForFinished(testfristMs(60))) {
             p.kill();
             p.waitForFinished();
             return lauf;

@@ -6,6 +6,7 @@
 #include "core/format.h"
 #include "core/json.h"
 #include "platform/pools.h"
+#include "testfrist.h"
 #include "testproxy.h"
 #include "testserver.h"
 
@@ -624,7 +625,7 @@ TEST(ZentraleParallel, VieleAnfragenAufEinerZentrale)
             fertig.release();
         });
     }
-    ASSERT_TRUE(fertig.tryAcquire(anzahl, 60'000));
+    ASSERT_TRUE(fertig.tryAcquire(anzahl, testfristMs(60)));
 
     for (int i = 0; i < anzahl; ++i) {
         EXPECT_TRUE(!basen[i] || *basen[i] == server.adresse()) << i;

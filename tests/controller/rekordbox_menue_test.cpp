@@ -64,9 +64,15 @@ TEST_F(RekordboxMenue, NoetigerAbgleichOeffnetDasFensterUndStartetDanach)
 {
     cloud.antworte("GET", "/api/stand", 200, R"({"ausstehend": true})");
     Steuerung& s = starten(true);
+    // The window shows while the sync runs and hides for the launch once its answer is
+    // in: the Cloud holds the answer while the test looks.
+    anhalten();
     starte();
-    ASSERT_TRUE(warteBis([&] { return s.fenster() != nullptr; }));
+    ASSERT_TRUE(warteBis([&] { return !cloud.anfragen("/api/abgleich").empty(); }));
+    ASSERT_NE(s.fenster(), nullptr);
     EXPECT_TRUE(s.fensterSichtbar());
+    EXPECT_TRUE(system.gestartet.isEmpty());
+    loslassen();
     ASSERT_TRUE(warteAufErgebnisse(1));
     // The window's own sync on opening is left out: the one sync is the launch's.
     EXPECT_EQ(anlaesse(), QStringList{"vorstart"});

@@ -6,6 +6,7 @@
 #include "platform/pools.h"
 #include "protokollzeilen.h"
 #include "testbundle.h"
+#include "testfrist.h"
 #include "ui/kit/dialoge.h"
 #include "ui/main/hauptfenster.h"
 
@@ -76,7 +77,7 @@ void SteuerungUmgebung::schleuse()
 {
     std::unique_lock lock(sperre_);
     // Bounded, so a test that forgets to let go cannot hang the server's end.
-    schleuse_.wait_for(lock, std::chrono::seconds(20), [this] { return !gehalten_; });
+    schleuse_.wait_for(lock, std::chrono::duration<double>(testfrist(20)), [this] { return !gehalten_; });
 }
 
 void SteuerungUmgebung::abwarten()

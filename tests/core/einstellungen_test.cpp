@@ -2,6 +2,7 @@
 
 #include "core/konstanten.h"
 #include "dateien.h"
+#include "testfrist.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <random>
 #include <sys/stat.h>
@@ -153,17 +155,22 @@ TEST_F(EinstellungenDatei, AbbruchDurchKillHinterlaesstGueltigeDatei)
 {
     const QJsonObject alt{{"autostart", false}, {"version", "alt"}, {"update_gemeldet", ""}};
     const QJsonObject neu{{"autostart", true}, {"version", "neu"}, {"update_gemeldet", ""}};
-    std::mt19937 zufall(std::random_device{}());
+    // The delays of a failing run are named by their seed, in the output and the failure.
+    const unsigned saat = std::random_device{}();
+    std::printf("Saat der Abbrüche: %u\n", saat);
+    RecordProperty("saat", std::to_string(saat));
+    SCOPED_TRACE("Saat der Abbrüche: " + std::to_string(saat));
+    std::mt19937 zufall(saat);
     std::uniform_int_distribution<int> verzoegerung(0, 3000);
     int liegengeblieben = 0;
     for (int runde = 0; runde < 200; ++runde) {
         QProcess kind;
         kind.start(QStringLiteral(KISTENWEG_DATEIHELFER), {QStringLiteral("speichern"), datei});
-        ASSERT_TRUE(kind.waitForReadyRead(60'000)) << runde;
+        ASSERT_TRUE(kind.waitForReadyRead(testfristMs(60))) << runde;
         // Not a synchronisation: only where in its save loop the child is hit.
         std::this_thread::sleep_for(std::chrono::microseconds(verzoegerung(zufall)));
         ::kill(pid_t(kind.processId()), SIGKILL);
-        ASSERT_TRUE(kind.waitForFinished(60'000)) << runde;
+        ASSERT_TRUE(kind.waitForFinished(testfristMs(60))) << runde;
         ASSERT_EQ(kind.exitStatus(), QProcess::CrashExit) << runde;
 
         QJsonParseError fehler;

@@ -2,6 +2,7 @@
 
 #include "core/konstanten.h"
 #include "dateien.h"
+#include "testfrist.h"
 
 #include <QDir>
 #include <QFile>
@@ -136,7 +137,7 @@ TEST_F(KontoDatei, UnlesbareDatei)
                                                          | QFileDevice::ExeOther));
     QProcess kind;
     kind.start(QStringLiteral(KISTENWEG_DATEIHELFER), {QStringLiteral("konto"), datei});
-    ASSERT_TRUE(kind.waitForFinished(60'000));
+    ASSERT_TRUE(kind.waitForFinished(testfristMs(60)));
     ASSERT_EQ(kind.exitStatus(), QProcess::NormalExit);
     ASSERT_EQ(kind.exitCode(), 0) << kind.readAllStandardError().constData();
     EXPECT_EQ(QString::fromUtf8(kind.readAllStandardOutput()),

@@ -2,6 +2,7 @@
 
 #include "dateien.h"
 #include "test_uhr.h"
+#include "testfrist.h"
 
 #include <QDBusConnectionInterface>
 #include <QDir>
@@ -82,9 +83,9 @@ Schreibtisch::~Schreibtisch()
     for (auto it = prozesse_.rbegin(); it != prozesse_.rend(); ++it) {
         QProcess& p = **it;
         p.terminate();
-        if (!p.waitForFinished(3000)) {
+        if (!p.waitForFinished(testfristMs(3))) {
             p.kill();
-            p.waitForFinished(3000);
+            p.waitForFinished(testfristMs(3));
         }
     }
 }
@@ -113,7 +114,7 @@ QProcess& Schreibtisch::starten(const QString& programm, const QStringList& argu
     // Also when the test itself is killed (a timeout), nothing of its desktop outlives it.
     p.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     p.start(programm, argumente);
-    p.waitForStarted(10000);
+    p.waitForStarted(testfristMs(10));
     return p;
 }
 
@@ -124,9 +125,9 @@ Aufrufergebnis Schreibtisch::ausfuehren(const QString& programm, const QStringLi
     p.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     p.start(programm, argumente);
     Aufrufergebnis ergebnis;
-    if (!p.waitForFinished(millisekunden)) {
+    if (!p.waitForFinished(testfristMs(millisekunden / 1000.0))) {
         p.kill();
-        p.waitForFinished(3000);
+        p.waitForFinished(testfristMs(3));
         return ergebnis;
     }
     ergebnis.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;

@@ -1,4 +1,5 @@
 #include "entwicklungscloud.h"
+#include "testfrist.h"
 
 #include <httplib.h>
 
@@ -55,7 +56,7 @@ protected:
     QStringList zeilenAbwarten(qsizetype anzahl)
     {
         std::unique_lock lock(sperre);
-        neueZeile.wait_for(lock, std::chrono::seconds(10), [&] { return zeilen.size() >= anzahl; });
+        neueZeile.wait_for(lock, std::chrono::duration<double>(testfrist(10)), [&] { return zeilen.size() >= anzahl; });
         return zeilen;
     }
 

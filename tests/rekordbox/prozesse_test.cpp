@@ -4,6 +4,7 @@
 #include "platform/linux/prozesse.h"
 #include "rekordbox/rekordbox.h"
 #include "testbundle.h"
+#include "testfrist.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -81,7 +82,7 @@ TEST_F(EchteProzesse, FremdeProzesseBleibenAussenVor)
 
     // setpriv replaces itself with the program a moment after it started.
     const QString exe = QStringLiteral("/proc/%1/exe").arg(fremd.processId());
-    const QDeadlineTimer frist(10000);
+    const QDeadlineTimer frist(testfristMs(10));
     while (QFileInfo(exe).symLinkTarget() != programm && !frist.hasExpired())
         QThread::msleep(5);
     ASSERT_EQ(QFileInfo(exe).symLinkTarget(), programm);
@@ -109,7 +110,7 @@ protected:
     // The script runs detached, outside our control: the only wait is for its file.
     static QList<QByteArray> warteAuf(const QString& datei)
     {
-        const QDeadlineTimer frist(10000);
+        const QDeadlineTimer frist(testfristMs(10));
         while (!QFile::exists(datei) && !frist.hasExpired())
             QThread::msleep(5);
         return dateiLesen(datei).trimmed().split('\n');
@@ -120,7 +121,7 @@ protected:
     static bool verschwindet(pid_t pid)
     {
         const QString eintrag = QStringLiteral("/proc/%1").arg(pid);
-        const QDeadlineTimer frist(10000);
+        const QDeadlineTimer frist(testfristMs(10));
         while (QFileInfo::exists(eintrag) && !frist.hasExpired())
             QThread::msleep(5);
         return !QFileInfo::exists(eintrag);

@@ -4,6 +4,7 @@
 #include "echte_prozesse.h"
 #include "platform/linux/desktop/linux_system.h"
 #include "platform/linux/prozesse.h"
+#include "testfrist.h"
 
 #include <QDir>
 #include <QProcess>
@@ -20,7 +21,7 @@ int pgrepZahl(const QString& name)
     QProcess pgrep;
     pgrep.start(QStringLiteral("/usr/bin/pgrep"), {QStringLiteral("-x"), name});
     pgrep.setStandardErrorFile(QProcess::nullDevice());
-    EXPECT_TRUE(pgrep.waitForFinished(30000));
+    EXPECT_TRUE(pgrep.waitForFinished(testfristMs(30)));
     return static_cast<int>(QString::fromLatin1(pgrep.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).size());
 }
 

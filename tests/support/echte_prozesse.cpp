@@ -1,6 +1,7 @@
 #include "echte_prozesse.h"
 
 #include "platform/linux/prozesse.h"
+#include "testfrist.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,7 +32,7 @@ void EchteProzesse::TearDown()
 {
     for (const auto& p : laufende) {
         p->kill();
-        p->waitForFinished();
+        p->waitForFinished(testfristMs(30));
     }
 }
 
@@ -77,6 +78,6 @@ QProcess& EchteProzesse::startenMit(const QString& programm, const QStringList& 
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     });
     p.start(programm, argumente);
-    EXPECT_TRUE(p.waitForStarted()) << programm.toStdString();
+    EXPECT_TRUE(p.waitForStarted(testfristMs(30))) << programm.toStdString();
     return p;
 }

@@ -1,6 +1,7 @@
 #include "mitschrift.h"
 
 #include "test_uhr.h"
+#include "testfrist.h"
 
 #include <csignal>
 
@@ -21,7 +22,7 @@ Mitschrift::~Mitschrift()
 {
     if (prozess_.state() != QProcess::NotRunning) {
         prozess_.kill();
-        prozess_.waitForFinished(10000);
+        prozess_.waitForFinished(testfristMs(10));
     }
 }
 

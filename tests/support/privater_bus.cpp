@@ -1,6 +1,7 @@
 #include "privater_bus.h"
 
 #include "dateien.h"
+#include "testfrist.h"
 
 #include <QCoreApplication>
 #include <QDBusMessage>
@@ -48,9 +49,9 @@ PrivaterBus::PrivaterBus()
     // Also when the test is killed (a timeout), its bus does not outlive it.
     daemon_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     daemon_.start();
-    if (!daemon_.waitForStarted(10000))
+    if (!daemon_.waitForStarted(testfristMs(10)))
         return;
-    const QDeadlineTimer frist(10000);
+    const QDeadlineTimer frist(testfristMs(10));
     while (!daemon_.canReadLine() && !frist.hasExpired())
         daemon_.waitForReadyRead(static_cast<int>(qMax<qint64>(1, frist.remainingTime())));
     adresse_ = QString::fromUtf8(daemon_.readLine()).trimmed();
@@ -61,7 +62,7 @@ PrivaterBus::~PrivaterBus()
     for (const QString& name : verbindungen_)
         QDBusConnection::disconnectFromBus(name);
     daemon_.kill();
-    daemon_.waitForFinished(10000);
+    daemon_.waitForFinished(testfristMs(10));
 }
 
 QDBusConnection PrivaterBus::verbinden(const QString& name)

@@ -1,5 +1,7 @@
 #include "test_uhr.h"
 
+#include "testfrist.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -83,7 +85,7 @@ bool warteBis(const std::function<bool()>& bedingung, double sekunden)
     QElapsedTimer uhr;
     uhr.start();
     while (!bedingung()) {
-        if (uhr.elapsed() > qint64(sekunden * 1000))
+        if (uhr.elapsed() > testfristMs(sekunden))
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(1);

@@ -49,5 +49,6 @@ private:
     long folge_ = 0;
 };
 
-// Spins the event loop until `bedingung` holds or `sekunden` of real time passed.
+// Spins the event loop until `bedingung` holds or `sekunden` of real time passed
+// (stretched by testfrist).
 bool warteBis(const std::function<bool()>& bedingung, double sekunden = 10.0);

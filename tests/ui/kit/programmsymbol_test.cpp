@@ -1,5 +1,6 @@
 // The application icon in its two forms and as the build writes it into the icon theme.
 #include "paletten.h"
+#include "testfrist.h"
 #include "ui/kit/symbol.h"
 
 #include <QDir>
@@ -59,7 +60,7 @@ TEST(Programmsymbol, WerkzeugSchreibtDasThemaMitJederGroesse)
     QTemporaryDir ziel;
     QProcess werkzeug;
     werkzeug.start(QStringLiteral(KISTENWEG_SYMBOLE), {ziel.path()});
-    ASSERT_TRUE(werkzeug.waitForFinished(60000));
+    ASSERT_TRUE(werkzeug.waitForFinished(testfristMs(60)));
     ASSERT_EQ(werkzeug.exitCode(), 0) << werkzeug.readAllStandardError().toStdString();
 
     const QString apps = ziel.path() + QStringLiteral("/hicolor/%1/apps/de.kistenweg.kistenweg.%2");
@@ -77,7 +78,7 @@ TEST(Programmsymbol, WerkzeugSchreibtDasThemaMitJederGroesse)
 
     // Only the one folder it is given: a second argument is a mistake, not a second theme.
     werkzeug.start(QStringLiteral(KISTENWEG_SYMBOLE), {ziel.path(), ziel.path()});
-    ASSERT_TRUE(werkzeug.waitForFinished(60000));
+    ASSERT_TRUE(werkzeug.waitForFinished(testfristMs(60)));
     EXPECT_EQ(werkzeug.exitCode(), 2);
 }
 

@@ -9,6 +9,7 @@
 #include "protokollzeilen.h"
 #include "system_attrappe.h"
 #include "test_uhr.h"
+#include "testfrist.h"
 #include "testserver.h"
 #include "ui/kit/farbbindung.h"
 #include "ui/settings/playlistansicht.h"
@@ -343,7 +344,7 @@ TEST_F(EinstellungenFensterTest, AbbrechenWaehrendDesSendensEndetEinmal)
     fenster->knAbbrechen->click();
     ASSERT_EQ(ende.count(), 1);
     EXPECT_EQ(ende[0][0].toInt(), 0);
-    netzpool().waitForDone(10000);
+    netzpool().waitForDone(testfristMs(10));
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(ende.count(), 1);
@@ -355,7 +356,7 @@ TEST_F(EinstellungenFensterTest, AntwortNachDemFensterWirdVerworfen)
     fenster->open();
     fenster->laden();
     fenster.reset();
-    netzpool().waitForDone(10000);
+    netzpool().waitForDone(testfristMs(10));
     QCoreApplication::processEvents();
     EXPECT_EQ(server.anfragen("/api/playlisten").size(), 1u);
 }
