@@ -86,6 +86,13 @@ bool Rekordbox::offen(System& system)
 void Rekordbox::starten(System& system, const Installation& installation,
                         std::function<void(const QString& fehler)> fertig)
 {
-    system.programmStarten(installation.pfad, std::move(fertig));
+    // The start line goes out with the request; a failure follows with the system's reason,
+    // so the log never shows a start that did not happen without saying so.
+    system.programmStarten(installation.pfad, [version = installation.version,
+                                               fertig = std::move(fertig)](const QString& fehler) {
+        if (!fehler.isEmpty())
+            protokoll(QStringLiteral("rekordbox ") + version + QStringLiteral(" ließ sich nicht starten: ") + fehler);
+        fertig(fehler);
+    });
     protokoll(QStringLiteral("rekordbox ") + installation.version + QStringLiteral(" gestartet"));
 }

@@ -27,7 +27,8 @@ bool laeuft(System& system);
 // Some running application's bundle is a "rekordbox.app".
 bool offen(System& system);
 // The launch step of both start paths: asks the system to start `installation` and logs
-// it at once; `fertig` gets the empty text or the system's reason, later on the main thread.
+// it at once; `fertig` gets the empty text or the system's reason, later on the main thread,
+// and a failure is logged with that reason.
 void starten(System& system, const Installation& installation, std::function<void(const QString& fehler)> fertig);
 
 }  // namespace Rekordbox

@@ -58,6 +58,9 @@ TEST_F(RekordboxMenue, HinweisWirdMitgeteiltUndEinFehlschlagVerschluckt)
     EXPECT_EQ(desktop.mitteilungen.gepostet[0].text, hinweisStudio);
     EXPECT_TRUE(desktop.mitteilungen.gepostet[0].ziel.isEmpty());
     EXPECT_TRUE(Dialoge::gezeigt().isEmpty());
+    // Silent for the user, but the log says why rekordbox did not come up.
+    EXPECT_TRUE(protokollzeilen().contains(
+        QStringLiteral("rekordbox 7.1.3 ließ sich nicht starten: Keine Berechtigung zum Ausführen")));
 }
 
 TEST_F(RekordboxMenue, NoetigerAbgleichOeffnetDasFensterUndStartetDanach)

@@ -170,6 +170,11 @@ TEST_F(Start, FehlschlagZeigtDenHinweisMitDemGrund)
     ASSERT_TRUE(warteBis([] { return !Dialoge::gezeigt().isEmpty(); }));
     EXPECT_EQ(Dialoge::gezeigt(), (QList<Dialoge::Meldung>{{QStringLiteral("rekordbox ließ sich nicht starten"),
                                                             QStringLiteral("Keine Berechtigung zum Ausführen")}}));
+    // The log line of the request stands, and the failure follows it with its reason.
+    EXPECT_EQ(
+        protokollzeilen().mid(protokollzeilen().indexOf(QStringLiteral("rekordbox 7.1.3 gestartet"))),
+        (QStringList{QStringLiteral("rekordbox 7.1.3 gestartet"),
+                     QStringLiteral("rekordbox 7.1.3 ließ sich nicht starten: Keine Berechtigung zum Ausführen")}));
 }
 
 TEST_F(Start, ErfolgZeigtKeinenHinweis)
@@ -179,6 +184,8 @@ TEST_F(Start, ErfolgZeigtKeinenHinweis)
     QCoreApplication::processEvents();
     EXPECT_TRUE(Dialoge::gezeigt().isEmpty());
     EXPECT_EQ(system.gestartet, QStringList{bundle7});
+    EXPECT_EQ(protokollzeilen().filter(QStringLiteral("rekordbox 7.1.3")),
+              QStringList{QStringLiteral("rekordbox 7.1.3 gestartet")});
 }
 
 TEST_F(Start, OhneSteuerungWirdMinimiert)
