@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -17,11 +18,23 @@ namespace {
 // covers taking the time, so the stamps in the file never run backwards.
 std::mutex sperre;
 
+// Only a regular file takes the log, also behind a symlink. Opening a FIFO without a
+// reader waits for one for ever, writing to one whose reader left ends the process, and
+// a device is not ours to write to: each would stop the agent. A path that is no regular
+// file is never opened (opening some devices acts already); O_NONBLOCK and the check on
+// the descriptor cover a FIFO swapped in between.
 void anhaengen(const QByteArray& pfad, const QByteArray& zeile)
 {
-    const int fd = ::open(pfad.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    struct stat info {};
+    if (::stat(pfad.constData(), &info) == 0 && !S_ISREG(info.st_mode))
+        return;
+    const int fd = ::open(pfad.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
     if (fd < 0)
         return;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return;
+    }
     const char* rest = zeile.constData();
     qsizetype offen = zeile.size();
     while (offen > 0) {

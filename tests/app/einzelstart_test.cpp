@@ -11,6 +11,7 @@
 #include "test_uhr.h"
 #include "testserver.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,6 +19,8 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -69,6 +72,26 @@ TEST_F(Einzelstart, NebenEinemLaufendenAgenten)
     EXPECT_TRUE(QFileInfo::exists(png));
     EXPECT_EQ(agent.zeilen("reopen"), 1);
     EXPECT_TRUE(agent.laeuft());
+}
+
+// A FIFO in the log's place, with nobody reading it: the agent syncs, is opened again
+// by a second start and ends at SIGTERM, all without a log.
+TEST_F(Einzelstart, FifoAlsProtokollHaeltDenAgentenNichtAuf)
+{
+    const QByteArray protokoll = QFile::encodeName(appOrdner() + QStringLiteral("kistenweg.log"));
+    ASSERT_EQ(::mkfifo(protokoll.constData(), 0600), 0);
+
+    Mitschrift& agent = kistenweg({});
+    EXPECT_TRUE(warteBis([this] { return cloud.anfragen("/api/abgleich").size() == 1; }, 30));
+    EXPECT_TRUE(kistenweg({}).endetMit(0));
+    EXPECT_TRUE(warteBis([this] { return cloud.anfragen("/api/abgleich").size() == 2; }, 30));
+
+    agent.signal(SIGTERM);
+    EXPECT_TRUE(agent.endetMit(0));
+    struct stat info {};
+    ASSERT_EQ(::stat(protokoll.constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    ::unlink(protokoll.constData());
 }
 
 struct Signalfall {

@@ -6,12 +6,17 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -93,6 +98,39 @@ TEST_F(Protokoll, UnschreibbareDateiVerliertDieZeileStill)
     protokoll(QStringLiteral("verloren"));
     EXPECT_TRUE(QFileInfo(datei).isDir());
     ASSERT_TRUE(QDir(datei).removeRecursively());
+}
+
+// A FIFO in the log's place, also behind a symlink, takes no line: with a reader the
+// agent would feed it, without one the open would wait for ever, and once its reader
+// left a write would end the process. The reader here only makes a wrong write visible.
+TEST_F(Protokoll, FifoNimmtKeineZeileAuchHinterEinemVerweis)
+{
+    const QString fifo = appOrdner() + QStringLiteral("protokoll.fifo");
+    const std::pair<const char*, QString> faelle[] = {{"Fifo", datei}, {"VerweisAufFifo", fifo}};
+    for (const auto& [name, ort] : faelle) {
+        QFile::remove(datei);
+        QFile::remove(fifo);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(ort).constData(), 0600), 0) << name;
+        if (ort != datei) {
+            ASSERT_TRUE(QFile::link(ort, datei)) << name;
+        }
+        const int leser = ::open(QFile::encodeName(ort).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(leser, 0) << name;
+
+        protokoll(QStringLiteral("in die Röhre"));
+        char puffer[64];
+        // Nothing to read: no writer at all (0) or one that wrote nothing (EAGAIN).
+        EXPECT_LE(::read(leser, puffer, sizeof puffer), 0) << name;
+        ::close(leser);
+        EXPECT_FALSE(QFileInfo(ort).isFile()) << name;
+    }
+    QFile::remove(fifo);
+
+    // Once a regular file is back the log goes on in it.
+    QFile::remove(datei);
+    protokoll(QStringLiteral("wieder da"));
+    ASSERT_EQ(zeilen().size(), 1);
+    EXPECT_TRUE(zeilen()[0].endsWith(QStringLiteral("  wieder da")));
 }
 
 using ProtokollNebenlaeufig = Protokoll;
