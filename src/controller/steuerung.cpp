@@ -274,7 +274,9 @@ void Steuerung::startpruefungDa(const Startpruefung& p)
 
 void Steuerung::menueAnmeldung()
 {
-    Anmeldestart::setzen(!Anmeldestart::an());
+    // The menu closes at the click: a notification is what the user still sees.
+    if (const auto fehler = Anmeldestart::setzen(!Anmeldestart::an()))
+        mitteilen(QStringLiteral("Start beim Anmelden nicht geändert"), *fehler, std::nullopt);
 }
 
 void Steuerung::menueBeenden()

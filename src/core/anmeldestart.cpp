@@ -1,6 +1,7 @@
 #include "core/anmeldestart.h"
 
 #include "core/dateilesen.h"
+#include "core/dateischreiben.h"
 #include "core/protokoll.h"
 #include "platform/ablage.h"
 
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <plist/plist.h>
@@ -77,15 +77,15 @@ std::optional<QString> programmAus(const QByteArray& inhalt)
     return std::nullopt;
 }
 
-void schreiben()
+// The sentence of the failure, "<url> lässt sich nicht schreiben: <grund>", when the
+// entry could not be written; an entry that was there before stays as it was.
+std::optional<QString> schreiben()
 {
-    const QByteArray inhalt = agentInhalt(programmPfad());
+    // A folder that cannot be made shows as the write's own failure just below.
     QDir().mkpath(QFileInfo(Anmeldestart::url()).absolutePath());
-    QSaveFile f(Anmeldestart::url());
-    if (f.open(QIODevice::WriteOnly)) {
-        f.write(inhalt);
-        f.commit();
-    }
+    if (const auto grund = ersetzen(Anmeldestart::url(), agentInhalt(programmPfad())))
+        return Anmeldestart::url() + QStringLiteral(" lässt sich nicht schreiben: ") + *grund;
+    return std::nullopt;
 }
 
 // Our entry is a few hundred bytes; anything much larger is not ours to read.
@@ -148,18 +148,25 @@ QString url()
 
 bool an()
 {
-    return QFileInfo::exists(url());
+    const auto inhalt = eintragLesen();
+    return inhalt && programmAus(*inhalt);
 }
 
-void setzen(bool ein)
+std::optional<QString> setzen(bool ein)
 {
     if (ein) {
-        schreiben();
-        protokoll(QStringLiteral("Start beim Anmelden: an"));
-    } else {
-        QFile::remove(url());
-        protokoll(QStringLiteral("Start beim Anmelden: aus"));
+        const auto fehler = schreiben();
+        protokoll(fehler ? QStringLiteral("Start beim Anmelden nicht eingeschaltet: ") + *fehler
+                         : QStringLiteral("Start beim Anmelden: an"));
+        return fehler;
     }
+    if (const auto grund = entfernen(url())) {
+        const QString fehler = url() + QStringLiteral(" lässt sich nicht entfernen: ") + *grund;
+        protokoll(QStringLiteral("Start beim Anmelden nicht ausgeschaltet: ") + fehler);
+        return fehler;
+    }
+    protokoll(QStringLiteral("Start beim Anmelden: aus"));
+    return std::nullopt;
 }
 
 void nachziehen()
@@ -168,11 +175,18 @@ void nachziehen()
     if (!inhalt)
         return;
     const auto alt = programmAus(*inhalt);
-    if (!alt || vorhanden(*alt))
+    if (alt && vorhanden(*alt))
         return;
-    schreiben();
-    protokoll(QStringLiteral("Start beim Anmelden: ") + *alt
-              + QStringLiteral(" gibt es nicht mehr, Eintrag neu geschrieben für ") + programmPfad());
+    // Only a write that failed half way leaves an empty or unreadable entry of ours
+    // behind: the user had turned the login start on.
+    const QString vorher =
+        alt ? *alt + QStringLiteral(" gibt es nicht mehr") : QStringLiteral("der Eintrag nennt kein Programm");
+    if (const auto fehler = schreiben())
+        protokoll(QStringLiteral("Start beim Anmelden: ") + vorher + QStringLiteral(", Eintrag nicht erneuert: ")
+                  + *fehler);
+    else
+        protokoll(QStringLiteral("Start beim Anmelden: ") + vorher + QStringLiteral(", Eintrag neu geschrieben für ")
+                  + programmPfad());
 }
 
 QByteArray desktopEintrag(const QString& programm)

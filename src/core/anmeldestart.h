@@ -12,12 +12,17 @@ inline const QString label = QStringLiteral("de.kistenweg.agent");
 
 // The entry file of this platform (XDG autostart on Linux, a LaunchAgent on macOS).
 QString url();
+// A regular file at url() that names a program; an empty or broken one starts nothing
+// and counts as absent.
 bool an();
-void setzen(bool ein);
-// At start: an entry whose program is gone (reinstalled elsewhere, moved) is written anew
-// for the running program, with one log line. An entry naming a program that exists is
-// left alone, so several builds on one machine do not take it from each other; so is one
-// that names no program at all.
+// Writes (true) or removes (false) the entry, with one log line either way. When that
+// fails an entry that was there stays as it was, and the failure's sentence is returned
+// ("<url> lässt sich nicht schreiben: <grund>", "… entfernen: …").
+std::optional<QString> setzen(bool ein);
+// At start: an entry whose program is gone (reinstalled elsewhere, moved), and an empty
+// or broken one, is written anew for the running program, with one log line. An entry
+// naming a program that exists is left alone, so several builds on one machine do not
+// take it from each other.
 void nachziehen();
 
 // The two file forms, both tested on every platform.

@@ -3,6 +3,8 @@
 #include "core/dateilesen.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -32,37 +34,121 @@ QString schreibgrund(int nummer)
     }
 }
 
-}  // namespace
-
-std::optional<QString> ganzSchreiben(const QString& pfad, const QByteArray& daten)
+// errno of the first write that failed, 0 when all of `daten` went out.
+int allesSchreiben(int fd, const QByteArray& daten)
 {
-    const QByteArray name = QFile::encodeName(pfad);
-    // In place, not through a temporary file and a rename: the path may name a device
-    // (/dev/stdout, /dev/full), which a rename would replace.
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644);
-    if (fd < 0)
-        return schreibgrund(errno);
     const char* rest = daten.constData();
     qsizetype offen = daten.size();
-    int fehler = 0;
-    while (offen > 0 && fehler == 0) {
+    while (offen > 0) {
         const ssize_t geschrieben = ::write(fd, rest, size_t(offen));
         if (geschrieben < 0 && errno == EINTR)
             continue;
-        if (geschrieben < 0) {
-            fehler = errno;
-            break;
-        }
+        if (geschrieben < 0)
+            return errno;
+        // A write that takes nothing without saying why would loop for ever.
+        if (geschrieben == 0)
+            return ENOSPC;
         rest += geschrieben;
         offen -= geschrieben;
     }
-    struct stat info {};
-    const bool gewoehnlich = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    if (::close(fd) != 0 && fehler == 0 && errno != EINTR)
+    return 0;
+}
+
+// A close that fails after the data went out can still mean it never reached the disk
+// (NFS reports a full quota only here). EINTR leaves the descriptor closed on Linux.
+int schliessen(int fd)
+{
+    return ::close(fd) != 0 && errno != EINTR ? errno : 0;
+}
+
+// The same pattern as a save cut off by a kill leaves, so the settings' clean-up
+// recognises both.
+QByteArray neuerName(const QByteArray& ziel)
+{
+    static constexpr char zeichen[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray name = ziel + '.';
+    for (int i = 0; i < 6; ++i)
+        name += zeichen[QRandomGenerator::system()->bounded(int(sizeof zeichen - 1))];
+    return name;
+}
+
+// Once the rename is done the new content is in place; syncing the folder only makes
+// the rename itself outlast a power cut, so its failure changes nothing for the caller.
+void ordnerSynchronisieren(const QByteArray& ziel)
+{
+    const QByteArray ordner = QFile::encodeName(QFileInfo(QFile::decodeName(ziel)).absolutePath());
+    const int fd = ::open(ordner.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+std::optional<QString> ueberNeueDatei(const QByteArray& ziel, const QByteArray& daten)
+{
+    struct stat alt {};
+    const bool altDa = ::stat(ziel.constData(), &alt) == 0 && S_ISREG(alt.st_mode);
+    QByteArray neu;
+    int fd = -1;
+    for (int versuch = 0; versuch < 16 && fd < 0; ++versuch) {
+        neu = neuerName(ziel);
+        fd = ::open(neu.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0644);
+        if (fd < 0 && errno != EEXIST)
+            return schreibgrund(errno);
+    }
+    if (fd < 0)
+        return schreibgrund(EEXIST);
+    int fehler = 0;
+    if (altDa && ::fchmod(fd, alt.st_mode & 07777) != 0)
         fehler = errno;
     if (fehler == 0)
+        fehler = allesSchreiben(fd, daten);
+    if (fehler == 0 && ::fsync(fd) != 0)
+        fehler = errno;
+    const int beimSchliessen = schliessen(fd);
+    if (fehler == 0)
+        fehler = beimSchliessen;
+    if (fehler == 0 && ::rename(neu.constData(), ziel.constData()) != 0)
+        fehler = errno;
+    if (fehler != 0) {
+        ::unlink(neu.constData());
+        return schreibgrund(fehler);
+    }
+    ordnerSynchronisieren(ziel);
+    return std::nullopt;
+}
+
+std::optional<QString> anOrtSchreiben(const QByteArray& ziel, const QByteArray& daten)
+{
+    const int fd = ::open(ziel.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd < 0)
+        return schreibgrund(errno);
+    const int fehler = allesSchreiben(fd, daten);
+    const int beimSchliessen = schliessen(fd);
+    if (fehler != 0 || beimSchliessen != 0)
+        return schreibgrund(fehler != 0 ? fehler : beimSchliessen);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<QString> ersetzen(const QString& pfad, const QByteArray& daten)
+{
+    return ueberNeueDatei(QFile::encodeName(pfad), daten);
+}
+
+std::optional<QString> ganzSchreiben(const QString& pfad, const QByteArray& daten)
+{
+    const QByteArray ziel = QFile::encodeName(pfad);
+    struct stat info {};
+    if (::stat(ziel.constData(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
+        return anOrtSchreiben(ziel, daten);
+    return ueberNeueDatei(ziel, daten);
+}
+
+std::optional<QString> entfernen(const QString& pfad)
+{
+    if (::unlink(QFile::encodeName(pfad).constData()) == 0 || errno == ENOENT || errno == ENOTDIR)
         return std::nullopt;
-    if (gewoehnlich)
-        ::unlink(name.constData());
-    return schreibgrund(fehler);
+    return schreibgrund(errno);
 }

@@ -1,14 +1,15 @@
 #include "core/einstellungen.h"
 
 #include "core/dateilesen.h"
+#include "core/dateischreiben.h"
 #include "core/konstanten.h"
+#include "core/protokoll.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace {
 
@@ -58,15 +59,16 @@ Einstellungen::Einstellungen(QString datei) : datei_(std::move(datei))
         updateGemeldet = u.toString();
 }
 
-void Einstellungen::speichern() const
+std::optional<QString> Einstellungen::speichern() const
 {
     const QJsonObject objekt{{QStringLiteral("autostart"), autostart},
                              {QStringLiteral("version"), version},
                              {QStringLiteral("update_gemeldet"), updateGemeldet}};
     liegengebliebeneEntfernen(datei_);
-    QSaveFile f(datei_);
-    if (!f.open(QIODevice::WriteOnly))
-        return;
-    f.write(QJsonDocument(objekt).toJson(QJsonDocument::Compact));
-    f.commit();
+    const auto grund = ersetzen(datei_, QJsonDocument(objekt).toJson(QJsonDocument::Compact));
+    if (!grund)
+        return std::nullopt;
+    const QString meldung = datei_ + QStringLiteral(" lässt sich nicht schreiben: ") + *grund;
+    protokoll(QStringLiteral("Einstellungen nicht gespeichert: ") + meldung);
+    return meldung;
 }

@@ -2,6 +2,7 @@
 // The user's local choices that survive a restart (einstellungen.json). One shared
 // object: the controller creates it and hands the same instance to the windows.
 #include <QString>
+#include <optional>
 
 class Einstellungen {
 public:
@@ -13,8 +14,9 @@ public:
     QString version;
     QString updateGemeldet;
 
-    // Writes all three fields atomically; failures are dropped.
-    void speichern() const;
+    // Writes all three fields atomically. When that fails the file stays as it was, the
+    // failure is logged and its sentence returned: "<datei> lässt sich nicht schreiben: <grund>".
+    std::optional<QString> speichern() const;
 
 private:
     QString datei_;

@@ -2,10 +2,14 @@
 
 #include "benannte_faelle.h"
 #include "core/anmeldestart.h"
+#include "dateien.h"
 #include "protokollzeilen.h"
 #include "ui/main/hauptfenster.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
 
@@ -170,6 +174,24 @@ TEST_F(Steuerungstest, AnmeldehaekchenFolgtDerDateiBeimOeffnen)
     EXPECT_TRUE(anmeldung->isChecked());
     anmeldung->trigger();
     EXPECT_FALSE(Anmeldestart::an());
+}
+
+// The menu is gone once clicked: a notification says that the login start stayed off.
+TEST_F(Steuerungstest, AnmeldestartDerSichNichtSchreibenLaesstWirdMitgeteilt)
+{
+    const QString ordner = QFileInfo(Anmeldestart::url()).absolutePath();
+    QDir(ordner).removeRecursively();
+    dateiSchreiben(ordner, {});
+    starten();
+    desktop.statusplatz.klicken();
+    punkt("Beim Anmelden starten")->trigger();
+    EXPECT_TRUE(QFile::remove(ordner));
+    ASSERT_EQ(desktop.mitteilungen.gepostet.size(), 1);
+    EXPECT_EQ(desktop.mitteilungen.gepostet[0].titel, QStringLiteral("Start beim Anmelden nicht geändert"));
+    EXPECT_EQ(desktop.mitteilungen.gepostet[0].text,
+              Anmeldestart::url() + QStringLiteral(" lässt sich nicht schreiben: ein Teil des Pfads ist kein Ordner"));
+    desktop.statusplatz.klicken();
+    EXPECT_FALSE(punkt("Beim Anmelden starten")->isChecked());
 }
 
 TEST_F(Steuerungstest, BeendenSchliesstDasFensterEndgueltigAuchWaehrendEinesAbgleichs)

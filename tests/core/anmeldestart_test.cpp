@@ -187,10 +187,25 @@ TEST_F(AnmeldestartDatei, EinschaltenErsetztFremdenEintrag)
     EXPECT_EQ(dateiLesen(Anmeldestart::url()), Anmeldestart::desktopEintrag(QCoreApplication::applicationFilePath()));
 }
 
-TEST_F(AnmeldestartDatei, AnSiehtJedeDateiOhneInhaltZuPruefen)
+// An entry is on when it can start something: any program, ours or another the user chose.
+// What a failed write leaves (an empty or cut-off file) starts nothing and counts as off.
+TEST_F(AnmeldestartDatei, AnNurMitEinemEintragDerEinProgrammNennt)
 {
-    dateiSchreiben(Anmeldestart::url(), {});
-    EXPECT_TRUE(Anmeldestart::an());
+    const std::pair<QByteArray, bool> faelle[] = {
+        {Anmeldestart::desktopEintrag(QCoreApplication::applicationFilePath()), true},
+        {"[Desktop Entry]\nExec=/nicht/mehr/da/kistenweg --hintergrund\n", true},
+        {"[Desktop Entry]\nExec=/bin/sh\n", true},
+        {"", false},
+        {"[Desktop Entry]\nType=Appl", false},
+        {"\0\0\0\0", false},
+    };
+    for (const auto& [inhalt, an] : faelle) {
+        dateiSchreiben(Anmeldestart::url(), inhalt);
+        EXPECT_EQ(Anmeldestart::an(), an) << inhalt.constData();
+    }
+    QFile::remove(Anmeldestart::url());
+    ASSERT_EQ(mkfifo(QFile::encodeName(Anmeldestart::url()).constData(), 0600), 0);
+    EXPECT_FALSE(Anmeldestart::an());
 }
 
 TEST_F(AnmeldestartDatei, AusschaltenEntferntUndProtokolliertAuchOhneDatei)
@@ -204,16 +219,33 @@ TEST_F(AnmeldestartDatei, AusschaltenEntferntUndProtokolliertAuchOhneDatei)
               (QStringList{"Start beim Anmelden: an", "Start beim Anmelden: aus", "Start beim Anmelden: aus"}));
 }
 
-TEST_F(AnmeldestartDatei, SchreibfehlerWirdNurProtokolliert)
+TEST_F(AnmeldestartDatei, SchreibfehlerWirdGenanntUndProtokolliert)
 {
     // A file where the folder belongs makes creating and writing fail.
     const QString ordner = QFileInfo(Anmeldestart::url()).absolutePath();
     dateiSchreiben(ordner, {});
 
-    Anmeldestart::setzen(true);
+    const QString grund = Anmeldestart::url()
+                          + QStringLiteral(" lässt sich nicht schreiben: ein Teil des Pfads ist "
+                                           "kein Ordner");
+    EXPECT_EQ(Anmeldestart::setzen(true), grund);
     EXPECT_FALSE(Anmeldestart::an());
-    EXPECT_EQ(protokollzeilen(), QStringList{"Start beim Anmelden: an"});
+    EXPECT_EQ(protokollzeilen(), QStringList{QStringLiteral("Start beim Anmelden nicht eingeschaltet: ") + grund});
+    // Nothing there to remove is no failure.
+    EXPECT_EQ(Anmeldestart::setzen(false), std::nullopt);
     EXPECT_TRUE(QFile::remove(ordner));
+}
+
+TEST_F(AnmeldestartDatei, AusschaltenDasScheitertWirdGenanntUndProtokolliert)
+{
+    // A folder in the entry's place cannot be removed as a file, by root neither.
+    ASSERT_TRUE(QDir().mkpath(Anmeldestart::url()));
+
+    const QString grund =
+        Anmeldestart::url() + QStringLiteral(" lässt sich nicht entfernen: an dieser Stelle steht ein Ordner");
+    EXPECT_EQ(Anmeldestart::setzen(false), grund);
+    EXPECT_TRUE(QFileInfo(Anmeldestart::url()).isDir());
+    EXPECT_EQ(protokollzeilen(), QStringList{QStringLiteral("Start beim Anmelden nicht ausgeschaltet: ") + grund});
 }
 
 struct Nachziehen {
@@ -247,8 +279,10 @@ const Nachziehen nachziehFaelle[] = {
     // Another build, or another program the user chose: not ours to take over.
     {"anderesProgrammDa", "[Desktop Entry]\nExec=/bin/sh --hintergrund\n", false},
     {"nameImPfad", "[Desktop Entry]\nExec=sh --hintergrund\n", false},
-    {"keinProgrammGenannt", "[Desktop Entry]\nName=fremd\n", false},
-    {"leer", "", false},
+    // What a write cut short leaves: it starts nothing, but the user had turned it on.
+    {"keinProgrammGenannt", "[Desktop Entry]\nName=fremd\n", true},
+    {"leer", "", true},
+    {"abgeschnitten", "[Desktop Entry]\nType=Applic", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Anmeldestart, AnmeldestartNachziehen, testing::ValuesIn(nachziehFaelle), benannt::nachName);

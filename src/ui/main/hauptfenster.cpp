@@ -378,7 +378,9 @@ void Hauptfenster::countdownVerweis()
 void Hauptfenster::autoGeaendert()
 {
     einst_.autostart = cbAuto_->isChecked();
-    einst_.speichern();
+    // The box keeps its state for this run; the alert says it will not outlast it.
+    if (const auto fehler = einst_.speichern())
+        Dialoge::hinweis(fenster_, QStringLiteral("Einstellung nicht gespeichert"), *fehler);
     if (!einst_.autostart && countdownArt_ == QLatin1String("start"))
         countdownStopp();
 }

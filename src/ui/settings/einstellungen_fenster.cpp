@@ -169,9 +169,19 @@ void EinstellungenFenster::sichern()
     einst_.autostart = cbAuto->isChecked();
     const int index = popVersion->currentIndex();
     einst_.version = index >= 1 && index <= installationen_.size() ? installationen_[index - 1].version : QString();
-    einst_.speichern();
-    if (cbAnmeldung->isChecked() != Anmeldestart::an())
-        Anmeldestart::setzen(cbAnmeldung->isChecked());
+    // Each file on its own: a full disk may refuse one and take the other.
+    QStringList fehler;
+    if (const auto grund = einst_.speichern())
+        fehler << *grund;
+    if (cbAnmeldung->isChecked() != Anmeldestart::an()) {
+        if (const auto grund = Anmeldestart::setzen(cbAnmeldung->isChecked()))
+            fehler << *grund;
+    }
+    if (!fehler.isEmpty()) {
+        lblInfo->setText(QStringLiteral("Nicht gespeichert: ") + fehler.join(u'\n'));
+        setzeFarbe(lblInfo, Farbe::krit());
+        return;
+    }
 
     const QSet<QString> auswahl = modell_->gewaehlt();
     if (!geladen_ || auswahl == vorher_) {

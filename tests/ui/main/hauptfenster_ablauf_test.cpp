@@ -1,9 +1,12 @@
 #include "hauptfenster_umgebung.h"
 
 #include "benannte_faelle.h"
+#include "ui/kit/dialoge.h"
 #include "ui/settings/einstellungen_fenster.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
@@ -103,6 +106,20 @@ TEST_F(Ablauf, HaekchenAbSpeichertUndAnStartetNichts)
     teil<QCheckBox>(h, "cbAuto")->click();
     EXPECT_TRUE(Einstellungen(ablage.filePath(QStringLiteral("einstellungen.json"))).autostart);
     EXPECT_FALSE(h.countdownArt().has_value());
+}
+
+TEST_F(Ablauf, HaekchenDasNichtGespeichertWirdNenntDenGrund)
+{
+    Hauptfenster& h = fenster();
+    h.oeffnen(false);
+    const QString datei = ablage.filePath(QStringLiteral("einstellungen.json"));
+    ASSERT_TRUE(QDir().mkpath(datei));
+    teil<QCheckBox>(h, "cbAuto")->click();
+    EXPECT_EQ(Dialoge::gezeigt(),
+              (QList<Dialoge::Meldung>{
+                  {QStringLiteral("Einstellung nicht gespeichert"),
+                   datei + QStringLiteral(" lässt sich nicht schreiben: an dieser Stelle steht ein Ordner")}}));
+    EXPECT_TRUE(QFileInfo(datei).isDir());
 }
 
 struct Ohne {

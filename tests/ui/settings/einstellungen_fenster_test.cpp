@@ -17,7 +17,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QJsonArray>
@@ -311,6 +313,37 @@ TEST_F(EinstellungenFensterTest, AllesAbgehaktSendetLeereListe)
     EXPECT_TRUE(protokolltext().contains("  lokal gespeicherte Playlisten: 0\n"));
 }
 
+// Neither file can be written: the sheet names both and stays open; once they can, the
+// next "Sichern" ends it.
+TEST_F(EinstellungenFensterTest, LokalNichtGespeichertBleibtOffenUndNenntJedeDatei)
+{
+    const QString datei = ordner.filePath("einstellungen.json");
+    ASSERT_TRUE(QDir().mkpath(datei));
+    const QString autostart = QFileInfo(Anmeldestart::url()).absolutePath();
+    QDir(autostart).removeRecursively();
+    dateiSchreiben(autostart, {});
+    auto fenster = geoeffnet();
+    QSignalSpy ende(fenster.get(), &QDialog::finished);
+    fenster->cbAuto->setChecked(true);
+    fenster->cbAnmeldung->setChecked(true);
+    fenster->sichern();
+    EXPECT_EQ(fenster->lblInfo->text(),
+              QStringLiteral("Nicht gespeichert: ") + datei
+                  + QStringLiteral(" lässt sich nicht schreiben: an dieser Stelle steht ein Ordner\n")
+                  + Anmeldestart::url()
+                  + QStringLiteral(" lässt sich nicht schreiben: ein Teil des Pfads ist kein Ordner"));
+    EXPECT_TRUE(kritisch(fenster->lblInfo));
+    EXPECT_TRUE(fenster->isVisible());
+    EXPECT_TRUE(ende.isEmpty());
+
+    ASSERT_TRUE(QDir(datei).removeRecursively());
+    ASSERT_TRUE(QFile::remove(autostart));
+    fenster->sichern();
+    ASSERT_EQ(ende.count(), 1);
+    EXPECT_TRUE(gespeichert().autostart);
+    EXPECT_TRUE(Anmeldestart::an());
+}
+
 TEST_F(EinstellungenFensterTest, FehlgeschlagenesSendenBleibtOffen)
 {
     server.antworte("POST", "/api/einstellungen", 503, R"({"fehler": "Wartung"})");
@@ -447,7 +480,8 @@ TEST_F(EinstellungenFensterTest, AutostartAusDenEinstellungen)
 
 TEST_F(EinstellungenFensterTest, AnmeldestartNurBeiAenderung)
 {
-    const QByteArray fremd = "fremder Inhalt\n";
+    // Another program the user chose: an entry that is on, and not ours to rewrite.
+    const QByteArray fremd = "[Desktop Entry]\nExec=/bin/sh\n";
     struct Fall {
         bool dateiVorher;
         int klicks;
