@@ -73,12 +73,12 @@ void Anzeigen(benchmark::State& state)
     const Bewertung feindlich = bewertenAntwort(antwortFuer(int(state.range(0))));
     const Bewertung kurz = bewertenAntwort(QJsonObject{{"ergebnis", QJsonObject{{"zustand", "aktuell"}}}});
     for (auto _ : state) {
-        hauptfenster.ergebnisAnzeigen(feindlich);
+        hauptfenster.bewertungZeigen(feindlich);
         QApplication::processEvents();
         // repaint() draws synchronously, so the frame is complete when it returns.
         hauptfenster.fenster()->repaint();
         state.PauseTiming();
-        hauptfenster.ergebnisAnzeigen(kurz);
+        hauptfenster.bewertungZeigen(kurz);
         QApplication::processEvents();
         hauptfenster.fenster()->repaint();
         state.ResumeTiming();

@@ -94,7 +94,7 @@ void Programm::anlaufen()
 void Programm::wiederOeffnen()
 {
     if (steuerung_)
-        steuerung_->zeigen(true);
+        steuerung_->oeffnen(true);
 }
 
 void Programm::beenden()

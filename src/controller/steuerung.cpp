@@ -1,6 +1,5 @@
 #include "controller/steuerung.h"
 
-#include "assessment/startpruefung.h"
 #include "assessment/update.h"
 #include "cloud/api.h"
 #include "controller/melderegeln.h"
@@ -31,7 +30,8 @@ Steuerung::Steuerung(Konto konto, bool hintergrund, Plattform plattform, QMenuBa
       zentrale_(konto_),
       plattform_(plattform),
       menueleiste_(menueleiste),
-      menue_(std::make_unique<QMenu>())
+      menue_(std::make_unique<QMenu>()),
+      startablauf_(zentrale_, plattform_.uhr)
 {
     // The two menu lines whose titles change later: the status and the update offer.
     kopf_ = new QAction(QStringLiteral("kistenweg"), menue_.get());
@@ -88,7 +88,7 @@ Steuerung::Steuerung(Konto konto, bool hintergrund, Plattform plattform, QMenuBa
                 abgleich(Anlass::Anmeldung, {});
         });
     } else {
-        zeigen(true);
+        oeffnen(true);
     }
 }
 
@@ -146,7 +146,7 @@ void Steuerung::fensterAnlegen()
         fenster_->fenster()->setMenuBar(menueleiste_);
 }
 
-void Steuerung::zeigen(bool abgleichen)
+void Steuerung::oeffnen(bool abgleichen)
 {
     fensterAnlegen();
     fenster_->oeffnen(abgleichen);
@@ -182,7 +182,7 @@ void Steuerung::rekordboxGestartet()
     setzeStatus(QStringLiteral("rekordbox läuft"));
     plattform_.statusplatz.setzeSymbol(symbol(std::nullopt));
     if (fensterSichtbar())
-        fenster_->rekordboxLaeuftAnzeigen();
+        fenster_->laeuftZeigen();
     // The check must not hold up syncs and start checks: it runs on the small pool.
     imHintergrundFuer(
         plattform_.uhr, Vorrang::Nebenbei, this,
@@ -201,10 +201,10 @@ void Steuerung::rekordboxBeendet()
 {
     protokoll(QStringLiteral("rekordbox beendet"));
     if (fensterSichtbar())
-        fenster_->ladenAnzeigen(QStringLiteral("Änderungen werden übertragen …"));
+        fenster_->ladenZeigen(QStringLiteral("Änderungen werden übertragen …"));
     abgleich(Anlass::Nachher, [selbst = QPointer<Steuerung>(this)](const Bewertung& b) {
         if (selbst && selbst->fensterSichtbar())
-            selbst->fenster_->ergebnisAnzeigen(b);
+            selbst->fenster_->bewertungZeigen(b);
     });
 }
 
@@ -232,7 +232,7 @@ void Steuerung::menueUpdate()
 
 void Steuerung::menueOeffnen()
 {
-    zeigen(true);
+    oeffnen(true);
 }
 
 void Steuerung::menueAbgleichen()
@@ -242,34 +242,29 @@ void Steuerung::menueAbgleichen()
 
 void Steuerung::menueRekordbox()
 {
-    if (!Rekordbox::gewaehlt(Rekordbox::installationen(), einst_) || Rekordbox::hauptLaeuft(plattform_.system)
-        || startPruefungLaeuft_)
+    if (Rekordbox::hauptLaeuft(plattform_.system) || startablauf_.prueft())
         return;
-    startPruefungLaeuft_ = true;
-    imHintergrundFuer(
-        plattform_.uhr, Vorrang::Benutzer, this, [&z = zentrale_] { return startPruefen(z); },
-        [](Steuerung& s, const Startpruefung& p) { s.startpruefungDa(p); });
-}
-
-void Steuerung::startpruefungDa(const Startpruefung& p)
-{
-    startPruefungLaeuft_ = false;
-    if (Rekordbox::hauptLaeuft(plattform_.system))
-        return;
-    // The user may have changed the installations or the chosen version meanwhile.
-    const std::optional<Installation> wahl = Rekordbox::gewaehlt(Rekordbox::installationen(), einst_);
-    if (!wahl)
-        return;
-    if (!p.noetig) {
-        if (p.hinweis)
-            mitteilen(QStringLiteral("rekordbox startet"), *p.hinweis, std::nullopt);
-        // From the menu the launch is silent: a failure is dropped.
-        Rekordbox::starten(plattform_.system, *wahl, [](const QString&) {});
-        return;
-    }
-    zeigen(false);
-    // A window busy with its own sync or check keeps it; this click starts nothing more.
-    fenster_->startenNachAbgleich();
+    // From the menu the installations are found afresh, before and after the check.
+    const auto wahl = [this](const QList<Installation>& frisch) { return Rekordbox::gewaehlt(frisch, einst_); };
+    startablauf_.pruefen(
+        {.frischSuchen = true,
+         .weiter =
+             [this, wahl](const QList<Installation>& frisch) {
+                 return !Rekordbox::hauptLaeuft(plattform_.system) && wahl(frisch);
+             },
+         .erstAbgleichen =
+             [this] {
+                 oeffnen(false);
+                 // A window busy with its own sync or check keeps it; this click
+                 // starts nothing more.
+                 fenster_->startenNachAbgleich();
+             },
+         .mitteilen = [this](const QString& titel, const QString& text) { mitteilen(titel, text, std::nullopt); },
+         .jetztStarten =
+             [this, wahl](const QList<Installation>& frisch) {
+                 // From the menu the launch is silent: a failure is dropped.
+                 Rekordbox::starten(plattform_.system, *wahl(frisch), [](const QString&) {});
+             }});
 }
 
 void Steuerung::menueAnmeldung()

@@ -10,6 +10,7 @@
 #include "platform/plattform.h"
 #include "platform/uhr.h"
 #include "ui/kit/statusart.h"
+#include "ui/main/startablauf.h"
 #include "ui/main/steuerungszugang.h"
 
 #include <QIcon>
@@ -23,7 +24,6 @@ class Hauptfenster;
 class QAction;
 class QMenu;
 class QMenuBar;
-struct Startpruefung;
 
 class Steuerung final : public Steuerungszugang {
     Q_OBJECT
@@ -43,7 +43,7 @@ public:
     // The tray's image for a status.
     static QIcon symbol(std::optional<Status> status);
     // Creates the main window if needed and opens it.
-    void zeigen(bool abgleichen);
+    void oeffnen(bool abgleichen);
     bool fensterSichtbar() const;
     bool rekordboxOffen() const;
 
@@ -89,7 +89,6 @@ public:
 private:
     void fensterAnlegen();
     void abgleichFertig(Anlass anlass, const Bewertung& b);
-    void startpruefungDa(const Startpruefung& p);
 
     Konto konto_;
     Zentrale zentrale_;
@@ -107,7 +106,7 @@ private:
     std::unique_ptr<Wecker> nachholen_;
     QAction* updatePunkt_ = nullptr;
     std::optional<QString> updateAdresse_;
-    bool startPruefungLaeuft_ = false;
+    Startablauf startablauf_;
     // Declared last, so it goes first: its close and its weak hold on us come before
     // the client and the settings it uses are gone.
     std::unique_ptr<Hauptfenster> fenster_;

@@ -42,7 +42,7 @@ TEST_P(Melden, MitteilungSymbolUndStatuszeile)
 {
     Steuerung& s = starten(true);
     if (GetParam().fensterSichtbar)
-        s.zeigen(false);
+        s.oeffnen(false);
     for (const Meldeschritt& schritt : GetParam().schritte)
         s.melden(schritt.b, schritt.anlass);
     QStringList titel;

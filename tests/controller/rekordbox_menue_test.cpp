@@ -89,7 +89,7 @@ TEST_F(RekordboxMenue, FensterBeschaeftigtStartetNichtsWeiter)
     cloud.antworte("GET", "/api/stand", 200, R"({"ausstehend": true})");
     Steuerung& s = starten(true);
     anhalten();
-    s.zeigen(true);
+    s.oeffnen(true);
     ASSERT_TRUE(s.fenster()->beschaeftigt());
     s.fenster()->verstecken();
     starte();

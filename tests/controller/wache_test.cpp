@@ -140,7 +140,7 @@ TEST_F(Wache, WiederGeoeffnetInnerhalbDerFristVerwirftDenNachherAbgleich)
 TEST_F(Wache, SichtbaresFensterZeigtRekordboxUndDasNachherErgebnis)
 {
     Steuerung& s = offen();
-    s.zeigen(false);
+    s.oeffnen(false);
     rekordbox(false);
     anhalten();
     schritt();

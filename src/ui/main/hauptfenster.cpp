@@ -1,69 +1,36 @@
 #include "ui/main/hauptfenster.h"
 
-#include "assessment/startpruefung.h"
-#include "assessment/update.h"
-#include "cloud/zentrale.h"
+#include "assessment/bewertung.h"
 #include "core/dateischreiben.h"
 #include "core/einstellungen.h"
-#include "core/format.h"
-#include "core/json.h"
-#include "core/konstanten.h"
-#include "core/protokoll.h"
 #include "platform/system.h"
 #include "ui/kit/bausteine.h"
 #include "ui/kit/dialoge.h"
-#include "ui/kit/farbbindung.h"
-#include "ui/kit/farbe.h"
 #include "ui/kit/grund.h"
-#include "ui/kit/karte.h"
-#include "ui/kit/kurzbeschriftung.h"
-#include "ui/kit/pille.h"
 #include "ui/kit/pngdaten.h"
-#include "ui/kit/rad.h"
 #include "ui/kit/statusart.h"
-#include "ui/kit/symbol.h"
-#include "ui/kit/zahlbeschriftung.h"
+#include "ui/main/fusszeile.h"
+#include "ui/main/kopfzeile.h"
+#include "ui/main/startkarte.h"
+#include "ui/main/statuskarte.h"
+#include "ui/main/updatekarte.h"
+#include "ui/main/zahlenkarte.h"
 #include "ui/settings/einstellungen_fenster.h"
 
 #include <QBoxLayout>
-#include <QCheckBox>
-#include <QFrame>
-#include <QGridLayout>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QMainWindow>
 #include <QPixmap>
-#include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <cstdio>
 
 namespace {
 
-const QString laeuftTitel = QStringLiteral("rekordbox läuft");
-const QString laeuftDetail = QStringLiteral("Nach dem Beenden überträgt kistenweg deine Änderungen automatisch.");
-const QString trenner = QStringLiteral("   ·   ");
-
-// The waits of the window, in seconds. The automatic start after a good sync counts down
-// `countdownSchritte` steps of `countdownTakt`; the loading display counts its running
-// seconds every `ladeTakt`; image mode writes the window `bildVerzug` after the result is
-// shown, once the new texts are laid out.
+// The waits of the window. The automatic start after a good sync counts down
+// `countdownSchritte` steps of the start card; image mode writes the window `bildVerzug`
+// seconds after the result is shown, once the new texts are laid out.
 constexpr int countdownSchritte = 5;
-constexpr double countdownTakt = 1.0;
-constexpr double ladeTakt = 1.0;
 constexpr double bildVerzug = 0.4;
-
-// One part of a line under the numbers, with non-breaking blanks: the line may wrap
-// between its parts, never inside one ("Frei auf" / "dem Mac", "82,3" / "GB").
-QString teil(QString text)
-{
-    return text.replace(u' ', QChar::Nbsp);
-}
-
-Farbe zweitfarbe()
-{
-    return Farbe::system(Systemfarbe::Zweitbeschriftung);
-}
 
 }  // namespace
 
@@ -76,24 +43,8 @@ Hauptfenster::Hauptfenster(Konto konto, Zentrale& zentrale, Einstellungen& einst
       bildPfad_(std::move(bild)),
       steuerung_(steuerung),
       plattform_(plattform),
-      ladeBeginn_(plattform.uhr.jetzt())
+      startablauf_(zentrale, plattform.uhr)
 {
-    pille_ = new Pille;
-    karteStatus_ = new Karte;
-    bildZeichen_ = new Symbolbild;
-    rad_ = new Rad;
-    lblTitel_ = beschriftung(QString(), 17, QFont::DemiBold);
-    lblDetail_ = beschriftung(QString(), 12, QFont::Normal, zweitfarbe(), 360);
-    // The lines under the numbers wrap at the card's inner width rather than lose
-    // their end when a wide font or a long value does not fit on one line.
-    constexpr int zeilenBreite = 520 - 40 - 36;
-    lblZeile1_ = beschriftung(QString(), 11.5, QFont::Normal, Farbe::system(Systemfarbe::Beschriftung), zeilenBreite);
-    lblZeile2_ = beschriftung(QString(), 11.5, QFont::Normal, zweitfarbe(), zeilenBreite);
-    knStart_ = new QPushButton(QStringLiteral("rekordbox starten"));
-    lblCountdown_ = beschriftung(QString(), 12.5);
-    karteUpdate_ = new Karte;
-    lblUpdate_ = beschriftung(QString(), 13.5, QFont::DemiBold, Farbe::system(Systemfarbe::Verweis));
-
     fenster_ = new QMainWindow;
     fenster_->setWindowTitle(QStringLiteral("kistenweg"));
     fenster_->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
@@ -105,27 +56,6 @@ Hauptfenster::Hauptfenster(Konto konto, Zentrale& zentrale, Einstellungen& einst
     if (bildPfad_)
         fenster_->setAttribute(Qt::WA_DontShowOnScreen);
     aufbauen();
-    // Tests and the tray find the parts by these names; the state stays ours.
-    const std::pair<QObject*, const char*> namen[] = {{pille_, "pille"},
-                                                      {karteStatus_, "karteStatus"},
-                                                      {bildZeichen_, "bildZeichen"},
-                                                      {rad_, "rad"},
-                                                      {lblTitel_, "lblTitel"},
-                                                      {lblDetail_, "lblDetail"},
-                                                      {lblZeile1_, "lblZeile1"},
-                                                      {lblZeile2_, "lblZeile2"},
-                                                      {knStart_, "knStart"},
-                                                      {lblCountdown_, "lblCountdown"},
-                                                      {knCountdown_, "knCountdown"},
-                                                      {cbAuto_, "cbAuto"},
-                                                      {lnkAbgleich_, "lnkAbgleich"},
-                                                      {karteUpdate_, "karteUpdate"},
-                                                      {lblUpdate_, "lblUpdate"},
-                                                      {ganz_, "ganz"}};
-    for (const auto& [teil, name] : namen)
-        teil->setObjectName(QLatin1String(name));
-    for (QLabel* zahl : zahlen_)
-        zahl->setObjectName(QStringLiteral("zahlen"));
 }
 
 Hauptfenster::~Hauptfenster()
@@ -135,109 +65,26 @@ Hauptfenster::~Hauptfenster()
 
 void Hauptfenster::aufbauen()
 {
-    // Header: the name, the account and the operating-mode pill.
-    // A long account name is cut with "…" before the pill; the tool tip has all of it.
-    auto* kontozeile = new Kurzbeschriftung(QStringLiteral("rekordbox-Bibliothek · ") + konto_.name);
-    kontozeile->setFont(schrift(12.5));
-    setzeFarbe(kontozeile, zweitfarbe());
-    kontozeile->setToolTip(konto_.name);
-    kontozeile->setObjectName(QStringLiteral("lblKonto"));
-    auto* titelblock = stapel({beschriftung(QStringLiteral("kistenweg"), 26, QFont::Bold), kontozeile}, Qt::Vertical, 2,
-                              Qt::AlignLeft);
-    auto* kopf = stapel({titelblock, nullptr, pille_}, Qt::Horizontal, 8, Qt::AlignTop);
-
-    // The spinner lies centred on the symbol's place.
-    auto* symbolkasten = new QWidget;
-    symbolkasten->setFixedSize(48, 48);
-    auto* kastenordnung = new QGridLayout(symbolkasten);
-    kastenordnung->setContentsMargins(0, 0, 0, 0);
-    kastenordnung->addWidget(bildZeichen_, 0, 0);
-    kastenordnung->addWidget(rad_, 0, 0, Qt::AlignCenter);
-    // The block is as wide as the detail's wrap width: a layout figures a label's height
-    // for the width of its cell, ignoring the label's maximum width.
-    auto* textblock = stapel({lblTitel_, lblDetail_}, Qt::Vertical, 4);
-    textblock->setMaximumWidth(lblDetail_->maximumWidth());
-    karteStatus_->einsetzen(stapel({symbolkasten, textblock}, Qt::Horizontal, 16, Qt::AlignVCenter), 18, 16);
-    karteStatus_->setMinimumHeight(96);
-
-    const QStringList unterschriften = {QStringLiteral("Titel"), QStringLiteral("Playlisten"),
-                                        QStringLiteral("Hot Cues"), QStringLiteral("Musik")};
-    QList<QWidget*> spalten;
-    for (const QString& unterschrift : unterschriften) {
-        auto* wert = new Zahlbeschriftung(QStringLiteral("–"));
-        wert->setFont(schrift(22, QFont::DemiBold));
-        setzeFarbe(wert, Farbe::system(Systemfarbe::Beschriftung));
-        QLabel* zeile = beschriftung(unterschrift, 11, QFont::Normal, zweitfarbe());
-        zeile->setAlignment(Qt::AlignHCenter);
-        zahlen_.append(wert);
-        // Both as wide as the column: the number needs all of it to show whole.
-        QWidget* spalte = stapel({wert, zeile}, Qt::Vertical, 2);
-        // Ignoring the text widths lets the equal stretch alone decide: four equal columns.
-        spalte->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        spalten.append(spalte);
-    }
-    QWidget* zahlenreihe = stapel(spalten, Qt::Horizontal, 4);
-    for (int i = 0; i < spalten.size(); ++i)
-        stapelLayout(zahlenreihe)->setStretch(i, 1);
-    auto* linie = new QFrame;
-    linie->setFrameShape(QFrame::HLine);
-    linie->setFrameShadow(QFrame::Plain);
-    linie->setForegroundRole(QPalette::Mid);
-    auto* zahlenKarte = new Karte;
-    zahlenKarte->einsetzen(stapel({zahlenreihe, linie, lblZeile1_, lblZeile2_}, Qt::Vertical, 8), 18, 16);
-
-    knStart_->setFont(schrift(15, QFont::DemiBold));
-    knStart_->setMinimumHeight(32);
-    // The window's default action has the accent look; disabled, the style's own.
-    Farbbindung::binden(knStart_, QPalette::Button, Farbe::system(Systemfarbe::Akzent));
-    Farbbindung::binden(knStart_, QPalette::ButtonText, Farbe::fest(Qt::white));
-    connect(knStart_, &QPushButton::clicked, this, [this] { startGedrueckt(); });
-    // Return starts rekordbox, as the default button of the window.
-    for (const auto taste : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto* kurz = new QShortcut(QKeySequence(taste), fenster_);
-        connect(kurz, &QShortcut::activated, knStart_, [this] {
-            if (knStart_->isEnabled())
-                knStart_->click();
-        });
-    }
-    knCountdown_ = verweis(QString(), this, [this] { countdownVerweis(); });
-    knCountdown_->hide();
-    QWidget* countdownReihe = stapel({lblCountdown_, knCountdown_}, Qt::Horizontal, 6, Qt::AlignVCenter);
-    countdownReihe->setFixedHeight(18);
-    cbAuto_ = new QCheckBox(
-        QStringLiteral("rekordbox beim Öffnen automatisch starten\n(5 Sekunden, nachdem der Abgleich fertig ist)"));
-    cbAuto_->setChecked(einst_.autostart);
-    cbAuto_->setFont(steuerschrift());
-    connect(cbAuto_, &QCheckBox::clicked, this, [this] { autoGeaendert(); });
-    QWidget* startStapel = stapel({knStart_, countdownReihe, cbAuto_}, Qt::Vertical, 10);
-    stapelLayout(startStapel)->setAlignment(countdownReihe, Qt::AlignHCenter);
-    stapelLayout(startStapel)->setAlignment(cbAuto_, Qt::AlignLeft);
-    auto* startKarte = new Karte;
-    startKarte->einsetzen(startStapel, 18, 16);
-
-    QPushButton* lnkEinstellungen =
-        verweis(QStringLiteral("Einstellungen …"), this, [this] { einstellungenOeffnen(); });
-    lnkAbgleich_ = verweis(QStringLiteral("Jetzt abgleichen"), this, [this] { jetztAbgleichen(); });
-    QWidget* verweise = stapel({lnkEinstellungen, lnkAbgleich_, nullptr,
-                                beschriftung(QStringLiteral("Version ") + VERSION, 11, QFont::Normal, zweitfarbe())},
-                               Qt::Horizontal, 18, Qt::AlignVCenter);
-
+    kopf_ = new Kopfzeile(konto_);
     // Hidden until a version is offered; the window then grows by it.
-    QPushButton* knHerunterladen = knopf(QStringLiteral("Herunterladen"));
-    connect(knHerunterladen, &QPushButton::clicked, this, [this] { updateGedrueckt(); });
-    karteUpdate_->setzeFuellung(Farbe::system(Systemfarbe::Akzent, 0.13));
-    karteUpdate_->einsetzen(stapel({lblUpdate_, nullptr, knHerunterladen}, Qt::Horizontal, 10, Qt::AlignVCenter), 16,
-                            10);
-    karteUpdate_->hide();
+    karteUpdate_ = new Updatekarte(plattform_.system);
+    karteStatus_ = new Statuskarte(plattform_.uhr);
+    karteZahlen_ = new Zahlenkarte(plattform_.uhr);
+    karteStart_ = new Startkarte(plattform_.uhr, einst_);
+    connect(karteStart_, &Startkarte::startVerlangt, this, [this] { rekordboxStarten(); });
+    fuss_ = new Fusszeile;
+    connect(fuss_, &Fusszeile::einstellungenVerlangt, this, [this] { einstellungenOeffnen(); });
+    connect(fuss_, &Fusszeile::abgleichVerlangt, this, [this] { jetztAbgleichen(); });
 
-    ganz_ = stapel({kopf, karteUpdate_, karteStatus_, zahlenKarte, startKarte, verweise}, Qt::Vertical, 14);
-    stapelLayout(ganz_)->setContentsMargins(20, 18, 20, 16);
-    ganz_->setFixedWidth(520);
+    QWidget* ganz = stapel({kopf_, karteUpdate_, karteStatus_, karteZahlen_, karteStart_, fuss_}, Qt::Vertical, 14);
+    ganz->setObjectName(QStringLiteral("ganz"));
+    stapelLayout(ganz)->setContentsMargins(20, 18, 20, 16);
+    ganz->setFixedWidth(520);
 
     auto* grund = new Grund;
     auto* grundordnung = new QVBoxLayout(grund);
     grundordnung->setContentsMargins(0, 0, 0, 0);
-    grundordnung->addWidget(ganz_);
+    grundordnung->addWidget(ganz);
     fenster_->setCentralWidget(grund);
     // The window always has exactly the size its content asks for, so it cannot be
     // resized and grows by the update card when that appears.
@@ -249,12 +96,12 @@ void Hauptfenster::aufbauen()
         fenster_->move(lage.topLeft());
     }
 
-    zeige(Status::Laden, QStringLiteral("Verbinde mit der Cloud …"), QStringLiteral("Einen Moment"));
+    karteStatus_->zeigen(Status::Laden, QStringLiteral("Verbinde mit der Cloud …"), QStringLiteral("Einen Moment"));
 }
 
 // ---- flow ----
 
-void Hauptfenster::vorzeigen()
+void Hauptfenster::nachVorn()
 {
     fenster_->show();
     fenster_->raise();
@@ -266,17 +113,23 @@ void Hauptfenster::vorzeigen()
 void Hauptfenster::oeffnen(bool abgleichen_)
 {
     plattform_.system.zubehoer(false);
-    vorzeigen();
+    nachVorn();
     if (Rekordbox::laeuft(plattform_.system))
-        rekordboxLaeuftAnzeigen();
+        laeuftZeigen();
     else if (abgleichen_)
         abgleichen(Anlass::Vorstart, true);
 }
 
 void Hauptfenster::starten()
 {
-    vorzeigen();
+    nachVorn();
     abgleichen(Anlass::Hand, false, [this] { bildAusgeben(); });
+}
+
+void Hauptfenster::beschaeftigtSetzen(bool ja)
+{
+    beschaeftigt_ = ja;
+    fuss_->abgleichErlauben(!ja);
 }
 
 void Hauptfenster::abgleichen(Anlass anlass, bool autostartErlaubt, std::function<void()> fertig)
@@ -286,21 +139,17 @@ void Hauptfenster::abgleichen(Anlass anlass, bool autostartErlaubt, std::functio
             fertig();
         return;
     }
-    beschaeftigt_ = true;
-    countdownStopp();
-    lnkAbgleich_->setEnabled(false);
+    beschaeftigtSetzen(true);
+    karteStart_->countdownStopp();
     if (Rekordbox::laeuft(plattform_.system)) {
-        rekordboxLaeuftAnzeigen();
-        beschaeftigt_ = false;
-        lnkAbgleich_->setEnabled(true);
+        laeuftZeigen();
+        beschaeftigtSetzen(false);
         if (fertig)
             fertig();
         return;
     }
-    zeige(Status::Laden,
-          anlass == Anlass::Nachher ? QStringLiteral("Änderungen werden übertragen …")
-                                    : QStringLiteral("Bibliothek wird abgeglichen …"),
-          QStringLiteral("kistenweg vergleicht diesen Mac mit der Cloud"));
+    ladenZeigen(anlass == Anlass::Nachher ? QStringLiteral("Änderungen werden übertragen …")
+                                          : QStringLiteral("Bibliothek wird abgeglichen …"));
 
     auto weiter = [autostartErlaubt, fertig = std::move(fertig)](Hauptfenster& h, const Bewertung& b) {
         h.ergebnis(b, autostartErlaubt, fertig);
@@ -319,12 +168,10 @@ void Hauptfenster::abgleichen(Anlass anlass, bool autostartErlaubt, std::functio
 
 void Hauptfenster::ergebnis(const Bewertung& b, bool autostartErlaubt, const std::function<void()>& fertig)
 {
-    anzeigen(b);
-    startKnopfAktualisieren();
-    beschaeftigt_ = false;
-    lnkAbgleich_->setEnabled(true);
+    bewertungZeigen(b);
+    beschaeftigtSetzen(false);
     if (autostartErlaubt && einst_.autostart && b.startbar && !Rekordbox::laeuft(plattform_.system) && gewaehlt())
-        countdownStart(QStringLiteral("start"), countdownSchritte);
+        karteStart_->countdownStart(QStringLiteral("start"), countdownSchritte);
     if (fertig)
         fertig();
 }
@@ -334,82 +181,9 @@ void Hauptfenster::jetztAbgleichen()
     abgleichen(Anlass::Hand, false);
 }
 
-void Hauptfenster::countdownStart(const QString& art, int sekunden)
-{
-    countdownArt_ = art;
-    rest_ = sekunden;
-    countdownText();
-    uhr_ = plattform_.uhr.wiederholen(this, countdownTakt, [this] { uhrTick(); });
-}
-
-void Hauptfenster::countdownText()
-{
-    lblCountdown_->setText(QStringLiteral("rekordbox startet in ") + QString::number(rest_) + QStringLiteral(" s  ·"));
-    knCountdown_->setText(QStringLiteral("Abbrechen"));
-    knCountdown_->show();
-}
-
-void Hauptfenster::uhrTick()
-{
-    rest_ -= 1;
-    if (rest_ < 1) {
-        const std::optional<QString> art = countdownArt_;
-        countdownStopp();
-        if (art == QLatin1String("start"))
-            rekordboxStarten();
-        return;
-    }
-    countdownText();
-}
-
-void Hauptfenster::countdownStopp()
-{
-    uhr_.reset();
-    countdownArt_.reset();
-    lblCountdown_->clear();
-    knCountdown_->hide();
-}
-
-void Hauptfenster::countdownVerweis()
-{
-    countdownStopp();
-}
-
-void Hauptfenster::autoGeaendert()
-{
-    einst_.autostart = cbAuto_->isChecked();
-    // The box keeps its state for this run; the alert says it will not outlast it.
-    if (const auto fehler = einst_.speichern())
-        Dialoge::hinweis(fenster_, QStringLiteral("Einstellung nicht gespeichert"), *fehler);
-    if (!einst_.autostart && countdownArt_ == QLatin1String("start"))
-        countdownStopp();
-}
-
-void Hauptfenster::startGedrueckt()
-{
-    rekordboxStarten();
-}
-
 void Hauptfenster::startKnopfAktualisieren()
 {
-    const std::optional<Installation> wahl = gewaehlt();
-    if (!wahl) {
-        knStart_->setText(QStringLiteral("rekordbox nicht gefunden"));
-        knStart_->setEnabled(false);
-    } else if (!Rekordbox::hauptLaeuft(plattform_.system)) {
-        knStart_->setText(QStringLiteral("rekordbox ") + wahl->version + QStringLiteral(" starten"));
-        knStart_->setEnabled(true);
-    } else {
-        knStart_->setText(laeuftTitel);
-        knStart_->setEnabled(false);
-    }
-}
-
-void Hauptfenster::rekordboxLaeuftAnzeigen()
-{
-    countdownStopp();
-    zeige(Status::Aus, laeuftTitel, laeuftDetail);
-    startKnopfAktualisieren();
+    karteStart_->knopfAktualisieren(gewaehlt(), Rekordbox::hauptLaeuft(plattform_.system));
 }
 
 std::optional<Installation> Hauptfenster::gewaehlt() const
@@ -419,21 +193,20 @@ std::optional<Installation> Hauptfenster::gewaehlt() const
 
 void Hauptfenster::verstecken()
 {
-    countdownStopp();
+    karteStart_->countdownStopp();
     fenster_->hide();
     plattform_.system.zubehoer(true);
 }
 
 void Hauptfenster::einstellungenOeffnen()
 {
-    countdownStopp();
+    karteStart_->countdownStopp();
     auto* blatt = new EinstellungenFenster(konto_, zentrale_, einst_, installationen_,
                                            letzte_ ? letzte_->betrieb : QString(), plattform_, fenster_);
     einstellungen_ = blatt;
     connect(blatt, &QDialog::finished, this, [this, blatt](int antwort) {
         if (antwort == 1) {
-            cbAuto_->setChecked(einst_.autostart);
-            cbAuto_->setFont(steuerschrift());
+            karteStart_->autostartUebernehmen();
             startKnopfAktualisieren();
         }
         einstellungen_.clear();
@@ -474,134 +247,66 @@ bool Hauptfenster::eventFilter(QObject* objekt, QEvent* ereignis)
     return QObject::eventFilter(objekt, ereignis);
 }
 
-// ---- result display ----
+// ---- what the cards show ----
 
-void Hauptfenster::zeige(Status status, const QString& titel, const QString& detail)
-{
-    const Aussehen aussehen = aussehenFuer(status);
-    karteStatus_->setzeFuellung(aussehen.fuellung);
-    setzeFarbe(lblTitel_, aussehen.titel);
-
-    if (status != Status::Laden) {
-        ladeUhr_.reset();
-        rad_->anhalten();
-        rad_->hide();
-        bildZeichen_->setzen(aussehen.symbol, aussehen.tint, titel);
-        bildZeichen_->show();
-    } else {
-        bildZeichen_->hide();
-        rad_->show();
-        rad_->starten();
-        ladeText_ = detail;
-        ladeBeginn_ = plattform_.uhr.jetzt();
-        ladeUhr_ = plattform_.uhr.wiederholen(this, ladeTakt, [this] {
-            const qint64 sekunden = ladeBeginn_.msecsTo(plattform_.uhr.jetzt()) / 1000;
-            lblDetail_->setText(ladeText_ + QStringLiteral("  (") + QString::number(sekunden) + QStringLiteral(" s)"));
-        });
-    }
-    lblTitel_->setText(titel);
-    lblDetail_->setText(detail);
-}
-
-void Hauptfenster::anzeigen(const Bewertung& b)
+void Hauptfenster::bewertungZeigen(const Bewertung& b)
 {
     letzte_ = b;
     if (b.neueVersion && b.updateAdresse)
-        updateZeigen(*b.neueVersion, *b.updateAdresse);
-    zeige(statusFuer(b.art), b.titel, b.detail);
-
-    if (b.betrieb == QLatin1String("schatten"))
-        pille_->setzen(QStringLiteral("Probebetrieb"), Farbe::warn(), Farbe::warnWeich());
-    else if (b.betrieb == QLatin1String("scharf"))
-        pille_->setzen(QStringLiteral("Aktiv"), Farbe::gut(), Farbe::gutWeich());
-
-    const QJsonValue s = pfad(b.antwort, QStringLiteral("statistik"));
-    if (!s.isUndefined() && !pfad(s, QStringLiteral("titel")).isUndefined()) {
-        zahlen_[0]->setText(fZahl(zahl(s, QStringLiteral("titel"))));
-        zahlen_[1]->setText(fZahl(zahl(s, QStringLiteral("playlisten"))));
-        zahlen_[2]->setText(fZahl(zahl(s, QStringLiteral("hot_cues"))));
-        zahlen_[3]->setText(fGB(zahl(s, QStringLiteral("dateigroesse"))));
-        lblZeile1_->setText(teil(QStringLiteral("Analysiert: ") + fZahl(zahl(s, QStringLiteral("analysiert")))
-                                 + QStringLiteral(" Titel"))
-                            + trenner
-                            + teil(QStringLiteral("Analysedaten: ") + fGB(zahl(s, QStringLiteral("analysegroesse"))))
-                            + trenner + teil(QStringLiteral("Frei auf dem Mac: ") + fGB(freiAufMac())));
-        const QDateTime jetzt = plattform_.uhr.jetzt();
-        // A stand that is no time stamp is shown as the Cloud sent it, bounded, and keeps its
-        // own blanks to break at.
-        const QString standRoh = text(s, QStringLiteral("stand"));
-        const QString stand = fZeit(standRoh, jetzt);
-        const QString standTeil = QStringLiteral("Stand der Cloud: ") + begrenzt(stand);
-        lblZeile2_->setText((stand != standRoh ? teil(standTeil) : standTeil) + trenner
-                            + teil(QStringLiteral("geprüft ") + fZeit(jetzt, jetzt)));
-    } else {
-        lblZeile1_->setText(teil(QStringLiteral("Frei auf dem Mac: ") + fGB(freiAufMac())));
-        lblZeile2_->setText(QStringLiteral("Keine Verbindung zur Cloud – Zahlen folgen beim nächsten Abgleich."));
-    }
-}
-
-void Hauptfenster::ergebnisAnzeigen(const Bewertung& b)
-{
-    anzeigen(b);
+        karteUpdate_->zeigen(*b.neueVersion, *b.updateAdresse);
+    karteStatus_->zeigen(statusFuer(b.art), b.titel, b.detail);
+    kopf_->betriebZeigen(b.betrieb);
+    karteZahlen_->zeigen(b);
     startKnopfAktualisieren();
 }
 
-void Hauptfenster::ladenAnzeigen(const QString& titel)
+void Hauptfenster::ladenZeigen(const QString& titel)
 {
-    zeige(Status::Laden, titel, QStringLiteral("kistenweg vergleicht diesen Mac mit der Cloud"));
+    karteStatus_->ladenZeigen(titel);
 }
 
-void Hauptfenster::updateZeigen(const QString& version, const QString& adresse)
+void Hauptfenster::laeuftZeigen()
 {
-    updateAdresse_ = adresse;
-    lblUpdate_->setText(QStringLiteral("Neue Version ") + version + QStringLiteral(" verfügbar"));
-    if (karteUpdate_->isHidden()) {
-        karteUpdate_->show();
-        fenster_->layout()->activate();
-    }
-}
-
-void Hauptfenster::updateGedrueckt()
-{
-    if (updateAdresse_)
-        updateOeffnen(plattform_.system, *updateAdresse_);
+    karteStart_->countdownStopp();
+    karteStatus_->zeigen(Status::Aus, QStringLiteral("rekordbox läuft"),
+                         QStringLiteral("Nach dem Beenden überträgt kistenweg deine Änderungen automatisch."));
+    startKnopfAktualisieren();
 }
 
 // ---- launch ----
 
 void Hauptfenster::rekordboxStarten()
 {
-    countdownStopp();
+    karteStart_->countdownStopp();
     if (beschaeftigt_ || !gewaehlt())
         return;
     if (Rekordbox::hauptLaeuft(plattform_.system)) {
         rekordboxJetztStarten();
         return;
     }
-    beschaeftigt_ = true;
-    knStart_->setEnabled(false);
-    lnkAbgleich_->setEnabled(false);
-    zeige(Status::Laden, QStringLiteral("Letzter Blick in die Cloud …"),
-          QStringLiteral("kistenweg prüft, ob seit dem Abgleich etwas dazukam"));
-    imHintergrundFuer(
-        plattform_.uhr, Vorrang::Benutzer, this, [&z = zentrale_] { return startPruefen(z); },
-        [](Hauptfenster& h, const Startpruefung& p) { h.startpruefungDa(p); });
-}
-
-void Hauptfenster::startpruefungDa(const Startpruefung& p)
-{
-    beschaeftigt_ = false;
-    lnkAbgleich_->setEnabled(true);
-    startKnopfAktualisieren();
-    if (p.noetig) {
-        startenNachAbgleich();
-        return;
-    }
-    if (letzte_)
-        anzeigen(*letzte_);
-    if (p.hinweis && steuerung_)
-        steuerung_->mitteilen(QStringLiteral("rekordbox startet"), *p.hinweis, std::nullopt);
-    rekordboxJetztStarten();
+    beschaeftigtSetzen(true);
+    karteStart_->knopfSperren();
+    karteStatus_->zeigen(Status::Laden, QStringLiteral("Letzter Blick in die Cloud …"),
+                         QStringLiteral("kistenweg prüft, ob seit dem Abgleich etwas dazukam"));
+    startablauf_.pruefen({.weiter =
+                              [this](const QList<Installation>&) {
+                                  beschaeftigtSetzen(false);
+                                  startKnopfAktualisieren();
+                                  return true;
+                              },
+                          .erstAbgleichen = [this] { startenNachAbgleich(); },
+                          .mitteilen =
+                              [this](const QString& titel, const QString& text) {
+                                  if (steuerung_)
+                                      steuerung_->mitteilen(titel, text, std::nullopt);
+                              },
+                          .jetztStarten =
+                              [this](const QList<Installation>&) {
+                                  // The loading display gives way to the last result for a moment.
+                                  if (letzte_)
+                                      bewertungZeigen(*letzte_);
+                                  rekordboxJetztStarten();
+                              }});
 }
 
 void Hauptfenster::startenNachAbgleich()
@@ -616,7 +321,7 @@ void Hauptfenster::startenNachAbgleich()
 
 void Hauptfenster::rekordboxJetztStarten()
 {
-    countdownStopp();
+    karteStart_->countdownStopp();
     const std::optional<Installation> wahl = gewaehlt();
     if (!wahl)
         return;
@@ -627,10 +332,9 @@ void Hauptfenster::rekordboxJetztStarten()
                 Dialoge::hinweis(selbst->fenster_, QStringLiteral("rekordbox ließ sich nicht starten"), fehler);
         });
     }
-    zeige(Status::Aus, laeuftTitel, laeuftDetail);
-    startKnopfAktualisieren();
-    knStart_->setEnabled(false);
-    knStart_->setText(laeuftTitel);
+    laeuftZeigen();
+    // Whatever the count says this instant: rekordbox is on its way.
+    karteStart_->knopfAktualisieren(wahl, true);
     if (steuerung_)
         verstecken();
     else

@@ -1,35 +1,31 @@
 #pragma once
-// The main window of window and image mode: syncs on opening, shows the verdict and
-// the library numbers, counts down to the automatic start and launches rekordbox.
+// The main window of window and image mode: syncs on opening, shows the verdict in its
+// cards, and launches rekordbox through the start card's button or countdown. The cards
+// own their widgets; the window arranges them and runs the flow between them.
 #include "assessment/bewertung.h"
 #include "core/konto.h"
 #include "platform/plattform.h"
-#include "platform/uhr.h"
 #include "rekordbox/rekordbox.h"
-#include "ui/kit/statusart.h"
+#include "ui/main/startablauf.h"
 #include "ui/main/steuerungszugang.h"
 
-#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <functional>
-#include <memory>
 #include <optional>
 
-class QCheckBox;
-class QLabel;
 class QMainWindow;
-class QPushButton;
 class QWidget;
 class Einstellungen;
 class EinstellungenFenster;
-class Karte;
-class Pille;
-class Rad;
-struct Startpruefung;
-class Symbolbild;
+class Fusszeile;
+class Kopfzeile;
+class Startkarte;
+class Statuskarte;
+class Updatekarte;
+class Zahlenkarte;
 class Zentrale;
 
 class Hauptfenster : public QObject {
@@ -41,38 +37,28 @@ public:
 
     QMainWindow* fenster() const { return fenster_; }
 
-    // Flow
+    // Puts the window in front with a fresh list of installations; syncs when asked and
+    // rekordbox does not run.
     void oeffnen(bool abgleichen);
+    // Image mode: in front, one sync, then the image.
     void starten();
     void abgleichen(Anlass anlass, bool autostartErlaubt, std::function<void()> fertig = {});
     void jetztAbgleichen();
-    void countdownStart(const QString& art, int sekunden);
-    void countdownText();
-    void uhrTick();
-    void countdownStopp();
-    void countdownVerweis();
-    void autoGeaendert();
-    void startGedrueckt();
-    void startKnopfAktualisieren();
-    void rekordboxLaeuftAnzeigen();
-    std::optional<Installation> gewaehlt() const;
     void verstecken();
     void einstellungenOeffnen();
-    // Closing rules: whether a close request is granted, and what follows a granted one.
-    bool sollSchliessen();
-    void wirdGeschlossen();
 
-    // Result display
-    void zeige(Status status, const QString& titel, const QString& detail);
-    void anzeigen(const Bewertung& b);
-    void ergebnisAnzeigen(const Bewertung& b);
-    void ladenAnzeigen(const QString& titel);
-    void updateZeigen(const QString& version, const QString& adresse);
-    void updateGedrueckt();
+    // A whole verdict across the cards, stored as the one shown last.
+    void bewertungZeigen(const Bewertung& b);
+    // The waiting display of a sync.
+    void ladenZeigen(const QString& titel);
+    // The running-rekordbox display.
+    void laeuftZeigen();
 
-    // Launch
+    // The launch from the start button and the countdown: the check, then a sync or the start.
     void rekordboxStarten();
+    // A sync "vorstart", then the start if its verdict allows it; nothing while busy.
     void startenNachAbgleich();
+    // Starts the chosen installation without a check (unless rekordbox runs) and hides the window.
     void rekordboxJetztStarten();
 
     // Writes the view as PNG at the screen's pixel ratio; the reason in German when it
@@ -88,8 +74,6 @@ public:
     bool beschaeftigt() const { return beschaeftigt_; }
     // The assessment shown last.
     const std::optional<Bewertung>& letzte() const { return letzte_; }
-    // What the countdown does at zero; none while no countdown runs.
-    const std::optional<QString>& countdownArt() const { return countdownArt_; }
     // The settings sheet while it is open.
     EinstellungenFenster* einstellungen() const;
 
@@ -98,10 +82,14 @@ protected:
 
 private:
     void aufbauen();
-    // Shows the window in front with a fresh list of installations and start button.
-    void vorzeigen();
+    void nachVorn();
+    void beschaeftigtSetzen(bool ja);
+    void startKnopfAktualisieren();
+    std::optional<Installation> gewaehlt() const;
     void ergebnis(const Bewertung& b, bool autostartErlaubt, const std::function<void()>& fertig);
-    void startpruefungDa(const Startpruefung& p);
+    // Closing rules: whether a close request is granted, and what follows a granted one.
+    bool sollSchliessen();
+    void wirdGeschlossen();
     void bildAusgeben();
 
     bool endgueltig_ = false;
@@ -112,35 +100,16 @@ private:
     QPointer<Steuerungszugang> steuerung_;
     Plattform plattform_;
     QList<Installation> installationen_;
-
-    QPushButton* knStart_ = nullptr;
-    QLabel* lblCountdown_ = nullptr;
-    QPushButton* knCountdown_ = nullptr;
-    QCheckBox* cbAuto_ = nullptr;
-    QPushButton* lnkAbgleich_ = nullptr;
-    std::unique_ptr<Wecker> uhr_;
-    int rest_ = 0;
-    std::optional<QString> countdownArt_;
     bool beschaeftigt_ = false;
     std::optional<Bewertung> letzte_;
     QPointer<EinstellungenFenster> einstellungen_;
-
-    Pille* pille_ = nullptr;
-    Karte* karteStatus_ = nullptr;
-    Symbolbild* bildZeichen_ = nullptr;
-    Rad* rad_ = nullptr;
-    QLabel* lblTitel_ = nullptr;
-    QLabel* lblDetail_ = nullptr;
-    QList<QLabel*> zahlen_;
-    QLabel* lblZeile1_ = nullptr;
-    QLabel* lblZeile2_ = nullptr;
-    std::unique_ptr<Wecker> ladeUhr_;
-    QDateTime ladeBeginn_;
-    QString ladeText_;
-    Karte* karteUpdate_ = nullptr;
-    QLabel* lblUpdate_ = nullptr;
-    std::optional<QString> updateAdresse_;
-    QWidget* ganz_ = nullptr;
+    Startablauf startablauf_;
 
     QMainWindow* fenster_ = nullptr;
+    Kopfzeile* kopf_ = nullptr;
+    Updatekarte* karteUpdate_ = nullptr;
+    Statuskarte* karteStatus_ = nullptr;
+    Zahlenkarte* karteZahlen_ = nullptr;
+    Startkarte* karteStart_ = nullptr;
+    Fusszeile* fuss_ = nullptr;
 };

@@ -49,7 +49,7 @@ TEST_F(Ablauf, CountdownZaehltFuenfBisEinsUndStartetBeimFuenftenSchlag)
     uhr.vorspulen(1.0);
     EXPECT_TRUE(teil<QLabel>(h, "lblCountdown")->text().isEmpty());
     EXPECT_TRUE(teil<QPushButton>(h, "knCountdown")->isHidden());
-    EXPECT_FALSE(h.countdownArt().has_value());
+    EXPECT_FALSE(teil<Startkarte>(h, "karteStart")->countdownArt().has_value());
     EXPECT_EQ(teil<QLabel>(h, "lblTitel")->text(), QStringLiteral("Letzter Blick in die Cloud …"));
     ASSERT_TRUE(warteAufStartpruefung());
     EXPECT_EQ(system.gestartet, QStringList{bundle7});
@@ -66,10 +66,10 @@ class CountdownUnterbrochen : public Ablauf, public ::testing::WithParamInterfac
 TEST_P(CountdownUnterbrochen, StartetNichtMehr)
 {
     Hauptfenster& h = imCountdown();
-    ASSERT_TRUE(h.countdownArt().has_value());
+    ASSERT_TRUE(teil<Startkarte>(h, "karteStart")->countdownArt().has_value());
     GetParam().tun(h, steuerung);
 
-    EXPECT_FALSE(h.countdownArt().has_value());
+    EXPECT_FALSE(teil<Startkarte>(h, "karteStart")->countdownArt().has_value());
     EXPECT_TRUE(teil<QPushButton>(h, "knCountdown")->isHidden());
     EXPECT_TRUE(teil<QLabel>(h, "lblCountdown")->text().isEmpty());
     uhr.vorspulen(10.0);
@@ -105,7 +105,7 @@ TEST_F(Ablauf, HaekchenAbSpeichertUndAnStartetNichts)
     EXPECT_FALSE(Einstellungen(ablage.filePath(QStringLiteral("einstellungen.json"))).autostart);
     teil<QCheckBox>(h, "cbAuto")->click();
     EXPECT_TRUE(Einstellungen(ablage.filePath(QStringLiteral("einstellungen.json"))).autostart);
-    EXPECT_FALSE(h.countdownArt().has_value());
+    EXPECT_FALSE(teil<Startkarte>(h, "karteStart")->countdownArt().has_value());
 }
 
 TEST_F(Ablauf, HaekchenDasNichtGespeichertWirdNenntDenGrund)
@@ -139,7 +139,7 @@ TEST_P(KeinCountdown, NachDemAbgleich)
     Hauptfenster& h = fenster();
     h.oeffnen(true);
     steuerung.antworte(bewertung(Art::Gut, GetParam().startbar));
-    EXPECT_FALSE(h.countdownArt().has_value());
+    EXPECT_FALSE(teil<Startkarte>(h, "karteStart")->countdownArt().has_value());
     EXPECT_TRUE(teil<QPushButton>(h, "knCountdown")->isHidden());
 }
 

@@ -61,13 +61,13 @@ TEST_F(Anzeige, ZweitesLadenBeginntBeiNullUndErgebnisHaeltDieSekundenAn)
 {
     Hauptfenster& h = fenster();
     uhr.vorspulen(3.0);
-    h.ladenAnzeigen(QStringLiteral("Bibliothek wird abgeglichen …"));
+    h.ladenZeigen(QStringLiteral("Bibliothek wird abgeglichen …"));
     EXPECT_EQ(teil<QLabel>(h, "lblDetail")->text(), QStringLiteral("kistenweg vergleicht diesen Mac mit der Cloud"));
     uhr.vorspulen(1.0);
     EXPECT_EQ(teil<QLabel>(h, "lblDetail")->text(),
               QStringLiteral("kistenweg vergleicht diesen Mac mit der Cloud  (1 s)"));
 
-    h.anzeigen(bewertung(Art::Gut, true));
+    h.bewertungZeigen(bewertung(Art::Gut, true));
     uhr.vorspulen(5.0);
     EXPECT_EQ(teil<QLabel>(h, "lblDetail")->text(),
               QStringLiteral("Auf dem neuesten Stand – es gab nichts zu übertragen."));
@@ -95,7 +95,7 @@ class Artanzeige : public HauptfensterUmgebung, public ::testing::WithParamInter
 TEST_P(Artanzeige, SymbolFuellungUndTitelfarbe)
 {
     Hauptfenster& h = fenster();
-    h.zeige(GetParam().status, QStringLiteral("Titel"), QStringLiteral("Detail"));
+    teil<Statuskarte>(h, "karteStatus")->zeigen(GetParam().status, QStringLiteral("Titel"), QStringLiteral("Detail"));
     EXPECT_EQ(teil<Symbolbild>(h, "bildZeichen")->symbol(), GetParam().symbol);
     EXPECT_EQ(teil<Symbolbild>(h, "bildZeichen")->accessibleName(), QStringLiteral("Titel"));
     EXPECT_TRUE(teil<Karte>(h, "karteStatus")->fuellung() == GetParam().fuellung);
@@ -123,7 +123,7 @@ TEST_F(Anzeige, ZahlenUndZeilenMitStatistik)
     b.antwort = jsonObjekt(R"({"statistik": {"titel": 12345, "playlisten": 87, "hot_cues": 40210,
         "dateigroesse": 523400000000, "analysiert": 12001, "analysegroesse": 3260000000,
         "stand": "2026-03-01 21:05:00"}})");
-    h.anzeigen(b);
+    h.bewertungZeigen(b);
 
     EXPECT_EQ(texte(zahlen(h)), (QStringList{QStringLiteral("12.345"), QStringLiteral("87"), QStringLiteral("40.210"),
                                              QStringLiteral("523 GB")}));
@@ -151,7 +151,7 @@ protected:
         h.oeffnen(false);
         Bewertung b = bewertung(Art::Gut, true);
         b.antwort = jsonObjekt(grosseBibliothek);
-        h.anzeigen(b);
+        h.bewertungZeigen(b);
         QCoreApplication::processEvents();
         return h;
     }
@@ -233,7 +233,7 @@ TEST_F(Anzeige, LangerKontonameMitAuslassung)
     h.oeffnen(false);
     Bewertung b = bewertung(Art::Gut, true);
     b.betrieb = QStringLiteral("schatten");
-    h.anzeigen(b);
+    h.bewertungZeigen(b);
     QCoreApplication::processEvents();
     auto* zeile = teil<Kurzbeschriftung>(h, "lblKonto");
     ASSERT_NE(zeile, nullptr);
@@ -280,7 +280,7 @@ TEST_F(Anzeige, LangerStandDerCloudWirdBegrenzt)
     Hauptfenster& h = fenster();
     Bewertung b = bewertung(Art::Gut, true);
     b.antwort = QJsonObject{{"statistik", QJsonObject{{"titel", 1}, {"stand", QString(5'000'000, u'7')}}}};
-    h.anzeigen(b);
+    h.bewertungZeigen(b);
     EXPECT_EQ(teil<QLabel>(h, "lblZeile2")->text(), QStringLiteral("Stand der Cloud: ") + QString(textGrenze, u'7')
                                                         + QStringLiteral(" …   ·   geprüft\u00a0heute\u00a0")
                                                         + uhr.jetzt().toString(QStringLiteral("HH:mm")));
@@ -291,14 +291,14 @@ TEST_F(Anzeige, OhneStatistikBleibenDieZahlenStehen)
     Hauptfenster& h = fenster();
     Bewertung mit = bewertung(Art::Gut, true);
     mit.antwort = jsonObjekt(R"({"statistik": {"titel": 5, "hot_cues": 2}})");
-    h.anzeigen(mit);
+    h.bewertungZeigen(mit);
     EXPECT_EQ(texte(zahlen(h)),
               (QStringList{QStringLiteral("5"), QStringLiteral("–"), QStringLiteral("2"), QStringLiteral("–")}));
 
     for (const char* antwort : {R"({"statistik": {"playlisten": 9}})", R"({"ergebnis": {}})", "{}"}) {
         Bewertung ohne = bewertung(Art::Warn, true);
         ohne.antwort = jsonObjekt(antwort);
-        h.anzeigen(ohne);
+        h.bewertungZeigen(ohne);
         EXPECT_EQ(texte(zahlen(h)),
                   (QStringList{QStringLiteral("5"), QStringLiteral("–"), QStringLiteral("2"), QStringLiteral("–")}))
             << antwort;
@@ -309,7 +309,7 @@ TEST_F(Anzeige, OhneStatistikBleibenDieZahlenStehen)
     }
     Bewertung offline = bewertung(Art::Warn, true, QStringLiteral("Nicht abgeglichen"));
     offline.offline = true;
-    h.anzeigen(offline);
+    h.bewertungZeigen(offline);
     EXPECT_EQ(zahlen(h)[0]->text(), QStringLiteral("5"));
 }
 
@@ -318,11 +318,11 @@ TEST_F(Anzeige, PilleWechseltMitDemBetrieb)
     Hauptfenster& h = fenster();
     Bewertung b = bewertung(Art::Gut, true);
     b.betrieb = QStringLiteral("unbekannt");
-    h.anzeigen(b);
+    h.bewertungZeigen(b);
     EXPECT_TRUE(teil<Pille>(h, "pille")->isHidden());
 
     b.betrieb = QStringLiteral("schatten");
-    h.anzeigen(b);
+    h.bewertungZeigen(b);
     EXPECT_FALSE(teil<Pille>(h, "pille")->isHidden());
     EXPECT_EQ(teil<Pille>(h, "pille")->label()->text(), QStringLiteral("Probebetrieb"));
     EXPECT_TRUE(teil<Pille>(h, "pille")->fuellung() == Farbe::warnWeich());
@@ -330,14 +330,14 @@ TEST_F(Anzeige, PilleWechseltMitDemBetrieb)
               std::optional<Farbe>(Farbe::warn()));
 
     b.betrieb = QStringLiteral("scharf");
-    h.anzeigen(b);
+    h.bewertungZeigen(b);
     EXPECT_EQ(teil<Pille>(h, "pille")->label()->text(), QStringLiteral("Aktiv"));
     EXPECT_TRUE(teil<Pille>(h, "pille")->fuellung() == Farbe::gutWeich());
     EXPECT_EQ(Farbbindung::gebunden(teil<Pille>(h, "pille")->label(), QPalette::WindowText),
               std::optional<Farbe>(Farbe::gut()));
 
     b.betrieb.clear();
-    h.anzeigen(b);
+    h.bewertungZeigen(b);
     EXPECT_FALSE(teil<Pille>(h, "pille")->isHidden());
     EXPECT_EQ(teil<Pille>(h, "pille")->label()->text(), QStringLiteral("Aktiv"));
 }
@@ -351,7 +351,7 @@ TEST_F(Anzeige, UpdateKarteErscheintEinmalUndLaesstDasFensterWachsen)
     Bewertung b = bewertung(Art::Gut, true);
     b.neueVersion = QStringLiteral("1.5");
     b.updateAdresse = QStringLiteral("https://example.org/kistenweg-1.5.zip");
-    h.anzeigen(b);
+    h.bewertungZeigen(b);
     EXPECT_FALSE(teil<Karte>(h, "karteUpdate")->isHidden());
     EXPECT_EQ(teil<QLabel>(h, "lblUpdate")->text(), QStringLiteral("Neue Version 1.5 verfügbar"));
     const int gewachsen = h.fenster()->height();
@@ -360,19 +360,19 @@ TEST_F(Anzeige, UpdateKarteErscheintEinmalUndLaesstDasFensterWachsen)
 
     b.neueVersion = QStringLiteral("1.6");
     b.updateAdresse = QStringLiteral("https://example.org/kistenweg-1.6.zip");
-    h.anzeigen(b);
-    h.anzeigen(bewertung(Art::Gut, true));
+    h.bewertungZeigen(b);
+    h.bewertungZeigen(bewertung(Art::Gut, true));
     EXPECT_EQ(teil<QLabel>(h, "lblUpdate")->text(), QStringLiteral("Neue Version 1.6 verfügbar"));
     EXPECT_EQ(h.fenster()->height(), gewachsen);
 
-    h.updateGedrueckt();
+    teil<Updatekarte>(h, "karteUpdate")->herunterladen();
     EXPECT_EQ(system.geoeffnet, QList<QUrl>{QUrl(QStringLiteral("https://example.org/kistenweg-1.6.zip"))});
 }
 
 TEST_F(Anzeige, UpdateKnopfOhneAdresseTutNichts)
 {
     Hauptfenster& h = fenster();
-    h.updateGedrueckt();
+    teil<Updatekarte>(h, "karteUpdate")->herunterladen();
     EXPECT_TRUE(system.geoeffnet.isEmpty());
 }
 
@@ -394,7 +394,7 @@ TEST_F(Anzeige, FensterIst520BreitUndDieZahlenspaltenTeilenSichDieBreite)
     const QString lang = QStringLiteral("Keine Verbindung zur Cloud – rekordbox startet mit dem Stand dieses Macs. "
                                         "(Die Cloud ist unter keiner ihrer Adressen zu erreichen, bitte später "
                                         "noch einmal versuchen.)");
-    h.zeige(Status::Warn, QStringLiteral("Nicht abgeglichen"), lang);
+    teil<Statuskarte>(h, "karteStatus")->zeigen(Status::Warn, QStringLiteral("Nicht abgeglichen"), lang);
     QCoreApplication::processEvents();
     EXPECT_LE(teil<QLabel>(h, "lblDetail")->width(), 360);
     EXPECT_GE(teil<QLabel>(h, "lblDetail")->height(),

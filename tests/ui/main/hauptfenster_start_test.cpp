@@ -23,7 +23,7 @@ protected:
     {
         Hauptfenster& h = fenster(mitSteuerung);
         h.oeffnen(false);
-        h.anzeigen(bewertung(Art::Gut, true));
+        h.bewertungZeigen(bewertung(Art::Gut, true));
         return h;
     }
 };
@@ -87,7 +87,7 @@ TEST_P(ErstAbgleichen, DannStartWennStartbar)
     steuerung.antworte(bewertung(Art::Gut, true));
     EXPECT_EQ(system.gestartet, QStringList{bundle7});
     EXPECT_FALSE(h.fenster()->isVisible());
-    EXPECT_FALSE(h.countdownArt().has_value());
+    EXPECT_FALSE(teil<Startkarte>(h, "karteStart")->countdownArt().has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(Antworten, ErstAbgleichen,

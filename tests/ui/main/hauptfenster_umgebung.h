@@ -10,7 +10,10 @@
 #include "test_uhr.h"
 #include "testserver.h"
 #include "ui/main/hauptfenster.h"
+#include "ui/main/startkarte.h"
+#include "ui/main/statuskarte.h"
 #include "ui/main/steuerungszugang.h"
+#include "ui/main/updatekarte.h"
 
 #include <QLabel>
 #include <QMainWindow>

@@ -1,0 +1,49 @@
+#include "ui/main/startablauf.h"
+
+#include "assessment/startpruefung.h"
+#include "platform/uhr.h"
+
+struct Startablauf::Antwort {
+    // None when a fresh search found no installation and the Cloud was not asked.
+    std::optional<Startpruefung> pruefung;
+    QList<Installation> frisch;
+};
+
+Startablauf::Startablauf(Zentrale& zentrale, Uhr& uhr, QObject* eltern)
+    : QObject(eltern),
+      zentrale_(zentrale),
+      uhr_(uhr)
+{}
+
+void Startablauf::pruefen(Weg weg)
+{
+    prueft_ = true;
+    const bool frischSuchen = weg.frischSuchen;
+    imHintergrundFuer(
+        uhr_, Vorrang::Benutzer, this,
+        [&z = zentrale_, frischSuchen] {
+            Antwort antwort;
+            if (frischSuchen && Rekordbox::installationen().isEmpty())
+                return antwort;
+            antwort.pruefung = startPruefen(z);
+            // The user may have changed the installations meanwhile.
+            if (frischSuchen)
+                antwort.frisch = Rekordbox::installationen();
+            return antwort;
+        },
+        [weg = std::move(weg)](Startablauf& ablauf, const Antwort& antwort) { ablauf.beantwortet(weg, antwort); });
+}
+
+void Startablauf::beantwortet(const Weg& weg, const Antwort& antwort)
+{
+    prueft_ = false;
+    if (!antwort.pruefung || !weg.weiter(antwort.frisch))
+        return;
+    if (antwort.pruefung->noetig) {
+        weg.erstAbgleichen();
+        return;
+    }
+    if (antwort.pruefung->hinweis)
+        weg.mitteilen(QStringLiteral("rekordbox startet"), *antwort.pruefung->hinweis);
+    weg.jetztStarten(antwort.frisch);
+}

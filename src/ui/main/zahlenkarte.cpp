@@ -1,0 +1,90 @@
+#include "ui/main/zahlenkarte.h"
+
+#include "assessment/bewertung.h"
+#include "core/format.h"
+#include "core/json.h"
+#include "platform/uhr.h"
+#include "ui/kit/bausteine.h"
+#include "ui/kit/zahlbeschriftung.h"
+
+#include <QBoxLayout>
+#include <QFrame>
+#include <QLabel>
+
+namespace {
+
+const QString trenner = QStringLiteral("   ·   ");
+
+// One part of a line under the numbers, with non-breaking blanks: the line may wrap
+// between its parts, never inside one ("Frei auf" / "dem Mac", "82,3" / "GB").
+QString teil(QString text)
+{
+    return text.replace(u' ', QChar::Nbsp);
+}
+
+}  // namespace
+
+Zahlenkarte::Zahlenkarte(Uhr& uhr, QWidget* eltern) : Karte(eltern), uhr_(uhr)
+{
+    const Farbe zweitfarbe = Farbe::system(Systemfarbe::Zweitbeschriftung);
+    // The lines under the numbers wrap at the card's inner width rather than lose
+    // their end when a wide font or a long value does not fit on one line.
+    constexpr int zeilenBreite = 520 - 40 - 36;
+    lblZeile1_ = beschriftung(QString(), 11.5, QFont::Normal, Farbe::system(Systemfarbe::Beschriftung), zeilenBreite);
+    lblZeile2_ = beschriftung(QString(), 11.5, QFont::Normal, zweitfarbe, zeilenBreite);
+    lblZeile1_->setObjectName(QStringLiteral("lblZeile1"));
+    lblZeile2_->setObjectName(QStringLiteral("lblZeile2"));
+
+    const QStringList unterschriften = {QStringLiteral("Titel"), QStringLiteral("Playlisten"),
+                                        QStringLiteral("Hot Cues"), QStringLiteral("Musik")};
+    QList<QWidget*> spalten;
+    for (const QString& unterschrift : unterschriften) {
+        auto* wert = new Zahlbeschriftung(QStringLiteral("–"));
+        wert->setFont(schrift(22, QFont::DemiBold));
+        setzeFarbe(wert, Farbe::system(Systemfarbe::Beschriftung));
+        wert->setObjectName(QStringLiteral("zahlen"));
+        QLabel* zeile = beschriftung(unterschrift, 11, QFont::Normal, zweitfarbe);
+        zeile->setAlignment(Qt::AlignHCenter);
+        zahlen_.append(wert);
+        // Both as wide as the column: the number needs all of it to show whole.
+        QWidget* spalte = stapel({wert, zeile}, Qt::Vertical, 2);
+        // Ignoring the text widths lets the equal stretch alone decide: four equal columns.
+        spalte->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        spalten.append(spalte);
+    }
+    QWidget* zahlenreihe = stapel(spalten, Qt::Horizontal, 4);
+    for (int i = 0; i < spalten.size(); ++i)
+        stapelLayout(zahlenreihe)->setStretch(i, 1);
+    auto* linie = new QFrame;
+    linie->setFrameShape(QFrame::HLine);
+    linie->setFrameShadow(QFrame::Plain);
+    linie->setForegroundRole(QPalette::Mid);
+    einsetzen(stapel({zahlenreihe, linie, lblZeile1_, lblZeile2_}, Qt::Vertical, 8), 18, 16);
+}
+
+void Zahlenkarte::zeigen(const Bewertung& b)
+{
+    const QJsonValue s = pfad(b.antwort, QStringLiteral("statistik"));
+    if (!s.isUndefined() && !pfad(s, QStringLiteral("titel")).isUndefined()) {
+        zahlen_[0]->setText(fZahl(zahl(s, QStringLiteral("titel"))));
+        zahlen_[1]->setText(fZahl(zahl(s, QStringLiteral("playlisten"))));
+        zahlen_[2]->setText(fZahl(zahl(s, QStringLiteral("hot_cues"))));
+        zahlen_[3]->setText(fGB(zahl(s, QStringLiteral("dateigroesse"))));
+        lblZeile1_->setText(teil(QStringLiteral("Analysiert: ") + fZahl(zahl(s, QStringLiteral("analysiert")))
+                                 + QStringLiteral(" Titel"))
+                            + trenner
+                            + teil(QStringLiteral("Analysedaten: ") + fGB(zahl(s, QStringLiteral("analysegroesse"))))
+                            + trenner + teil(QStringLiteral("Frei auf dem Mac: ") + fGB(freiAufMac())));
+        const QDateTime jetzt = uhr_.jetzt();
+        // A stand that is no time stamp is shown as the Cloud sent it, bounded, and keeps its
+        // own blanks to break at.
+        const QString standRoh = text(s, QStringLiteral("stand"));
+        const QString stand = fZeit(standRoh, jetzt);
+        const QString standTeil = QStringLiteral("Stand der Cloud: ") + begrenzt(stand);
+        lblZeile2_->setText((stand != standRoh ? teil(standTeil) : standTeil) + trenner
+                            + teil(QStringLiteral("geprüft ") + fZeit(jetzt, jetzt)));
+    } else {
+        lblZeile1_->setText(teil(QStringLiteral("Frei auf dem Mac: ") + fGB(freiAufMac())));
+        lblZeile2_->setText(QStringLiteral("Keine Verbindung zur Cloud – Zahlen folgen beim nächsten Abgleich."));
+    }
+}
