@@ -1,6 +1,7 @@
 // One agent per user, with real processes: stand-in agents (einzelprobe) that take the
 // place as kistenweg does, in a runtime folder of the test's own.
 #include "benannte_faelle.h"
+#include "dateien.h"
 #include "mitschrift.h"
 #include "test_uhr.h"
 
@@ -9,9 +10,16 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -25,8 +33,20 @@ protected:
     {
         ASSERT_TRUE(laufzeit.isValid());
         ASSERT_TRUE(temp.isValid());
+        ASSERT_TRUE(daten.isValid());
         umgebung.insert(QStringLiteral("XDG_RUNTIME_DIR"), laufzeit.path());
         umgebung.insert(QStringLiteral("TMPDIR"), temp.path());
+        umgebung.insert(QStringLiteral("XDG_DATA_HOME"), daten.path());
+    }
+
+    // The messages the probes logged, without their time stamps.
+    QStringList protokoll() const
+    {
+        QStringList zeilen;
+        const QString text = QString::fromUtf8(dateiLesen(daten.filePath(QStringLiteral("kistenweg/kistenweg.log"))));
+        for (const QString& zeile : text.split(u'\n', Qt::SkipEmptyParts))
+            zeilen << zeile.section(QStringLiteral("  "), 1);
+        return zeilen;
     }
 
     Mitschrift& starten(const QStringList& argumente = {})
@@ -43,6 +63,7 @@ protected:
 
     QTemporaryDir laufzeit;  // private to us, as a session makes it
     QTemporaryDir temp;
+    QTemporaryDir daten;  // XDG_DATA_HOME: the log, and the fallback place of the socket
     QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
     std::vector<std::unique_ptr<Mitschrift>> probes;
 };
@@ -144,13 +165,15 @@ struct Ortsfall {
     const char* name;
     bool laufzeitGesetzt;
     bool laufzeitPrivat;
-    bool imLaufzeitordner;  // else in a private folder of our own in TMPDIR
+    bool tempNameVergeben;  // <temp>/kistenweg-<uid> was made first, open to all
+    bool imLaufzeitordner;  // else in a private folder inside the data folder
 };
 
 const Ortsfall ortsfaelle[] = {
-    {"Laufzeitordner", true, true, true},
-    {"OhneLaufzeitordner", false, false, false},
-    {"LaufzeitordnerFuerAlle", true, false, false},
+    {"Laufzeitordner", true, true, false, true},
+    {"OhneLaufzeitordner", false, false, false, false},
+    {"LaufzeitordnerFuerAlle", true, false, false, false},
+    {"OhneLaufzeitordnerTempnameVergeben", false, false, true, false},
 };
 
 class Ort : public Einzelinstanz, public ::testing::WithParamInterface<Ortsfall> {};
@@ -159,12 +182,21 @@ TEST_P(Ort, SocketLiegtNurInEinemPrivatenOrdner)
 {
     if (!GetParam().laufzeitGesetzt)
         umgebung.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    constexpr auto fuerAlle = QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     if (!GetParam().laufzeitPrivat) {
-        ASSERT_TRUE(QFile::setPermissions(laufzeit.path(), QFile::permissions(laufzeit.path()) | QFile::ReadOther
-                                                               | QFile::WriteOther | QFile::ExeOther));
+        ASSERT_TRUE(QFile::setPermissions(laufzeit.path(), QFile::permissions(laufzeit.path()) | fuerAlle));
+    }
+    if (GetParam().tempNameVergeben) {
+        // As another user leaves it: root can give it away; anyone else leaves it open.
+        const QString vergeben = temp.filePath(QStringLiteral("kistenweg-") + QString::number(geteuid()));
+        ASSERT_TRUE(QDir().mkdir(vergeben));
+        ASSERT_TRUE(QFile::setPermissions(vergeben, QFile::permissions(vergeben) | fuerAlle));
+        if (geteuid() == 0) {
+            ASSERT_EQ(chown(QFile::encodeName(vergeben).constData(), 65534, 65534), 0);
+        }
     }
     Mitschrift& erster = agent();
-    const QString eigener = temp.filePath(QStringLiteral("kistenweg-") + QString::number(geteuid()));
+    const QString eigener = daten.filePath(QStringLiteral("kistenweg/laufzeit"));
     const QString ordner = GetParam().imLaufzeitordner ? laufzeit.path() : eigener;
     EXPECT_TRUE(QFileInfo::exists(ordner + QStringLiteral("/kistenweg.sock")));
     EXPECT_EQ(QFileInfo::exists(laufzeit.filePath(QStringLiteral("kistenweg.sock"))), GetParam().imLaufzeitordner);
@@ -174,11 +206,196 @@ TEST_P(Ort, SocketLiegtNurInEinemPrivatenOrdner)
                          | QFile::ExeGroup),
                   QFile::Permissions());
     }
-    // A second start finds the agent there.
+    // Second starts find the agent there.
     EXPECT_TRUE(starten().endetMit(0));
+    EXPECT_TRUE(starten({QStringLiteral("--hintergrund")}).endetMit(0));
     EXPECT_TRUE(erster.warteAuf("reopen"));
+    EXPECT_EQ(protokoll(), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Orte, Ort, ::testing::ValuesIn(ortsfaelle), benannt::nachName);
+
+// Where no place can be had the start still runs, as an agent of its own, and the log
+// says why.
+struct Ohneplatzfall {
+    const char* name;
+    bool langerLaufzeitordner;  // else none, and our own folder's name is taken by a file
+};
+
+const Ohneplatzfall ohneplatzfaelle[] = {
+    {"EigenerOrdnerIstDatei", false},
+    {"SocketnameZuLang", true},
+};
+
+class OhnePlatz : public Einzelinstanz, public ::testing::WithParamInterface<Ohneplatzfall> {};
+
+TEST_P(OhnePlatz, LaeuftUndSagtWarum)
+{
+    if (GetParam().langerLaufzeitordner) {
+        // Private, but the socket's name in it is longer than a socket address holds.
+        const QString lang = laufzeit.filePath(QString(120, u'x'));
+        ASSERT_TRUE(QDir().mkdir(lang));
+        ASSERT_TRUE(QFile::setPermissions(lang, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        umgebung.insert(QStringLiteral("XDG_RUNTIME_DIR"), lang);
+    } else {
+        umgebung.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        dateiSchreiben(daten.filePath(QStringLiteral("kistenweg/laufzeit")), {});
+    }
+    agent();
+    ASSERT_EQ(protokoll().size(), 1);
+    EXPECT_TRUE(protokoll().front().startsWith(QStringLiteral("kein Einzelbetrieb: ")))
+        << protokoll().front().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, OhnePlatz, ::testing::ValuesIn(ohneplatzfaelle), benannt::nachName);
+
+struct Startfall {
+    const char* name;
+    QStringList argumente;
+};
+
+const Startfall startfaelle[] = {
+    {"Fensterstart", {}},
+    {"Anmeldestart", {QStringLiteral("--hintergrund")}},
+};
+
+class GehalteneSperre : public Einzelinstanz, public ::testing::WithParamInterface<Startfall> {};
+
+// A start stuck while it takes over keeps the lock: later starts give up after a
+// short wait, as beside a stuck agent, and say so once.
+TEST_P(GehalteneSperre, EndetBaldMitEinerZeile)
+{
+    const int sperre = open(QFile::encodeName(laufzeit.filePath(QStringLiteral("kistenweg.lock"))).constData(),
+                            O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(sperre, 0);
+    ASSERT_EQ(flock(sperre, LOCK_EX), 0);
+    Mitschrift& start = starten(GetParam().argumente);
+    EXPECT_TRUE(start.endetMit(0));
+    close(sperre);
+    EXPECT_EQ(start.zeilen("agent"), 0);
+    ASSERT_EQ(protokoll().size(), 1);
+    EXPECT_TRUE(protokoll().front().startsWith(QStringLiteral("Start beendet: "))) << protokoll().front().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, GehalteneSperre, ::testing::ValuesIn(startfaelle), benannt::nachName);
+
+// A client of the agent's socket that no start would be.
+class Anrufer {
+public:
+    explicit Anrufer(const QString& pfad) : fd_(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0))
+    {
+        sockaddr_un adresse{};
+        adresse.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(pfad);
+        if (fd_ < 0 || name.size() >= qsizetype(sizeof adresse.sun_path))
+            return;
+        std::copy(name.begin(), name.end(), adresse.sun_path);
+        verbunden_ = ::connect(fd_, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) == 0;
+    }
+    ~Anrufer()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    Anrufer(const Anrufer&) = delete;
+    Anrufer& operator=(const Anrufer&) = delete;
+
+    bool verbunden() const { return verbunden_; }
+    // As much of `daten` as the socket takes without waiting.
+    void senden(const QByteArray& daten) { (void)send(fd_, daten.constData(), size_t(daten.size()), MSG_NOSIGNAL); }
+    // The agent has closed its end: the stream ends, or is reset.
+    bool getrennt()
+    {
+        char puffer[4096];
+        for (;;) {
+            const ssize_t n = recv(fd_, puffer, sizeof puffer, 0);
+            if (n > 0)
+                continue;
+            return n == 0 || (errno != EAGAIN && errno != EINTR);
+        }
+    }
+
+private:
+    int fd_;
+    bool verbunden_ = false;
+};
+
+struct Anruferfall {
+    const char* name;
+    QByteArray sendet;
+};
+
+const Anruferfall anruferfaelle[] = {
+    {"Stumm", {}},
+    {"HalberWunsch", QByteArrayLiteral("reop")},
+    {"OhneEnde", QByteArray(1 << 20, 'x')},
+};
+
+class Fremdanruf : public Einzelinstanz, public ::testing::WithParamInterface<Anruferfall> {};
+
+TEST_P(Fremdanruf, WirdGetrenntOhneWirkung)
+{
+    Mitschrift& a = agent();
+    Anrufer anrufer(laufzeit.filePath(QStringLiteral("kistenweg.sock")));
+    ASSERT_TRUE(anrufer.verbunden());
+    anrufer.senden(GetParam().sendet);
+    EXPECT_TRUE(warteBis([&] { return anrufer.getrennt(); }, 30));
+    EXPECT_EQ(a.zeilen("reopen"), 0);
+    EXPECT_TRUE(a.laeuft());
+}
+
+INSTANTIATE_TEST_SUITE_P(Anrufer, Fremdanruf, ::testing::ValuesIn(anruferfaelle), benannt::nachName);
+
+// Restores the test's own descriptor limit when it goes.
+class Grenze {
+public:
+    Grenze() { getrlimit(RLIMIT_NOFILE, &vorher_); }
+    ~Grenze() { setrlimit(RLIMIT_NOFILE, &vorher_); }
+    Grenze(const Grenze&) = delete;
+    Grenze& operator=(const Grenze&) = delete;
+
+    rlim_t hoechstens() const { return vorher_.rlim_max; }
+    bool setzen(rlim_t weich) const
+    {
+        rlimit neu = vorher_;
+        neu.rlim_cur = weich;
+        return setrlimit(RLIMIT_NOFILE, &neu) == 0;
+    }
+
+private:
+    rlimit vorher_{};
+};
+
+TEST_F(Einzelinstanz, NachEinerFlutStummerAnruferKommtDerNaechsteStartDurch)
+{
+    constexpr rlim_t ueblich = 1024;  // what a desktop session gives a program
+    constexpr size_t flut = 1100;
+    const Grenze grenze;
+    if (grenze.hoechstens() < flut + 256)
+        GTEST_SKIP() << "höchstens " << grenze.hoechstens() << " Deskriptoren";
+    ASSERT_TRUE(grenze.setzen(ueblich));
+    Mitschrift& erster = agent();
+    ASSERT_TRUE(grenze.setzen(flut + 256));
+
+    // Each caller stays connected and silent; the backlog may be full for a moment.
+    std::vector<std::unique_ptr<Anrufer>> anrufer;
+    const QString pfad = laufzeit.filePath(QStringLiteral("kistenweg.sock"));
+    EXPECT_TRUE(warteBis(
+        [&] {
+            while (anrufer.size() < flut) {
+                auto neu = std::make_unique<Anrufer>(pfad);
+                if (!neu->verbunden())
+                    return false;
+                anrufer.push_back(std::move(neu));
+            }
+            return true;
+        },
+        60))
+        << anrufer.size() << " verbunden";
+
+    EXPECT_TRUE(starten().endetMit(0));
+    EXPECT_TRUE(erster.warteAuf("reopen"));
+    EXPECT_TRUE(erster.laeuft());
+}
 
 }  // namespace

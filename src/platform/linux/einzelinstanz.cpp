@@ -1,14 +1,22 @@
 #include "platform/einzelinstanz.h"
 
+#include "core/konstanten.h"
+#include "core/protokoll.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QList>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
 #include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -17,8 +25,19 @@ const QByteArray wiederoeffnen = QByteArrayLiteral("reopen\n");
 // A wish is one short line; anything longer is no wish of ours.
 constexpr qsizetype hoechstensBytes = 64;
 // A running agent accepts at once (the kernel queues the connection even while its
-// main thread is busy); the wait only bounds a stuck one.
+// main thread is busy); the wait only bounds a stuck one. The same bound holds for a
+// start that keeps the lock: it is stuck too, or an agent that is about to listen.
 constexpr int wartezeitMs = 3000;
+// A start writes its wish right after connecting. Every open connection costs the agent
+// a descriptor, and without any left it cannot even create the pipes of a new thread:
+// silent callers are dropped after the deadline, and the oldest beyond the cap at once.
+constexpr int anruferFristMs = 3000;
+constexpr int hoechstensAnrufer = 16;
+
+QString fehlertext(int nummer)
+{
+    return QString::fromLocal8Bit(std::strerror(nummer));
+}
 
 // A folder only we can enter: ours, a real directory, closed to everyone else.
 bool privat(const QString& ordner)
@@ -28,17 +47,22 @@ bool privat(const QString& ordner)
            && (info.st_mode & 077) == 0;
 }
 
-// $XDG_RUNTIME_DIR, which the session makes private to the user; without it a folder
-// of our own in the temporary folder, made private here, since any user may have put
-// a name there first. Empty when neither is private.
+// $XDG_RUNTIME_DIR, which the session makes private to the user; without it a folder of
+// its own in our data folder, which lies in the user's home. A name in the temporary
+// folder would not do: any other user can take it first, and every start would then
+// find no place. Empty, with the reason logged, when neither is private.
 QString laufzeitOrdner()
 {
     const QString xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg) && privat(xdg))
         return xdg;
-    const QString eigener = QDir::tempPath() + QStringLiteral("/kistenweg-") + QString::number(geteuid());
+    const QString eigener = appOrdner() + QStringLiteral("laufzeit");
     mkdir(QFile::encodeName(eigener).constData(), 0700);
-    return privat(eigener) ? eigener : QString();
+    if (privat(eigener))
+        return eigener;
+    protokoll(QStringLiteral("kein Einzelbetrieb: ") + eigener
+              + QStringLiteral(" ist kein Ordner, der nur diesem Benutzer gehört"));
+    return {};
 }
 
 // Holds the lock file's lock while a start looks for the agent and, finding none,
@@ -46,18 +70,30 @@ QString laufzeitOrdner()
 // the first listens.
 class Sperre {
 public:
+    enum class Stand { Gehalten, Belegt, Fehlt };
+
     explicit Sperre(const QString& datei)
         : fd_(open(QFile::encodeName(datei).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600))
     {
-        if (fd_ < 0)
+        if (fd_ < 0) {
+            fehler_ = errno;
             return;
-        while (flock(fd_, LOCK_EX) != 0) {
-            if (errno != EINTR) {
-                close(fd_);
-                fd_ = -1;
-                return;
-            }
         }
+        // Polled, not waited on: a start that keeps the lock must not keep every
+        // later start waiting with it.
+        const auto ende = std::chrono::steady_clock::now() + std::chrono::milliseconds(wartezeitMs);
+        while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EWOULDBLOCK && std::chrono::steady_clock::now() < ende) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                continue;
+            }
+            if (errno == EINTR)
+                continue;
+            stand_ = errno == EWOULDBLOCK ? Stand::Belegt : Stand::Fehlt;
+            fehler_ = errno;
+            return;
+        }
+        stand_ = Stand::Gehalten;
     }
     ~Sperre()
     {
@@ -67,10 +103,13 @@ public:
     Sperre(const Sperre&) = delete;
     Sperre& operator=(const Sperre&) = delete;
 
-    bool gehalten() const { return fd_ >= 0; }
+    Stand stand() const { return stand_; }
+    int fehler() const { return fehler_; }
 
 private:
     int fd_;
+    Stand stand_ = Stand::Fehlt;
+    int fehler_ = 0;
 };
 
 }  // namespace
@@ -79,13 +118,29 @@ struct Einzelinstanz::Innen {
     QString ordner;
     QLocalServer server;
     std::function<void()> handler;
+    QList<QLocalSocket*> offen;  // oldest first
 
     void annehmen()
     {
-        while (QLocalSocket* anrufer = server.nextPendingConnection()) {
-            QObject::connect(anrufer, &QLocalSocket::disconnected, anrufer, &QObject::deleteLater);
-            QObject::connect(anrufer, &QLocalSocket::readyRead, anrufer, [this, anrufer] { lesen(anrufer); });
-            lesen(anrufer);
+        while (QLocalSocket* neu = server.nextPendingConnection()) {
+            // The oldest goes: a start that is about to write gets its turn even while a
+            // flood of silent callers goes on.
+            if (offen.size() >= hoechstensAnrufer) {
+                QLocalSocket* alt = offen.takeFirst();
+                alt->abort();
+                alt->deleteLater();
+            }
+            offen.append(neu);
+            QObject::connect(neu, &QObject::destroyed, &server, [this, neu] { offen.removeOne(neu); });
+            QObject::connect(neu, &QLocalSocket::disconnected, neu, &QObject::deleteLater);
+            QObject::connect(neu, &QLocalSocket::readyRead, neu, [this, neu] { lesen(neu); });
+            QTimer::singleShot(anruferFristMs, neu, [neu] {
+                neu->abort();
+                neu->deleteLater();
+            });
+            // What waits beyond a wish stays with the kernel until the connection goes.
+            neu->setReadBufferSize(hoechstensBytes);
+            lesen(neu);
         }
     }
 
@@ -113,9 +168,18 @@ bool Einzelinstanz::nehmen(Wunsch wunsch)
 {
     if (innen_->ordner.isEmpty())
         return true;
-    const Sperre sperre(innen_->ordner + QStringLiteral("/kistenweg.lock"));
-    if (!sperre.gehalten())
+    const QString sperrdatei = innen_->ordner + QStringLiteral("/kistenweg.lock");
+    const Sperre sperre(sperrdatei);
+    if (sperre.stand() == Sperre::Stand::Belegt) {
+        protokoll(QStringLiteral("Start beendet: ein anderer Start hält ") + sperrdatei + QStringLiteral(" länger als ")
+                  + QString::number(wartezeitMs / 1000) + QStringLiteral(" s"));
+        return false;
+    }
+    if (sperre.stand() == Sperre::Stand::Fehlt) {
+        protokoll(QStringLiteral("kein Einzelbetrieb: ") + sperrdatei + QStringLiteral(" – ")
+                  + fehlertext(sperre.fehler()));
         return true;
+    }
     const QString name = innen_->ordner + QStringLiteral("/kistenweg.sock");
 
     QLocalSocket agent;
@@ -130,11 +194,17 @@ bool Einzelinstanz::nehmen(Wunsch wunsch)
     }
     // Only a socket nobody listens on (an agent that crashed) or none at all is taken
     // over; one that does not answer in time belongs to a stuck agent that still runs.
-    if (agent.error() != QLocalSocket::ServerNotFoundError && agent.error() != QLocalSocket::ConnectionRefusedError)
+    if (agent.error() != QLocalSocket::ServerNotFoundError && agent.error() != QLocalSocket::ConnectionRefusedError) {
+        protokoll(QStringLiteral("Start beendet: das laufende kistenweg nimmt in ")
+                  + QString::number(wartezeitMs / 1000) + QStringLiteral(" s nicht an (") + agent.errorString()
+                  + QStringLiteral(")"));
         return false;
+    }
     QLocalServer::removeServer(name);
     innen_->server.setSocketOptions(QLocalServer::UserAccessOption);
-    innen_->server.listen(name);
+    if (!innen_->server.listen(name)) {
+        protokoll(QStringLiteral("kein Einzelbetrieb: ") + name + QStringLiteral(" – ") + innen_->server.errorString());
+    }
     return true;
 }
 
