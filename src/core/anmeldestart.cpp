@@ -1,9 +1,9 @@
 #include "core/anmeldestart.h"
 
-#include "core/dateilesen.h"
 #include "core/dateischreiben.h"
 #include "core/protokoll.h"
 #include "platform/ablage.h"
+#include "platform/dateilesen.h"
 
 #include <QCoreApplication>
 #include <QDir>

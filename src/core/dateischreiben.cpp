@@ -1,6 +1,6 @@
 #include "core/dateischreiben.h"
 
-#include "core/dateilesen.h"
+#include "platform/dateilesen.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "core/einstellungen.h"
 
-#include "core/dateilesen.h"
 #include "core/dateischreiben.h"
 #include "core/konstanten.h"
 #include "core/protokoll.h"
+#include "platform/dateilesen.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,6 @@
 #include "core/format.h"
 
 #include "core/konstanten.h"
-#include "platform/ablage.h"
 
 #include <unicode/numberformatter.h>
 
@@ -74,14 +73,6 @@ QString fZeit(const QString& zeitstempel, const QDateTime& jetzt)
 QString fZeit(const QString& zeitstempel)
 {
     return fZeit(zeitstempel, QDateTime::currentDateTime());
-}
-
-std::optional<double> freiAufMac()
-{
-    const std::optional<qint64> frei = Ablage::frei();
-    if (!frei)
-        return std::nullopt;
-    return static_cast<double>(*frei);
 }
 
 QString begrenzt(const QString& text)

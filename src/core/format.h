@@ -1,6 +1,5 @@
 #pragma once
-// German display formatting of numbers, sizes and times, the free disk space, and
-// the bound on texts shown.
+// German display formatting of numbers, sizes and times, and the bound on texts shown.
 #include <QDateTime>
 #include <QString>
 #include <optional>
@@ -12,7 +11,6 @@ QString fZeit(const QString& zeitstempel);
 // The same against a given "now", so "heute" and "gestern" do not hang on the wall clock.
 QString fZeit(const QDateTime& zeitpunkt, const QDateTime& jetzt);
 QString fZeit(const QString& zeitstempel, const QDateTime& jetzt);
-std::optional<double> freiAufMac();
 
 // The most characters of outside text (the Cloud's words) a label or notification
 // shows: laying out a longer one would hold the main thread for seconds.

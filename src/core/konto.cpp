@@ -1,7 +1,7 @@
 #include "core/konto.h"
 
-#include "core/dateilesen.h"
 #include "core/konstanten.h"
+#include "platform/dateilesen.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

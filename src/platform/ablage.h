@@ -1,7 +1,7 @@
 #pragma once
-// Where this platform keeps a user's files, and how full that disk is: the folder for
-// application data, the login start entry, the free space. The folder of the platform
-// (linux/, macos/) is picked in CMake and defines these.
+// Where this platform keeps a user's files and its programs, and how full that disk is:
+// the folder for application data, the login start entry, the programs folder, the free
+// space. The folder of the platform (linux/, macos/) is picked in CMake and defines these.
 #include <QString>
 #include <QtGlobal>
 #include <optional>
@@ -16,6 +16,9 @@ enum class Anmeldeform { Desktopeintrag, Launchd };
 Anmeldeform anmeldeform();
 // The entry file that starts a program at login; the file's base name is `label`.
 QString anmeldeDatei(const QString& label);
+
+// The folder applications are installed in, where rekordbox is looked for.
+QString programmOrdner();
 
 // Bytes free for the user on the disk holding the home folder; none when unknown.
 std::optional<qint64> frei();

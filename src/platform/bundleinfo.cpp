@@ -1,6 +1,6 @@
 #include "platform/bundleinfo.h"
 
-#include "core/dateilesen.h"
+#include "platform/dateilesen.h"
 #include "platform/plisttiefe.h"
 
 #include <memory>

@@ -16,15 +16,9 @@ const QString bundleName = QStringLiteral("rekordbox.app");
 
 }  // namespace
 
-QString Rekordbox::programmOrdner()
+QList<Installation> Rekordbox::installationen(const QString& programme)
 {
-    const QString ort = qEnvironmentVariable("KISTENWEG_PROGRAMME");
-    return ort.isEmpty() ? QStringLiteral("/Applications") : ort;
-}
-
-QList<Installation> Rekordbox::installationen()
-{
-    const QDir ordner(programmOrdner());
+    const QDir ordner(programme);
     QList<Installation> liste;
     // Unsorted: equal versions keep the order of the listing.
     const QStringList eintraege =

@@ -10,6 +10,43 @@ namespace {
 
 using benannt::PrintTo;
 
+// Points the programs folder somewhere else for one test and restores it after.
+class ProgrammOrdnerUmleitung {
+public:
+    explicit ProgrammOrdnerUmleitung(const QByteArray& wert) : vorher_(qgetenv(name))
+    {
+        gesetzt_ = qEnvironmentVariableIsSet(name);
+        qputenv(name, wert);
+    }
+    ~ProgrammOrdnerUmleitung()
+    {
+        if (gesetzt_)
+            qputenv(name, vorher_);
+        else
+            qunsetenv(name);
+    }
+
+private:
+    static constexpr const char* name = "KISTENWEG_PROGRAMME";
+    QByteArray vorher_;
+    bool gesetzt_ = false;
+};
+
+TEST(ProgrammOrdner, UmgebungWennGesetztSonstApplications)
+{
+    {
+        ProgrammOrdnerUmleitung umleitung("/srv/programme");
+        EXPECT_EQ(Ablage::programmOrdner(), QStringLiteral("/srv/programme"));
+    }
+    {
+        ProgrammOrdnerUmleitung umleitung("");
+        EXPECT_EQ(Ablage::programmOrdner(), QStringLiteral("/Applications"));
+    }
+    ProgrammOrdnerUmleitung umleitung("x");
+    qunsetenv("KISTENWEG_PROGRAMME");
+    EXPECT_EQ(Ablage::programmOrdner(), QStringLiteral("/Applications"));
+}
+
 struct Xdgfall {
     const char* name;
     const char* wert;  // nullptr: unset

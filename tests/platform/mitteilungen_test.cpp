@@ -27,7 +27,7 @@ protected:
     PrivaterBus bus;
     Benachrichtiger server{bus.verbinden(QStringLiteral("server"))};
     QDBusConnection eigene = bus.verbinden(QStringLiteral("kistenweg"));
-    LinuxMitteilungen mitteilungen{eigene};
+    LinuxMitteilungen mitteilungen{eigene, QStringLiteral("de.kistenweg.kistenweg")};
     QStringList geklickt;
 };
 
@@ -123,7 +123,7 @@ TEST(MitteilungenOhneServer, WerdenStillVerworfen)
         QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("kein-bus"));
     ASSERT_FALSE(keinBus.isConnected());
     for (QDBusConnection verbindung : {leer.verbinden(QStringLiteral("ohne-server")), keinBus}) {
-        LinuxMitteilungen mitteilungen(verbindung);
+        LinuxMitteilungen mitteilungen(verbindung, QStringLiteral("de.kistenweg.kistenweg"));
         int klicks = 0;
         mitteilungen.beimKlick([&](const QString&) { ++klicks; });
         mitteilungen.mitteilen(QStringLiteral("Titel"), QStringLiteral("Text"), QStringLiteral("https://example.org"));

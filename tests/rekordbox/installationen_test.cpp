@@ -10,43 +10,6 @@
 
 namespace {
 
-// Points the programs folder somewhere else for one test and restores it after.
-class ProgrammOrdnerUmleitung {
-public:
-    explicit ProgrammOrdnerUmleitung(const QByteArray& wert) : vorher_(qgetenv(name))
-    {
-        gesetzt_ = qEnvironmentVariableIsSet(name);
-        qputenv(name, wert);
-    }
-    ~ProgrammOrdnerUmleitung()
-    {
-        if (gesetzt_)
-            qputenv(name, vorher_);
-        else
-            qunsetenv(name);
-    }
-
-private:
-    static constexpr const char* name = "KISTENWEG_PROGRAMME";
-    QByteArray vorher_;
-    bool gesetzt_ = false;
-};
-
-TEST(ProgrammOrdner, UmgebungWennGesetztSonstApplications)
-{
-    {
-        ProgrammOrdnerUmleitung umleitung("/srv/programme");
-        EXPECT_EQ(Rekordbox::programmOrdner(), QStringLiteral("/srv/programme"));
-    }
-    {
-        ProgrammOrdnerUmleitung umleitung("");
-        EXPECT_EQ(Rekordbox::programmOrdner(), QStringLiteral("/Applications"));
-    }
-    ProgrammOrdnerUmleitung umleitung("x");
-    qunsetenv("KISTENWEG_PROGRAMME");
-    EXPECT_EQ(Rekordbox::programmOrdner(), QStringLiteral("/Applications"));
-}
-
 // A programs folder with every layout the search must tell apart.
 class Installationen : public ::testing::Test {
 protected:
@@ -72,12 +35,11 @@ protected:
     }
 
     QTemporaryDir ordner;
-    ProgrammOrdnerUmleitung umleitung{ordner.path().toUtf8()};
 };
 
 TEST_F(Installationen, FindetNurEchteBundlesNeuesteZuerst)
 {
-    const QList<Installation> liste = Rekordbox::installationen();
+    const QList<Installation> liste = Rekordbox::installationen(ordner.path());
     ASSERT_EQ(liste.size(), 6);
     const QString o = ordner.path();
     EXPECT_EQ(liste[0].version, QStringLiteral("7.10"));
@@ -100,8 +62,7 @@ TEST_F(Installationen, FindetNurEchteBundlesNeuesteZuerst)
 
 TEST_F(Installationen, OhneLesbarenOrdnerLeer)
 {
-    ProgrammOrdnerUmleitung fehlt((ordner.path() + "/gibt es nicht").toUtf8());
-    EXPECT_TRUE(Rekordbox::installationen().isEmpty());
+    EXPECT_TRUE(Rekordbox::installationen(ordner.path() + "/gibt es nicht").isEmpty());
 }
 
 TEST(VersionNormalisieren, HoechstensDreiTeileOhneLeere)

@@ -30,6 +30,14 @@ QString Ablage::anmeldeDatei(const QString& label)
            + QStringLiteral(".desktop");
 }
 
+// /Applications as on the computers the rekordbox bundles come from; KISTENWEG_PROGRAMME
+// points elsewhere (the demo, the package check, the tests).
+QString Ablage::programmOrdner()
+{
+    const QString ort = qEnvironmentVariable("KISTENWEG_PROGRAMME");
+    return ort.isEmpty() ? QStringLiteral("/Applications") : ort;
+}
+
 std::optional<qint64> Ablage::frei()
 {
     const QStorageInfo datentraeger(QDir::homePath());

@@ -3,6 +3,7 @@
 #include "assessment/bewertung.h"
 #include "core/dateischreiben.h"
 #include "core/einstellungen.h"
+#include "platform/ablage.h"
 #include "platform/system.h"
 #include "ui/kit/bausteine.h"
 #include "ui/kit/dialoge.h"
@@ -106,7 +107,7 @@ void Hauptfenster::nachVorn()
     fenster_->show();
     fenster_->raise();
     fenster_->activateWindow();
-    installationen_ = Rekordbox::installationen();
+    installationen_ = Rekordbox::installationen(Ablage::programmOrdner());
     startKnopfAktualisieren();
 }
 

@@ -1,6 +1,7 @@
 #include "ui/main/startablauf.h"
 
 #include "assessment/startpruefung.h"
+#include "platform/ablage.h"
 #include "platform/uhr.h"
 
 struct Startablauf::Antwort {
@@ -18,17 +19,17 @@ Startablauf::Startablauf(Zentrale& zentrale, Uhr& uhr, QObject* eltern)
 void Startablauf::pruefen(Weg weg)
 {
     prueft_ = true;
-    const bool frischSuchen = weg.frischSuchen;
+    const std::optional<QString> programme = weg.frischSuchen ? std::optional(Ablage::programmOrdner()) : std::nullopt;
     imHintergrundFuer(
         uhr_, Vorrang::Benutzer, this,
-        [&z = zentrale_, frischSuchen] {
+        [&z = zentrale_, programme] {
             Antwort antwort;
-            if (frischSuchen && Rekordbox::installationen().isEmpty())
+            if (programme && Rekordbox::installationen(*programme).isEmpty())
                 return antwort;
             antwort.pruefung = startPruefen(z);
             // The user may have changed the installations meanwhile.
-            if (frischSuchen)
-                antwort.frisch = Rekordbox::installationen();
+            if (programme)
+                antwort.frisch = Rekordbox::installationen(*programme);
             return antwort;
         },
         [weg = std::move(weg)](Startablauf& ablauf, const Antwort& antwort) { ablauf.beantwortet(weg, antwort); });

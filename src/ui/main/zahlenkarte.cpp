@@ -3,6 +3,7 @@
 #include "assessment/bewertung.h"
 #include "core/format.h"
 #include "core/json.h"
+#include "platform/ablage.h"
 #include "platform/uhr.h"
 #include "ui/kit/bausteine.h"
 #include "ui/kit/zahlbeschriftung.h"
@@ -74,7 +75,7 @@ void Zahlenkarte::zeigen(const Bewertung& b)
                                  + QStringLiteral(" Titel"))
                             + trenner
                             + teil(QStringLiteral("Analysedaten: ") + fGB(zahl(s, QStringLiteral("analysegroesse"))))
-                            + trenner + teil(QStringLiteral("Frei auf dem Mac: ") + fGB(freiAufMac())));
+                            + trenner + teil(QStringLiteral("Frei auf dem Mac: ") + fGB(Ablage::frei())));
         const QDateTime jetzt = uhr_.jetzt();
         // A stand that is no time stamp is shown as the Cloud sent it, bounded, and keeps its
         // own blanks to break at.
@@ -84,7 +85,7 @@ void Zahlenkarte::zeigen(const Bewertung& b)
         lblZeile2_->setText((stand != standRoh ? teil(standTeil) : standTeil) + trenner
                             + teil(QStringLiteral("geprüft ") + fZeit(jetzt, jetzt)));
     } else {
-        lblZeile1_->setText(teil(QStringLiteral("Frei auf dem Mac: ") + fGB(freiAufMac())));
+        lblZeile1_->setText(teil(QStringLiteral("Frei auf dem Mac: ") + fGB(Ablage::frei())));
         lblZeile2_->setText(QStringLiteral("Keine Verbindung zur Cloud – Zahlen folgen beim nächsten Abgleich."));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "core/format.h"
 #include "jsontext.h"
+#include "platform/ablage.h"
 #include "ui/kit/farbbindung.h"
 #include "ui/kit/farbe.h"
 #include "ui/kit/karte.h"
@@ -131,7 +132,7 @@ TEST_F(Anzeige, ZahlenUndZeilenMitStatistik)
     EXPECT_EQ(teil<QLabel>(h, "lblZeile1")->text(),
               QStringLiteral("Analysiert:\u00a012.001\u00a0Titel   ·   Analysedaten:\u00a03,3\u00a0GB   ·   "
                              "Frei\u00a0auf\u00a0dem\u00a0Mac:\u00a0")
-                  + fGB(freiAufMac()).replace(u' ', QChar::Nbsp));
+                  + fGB(Ablage::frei()).replace(u' ', QChar::Nbsp));
     EXPECT_EQ(teil<QLabel>(h, "lblZeile2")->text(),
               QStringLiteral("Stand\u00a0der\u00a0Cloud:\u00a001.03.\u00a021:05   ·   geprüft\u00a0heute\u00a0")
                   + uhr.jetzt().toString(QStringLiteral("HH:mm")));
@@ -303,7 +304,7 @@ TEST_F(Anzeige, OhneStatistikBleibenDieZahlenStehen)
                   (QStringList{QStringLiteral("5"), QStringLiteral("–"), QStringLiteral("2"), QStringLiteral("–")}))
             << antwort;
         EXPECT_EQ(teil<QLabel>(h, "lblZeile1")->text(), QStringLiteral("Frei\u00a0auf\u00a0dem\u00a0Mac:\u00a0")
-                                                            + fGB(freiAufMac()).replace(u' ', QChar::Nbsp));
+                                                            + fGB(Ablage::frei()).replace(u' ', QChar::Nbsp));
         EXPECT_EQ(teil<QLabel>(h, "lblZeile2")->text(),
                   QStringLiteral("Keine Verbindung zur Cloud – Zahlen folgen beim nächsten Abgleich."));
     }

@@ -6,11 +6,14 @@
 #include "platform/linux/desktop/linux_system.h"
 #include "platform/uhr.h"
 
+#include <QGuiApplication>
+
 struct EchtePlattform::Teile {
     QtUhr uhr;
     LinuxSystem system;
     LinuxStatusplatz statusplatz;
-    LinuxMitteilungen mitteilungen{QDBusConnection::sessionBus()};
+    // main names the desktop entry before the seam is built.
+    LinuxMitteilungen mitteilungen{QDBusConnection::sessionBus(), QGuiApplication::desktopFileName()};
     LinuxAufwachmelder aufwachmelder{QDBusConnection::systemBus()};
 };
 

@@ -1,7 +1,5 @@
 #include "platform/linux/desktop/linux_mitteilungen.h"
 
-#include "core/konstanten.h"
-
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -16,7 +14,9 @@ const QString standardAktion = QStringLiteral("default");
 
 }  // namespace
 
-LinuxMitteilungen::LinuxMitteilungen(QDBusConnection bus) : bus_(std::move(bus))
+LinuxMitteilungen::LinuxMitteilungen(QDBusConnection bus, QString kennung)
+    : bus_(std::move(bus)),
+      kennung_(std::move(kennung))
 {
     if (!bus_.isConnected())
         return;
@@ -52,10 +52,9 @@ void LinuxMitteilungen::mitteilen(const QString& titel, const QString& text, con
     const QStringList aktionen = ziel.isEmpty() ? QStringList() : QStringList{standardAktion, QStringLiteral("Öffnen")};
     // The desktop entry and the icon by name, so the desktop files the notification under
     // kistenweg and shows its icon.
-    const QVariantMap hinweise{{QStringLiteral("suppress-sound"), true},
-                               {QStringLiteral("desktop-entry"), programmKennung}};
-    aufruf << QStringLiteral("kistenweg") << uint(0) << programmKennung << titel << alsText(text) << aktionen
-           << hinweise << int(-1);
+    const QVariantMap hinweise{{QStringLiteral("suppress-sound"), true}, {QStringLiteral("desktop-entry"), kennung_}};
+    aufruf << QStringLiteral("kistenweg") << uint(0) << kennung_ << titel << alsText(text) << aktionen << hinweise
+           << int(-1);
     // Without a server the answer is an error, which drops the notification unseen.
     auto* warten = new QDBusPendingCallWatcher(bus_.asyncCall(aufruf), this);
     connect(warten, &QDBusPendingCallWatcher::finished, this, [this, ziel](QDBusPendingCallWatcher* w) {

@@ -13,7 +13,8 @@ class LinuxMitteilungen final : public QObject, public Mitteilungen {
     Q_OBJECT
 public:
     // `bus` is the session bus; a connection that is not connected drops every notification.
-    explicit LinuxMitteilungen(QDBusConnection bus);
+    // `kennung` names the program's desktop entry and icon to the server.
+    LinuxMitteilungen(QDBusConnection bus, QString kennung);
 
     void mitteilen(const QString& titel, const QString& text, const QString& ziel) override;
     void beimKlick(std::function<void(const QString& ziel)> handler) override;
@@ -27,6 +28,7 @@ private slots:
 
 private:
     QDBusConnection bus_;
+    QString kennung_;
     QHash<uint, QString> ziele_;  // notification id of the server -> target of its click
     std::function<void(const QString&)> klick_;
 };

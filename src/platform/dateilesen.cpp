@@ -1,4 +1,4 @@
-#include "core/dateilesen.h"
+#include "platform/dateilesen.h"
 
 #include <QFile>
 
