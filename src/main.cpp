@@ -1,6 +1,7 @@
 #include "app/programm.h"
 #include "app/startoptionen.h"
 #include "core/konstanten.h"
+#include "core/protokoll.h"
 #include "platform/echte_plattform.h"
 #include "platform/einzelinstanz.h"
 #include "platform/endesignale.h"
@@ -39,7 +40,7 @@ int main(int argc, char** argv)
                             || anzeige == QLatin1String("minimalegl"));
     // Image mode runs on its own; any other start is this user's one agent, or hands its
     // wish to the agent that runs and ends.
-    Einzelinstanz einzeln;
+    Einzelinstanz einzeln({}, appOrdner() + QStringLiteral("laufzeit"), protokoll);
     if (!optionen.bild
         && !einzeln.nehmen(optionen.hintergrund ? Einzelinstanz::Wunsch::Nichts : Einzelinstanz::Wunsch::Wiederoeffnen))
         return 0;

@@ -14,8 +14,10 @@ public:
         Nichts,  // the login start: the running agent is left as it is
     };
 
-    // `ordner` holds the socket and its lock; empty: the user's runtime folder.
-    explicit Einzelinstanz(QString ordner = {});
+    // `ordner` holds the socket and its lock; empty: the user's runtime folder, or without
+    // a private one `ersatz` (in our data folder). `protokollieren` gets every reason
+    // worth a line in the log.
+    Einzelinstanz(QString ordner, QString ersatz, std::function<void(const QString& zeile)> protokollieren);
     ~Einzelinstanz();
     Einzelinstanz(const Einzelinstanz&) = delete;
     Einzelinstanz& operator=(const Einzelinstanz&) = delete;

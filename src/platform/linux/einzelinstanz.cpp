@@ -1,8 +1,5 @@
 #include "platform/einzelinstanz.h"
 
-#include "core/konstanten.h"
-#include "core/protokoll.h"
-
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -47,16 +44,15 @@ bool privat(const QString& ordner)
            && (info.st_mode & 077) == 0;
 }
 
-// $XDG_RUNTIME_DIR, which the session makes private to the user; without it a folder of
-// its own in our data folder, which lies in the user's home. A name in the temporary
+// $XDG_RUNTIME_DIR, which the session makes private to the user; without it `eigener`, a
+// folder of its own in our data folder, which lies in the user's home. A name in the temporary
 // folder would not do: any other user can take it first, and every start would then
 // find no place. Empty, with the reason logged, when neither is private.
-QString laufzeitOrdner()
+QString laufzeitOrdner(const QString& eigener, const std::function<void(const QString&)>& protokoll)
 {
     const QString xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg) && privat(xdg))
         return xdg;
-    const QString eigener = appOrdner() + QStringLiteral("laufzeit");
     mkdir(QFile::encodeName(eigener).constData(), 0700);
     if (privat(eigener))
         return eigener;
@@ -116,6 +112,7 @@ private:
 
 struct Einzelinstanz::Innen {
     QString ordner;
+    std::function<void(const QString&)> protokoll;
     QLocalServer server;
     std::function<void()> handler;
     QList<QLocalSocket*> offen;  // oldest first
@@ -155,9 +152,11 @@ struct Einzelinstanz::Innen {
     }
 };
 
-Einzelinstanz::Einzelinstanz(QString ordner) : innen_(std::make_unique<Innen>())
+Einzelinstanz::Einzelinstanz(QString ordner, QString ersatz, std::function<void(const QString&)> protokollieren)
+    : innen_(std::make_unique<Innen>())
 {
-    innen_->ordner = ordner.isEmpty() ? laufzeitOrdner() : std::move(ordner);
+    innen_->protokoll = std::move(protokollieren);
+    innen_->ordner = ordner.isEmpty() ? laufzeitOrdner(ersatz, innen_->protokoll) : std::move(ordner);
     QObject::connect(&innen_->server, &QLocalServer::newConnection, &innen_->server,
                      [innen = innen_.get()] { innen->annehmen(); });
 }
@@ -168,6 +167,7 @@ bool Einzelinstanz::nehmen(Wunsch wunsch)
 {
     if (innen_->ordner.isEmpty())
         return true;
+    const auto& protokoll = innen_->protokoll;
     const QString sperrdatei = innen_->ordner + QStringLiteral("/kistenweg.lock");
     const Sperre sperre(sperrdatei);
     if (sperre.stand() == Sperre::Stand::Belegt) {

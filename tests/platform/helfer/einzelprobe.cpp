@@ -2,6 +2,8 @@
 // one place (in the folder given, else in the runtime folder), writes "agent" and every
 // re-open to its output, and ends with "beendet" and status 0 on an end signal.
 // einzelprobe [--ordner PFAD] [--hintergrund]
+#include "core/konstanten.h"
+#include "core/protokoll.h"
 #include "platform/einzelinstanz.h"
 #include "platform/endesignale.h"
 
@@ -29,7 +31,8 @@ int main(int argc, char** argv)
         zeile("beendet");
         QCoreApplication::exit(0);
     });
-    Einzelinstanz einzeln(ordnerStelle > 0 ? argumente.value(ordnerStelle + 1) : QString());
+    Einzelinstanz einzeln(ordnerStelle > 0 ? argumente.value(ordnerStelle + 1) : QString(),
+                          appOrdner() + QStringLiteral("laufzeit"), protokoll);
     if (!einzeln.nehmen(argumente.contains(QStringLiteral("--hintergrund")) ? Einzelinstanz::Wunsch::Nichts
                                                                             : Einzelinstanz::Wunsch::Wiederoeffnen))
         return 0;
