@@ -1,16 +1,16 @@
-// The watch step every 3 seconds: is rekordbox open (a scan of our own processes'
-// bundles), and while it saves, how many "rekordbox" and "rekordboxAgent" run (one pass
-// over every process name). Both against one pgrep -x start, the other way to ask.
-// Meant to run as an ordinary user, as the agent does.
+// The watch step every 3 seconds: is rekordbox open (the bundles of our own processes),
+// and while it saves, how many "rekordbox" and "rekordboxAgent" of ours run. Both
+// against one pgrep -x start, the other way to ask. Meant to run as an ordinary user, as
+// the agent does; bench_wachschritt holds the step to a plain listing of /proc.
 #include "platform/linux/desktop/linux_system.h"
 #include "rekordbox/rekordbox.h"
+#include "zeitenmerker.h"
 
 #include <benchmark/benchmark.h>
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
-#include <map>
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
@@ -77,21 +77,6 @@ void PgrepStart(benchmark::State& state)
 }
 BENCHMARK(PgrepStart)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's time per iteration (the mean when repeated) for the
-// ratios printed at the end.
-class Merker : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "mean")
-                zeiten[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> zeiten;
-};
-
 struct Prozesszahl {
     int alle = 0;
     int eigene = 0;
@@ -120,7 +105,7 @@ Prozesszahl prozesseZaehlen()
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    Merker merker;
+    Zeitenmerker merker;
     benchmark::RunSpecifiedBenchmarks(&merker);
     const double offen = merker.zeiten["Offen"];
     const double zaehlen = merker.zeiten["Zaehlen"];

@@ -166,8 +166,10 @@ bool Steuerung::rekordboxOffen() const
 
 void Steuerung::wachen()
 {
-    const Wachzustand::Folgen folgen = zustand_.schritt(rekordboxOffen(), plattform_.uhr.jetzt(),
-                                                        [this] { return Rekordbox::laeuft(plattform_.system); });
+    // One look answers both questions of the step.
+    const Rekordbox::Lage lage = Rekordbox::lage(plattform_.system);
+    const Wachzustand::Folgen folgen =
+        zustand_.schritt(lage.offen, plattform_.uhr.jetzt(), [&lage] { return lage.laeuft; });
     if (folgen.gestartet)
         rekordboxGestartet();
     if (folgen.zu)

@@ -22,6 +22,6 @@ struct Wachzustand {
 
     // `offen`: rekordbox is among the running applications. `prozesseLaufen` tells
     // whether "rekordbox" or "rekordboxAgent" runs; it is asked only while waiting
-    // within the deadline, because counting costs.
+    // within the deadline.
     Folgen schritt(bool offen, const QDateTime& jetzt, const std::function<bool()>& prozesseLaufen);
 };

@@ -8,11 +8,19 @@
 #include <QUrl>
 #include <functional>
 
+// One look at the running processes: the bundle locations of the running applications
+// (entries without one are left out) and, for each name asked, how many processes carry it.
+struct Prozessblick {
+    QStringList orte;
+    QList<int> zahlen;
+};
+
 class System {
 public:
     virtual ~System() = default;
 
-    // Processes whose name is exactly `name`.
+    // The user's own processes whose name is exactly `name`: a library belongs to one
+    // user, and another user's rekordbox holds up nothing of this one's.
     virtual int anzahl(const QString& name) = 0;
     // The counts for several names needed by one step, in the order of `namen`. An
     // implementation may take them side by side; this one asks name by name.
@@ -25,6 +33,9 @@ public:
     }
     // Bundle locations of the running applications (entries without one are left out).
     virtual QStringList programmOrte() = 0;
+    // Both of one moment, as the watch needs them every step, with the counts for
+    // `namen`. An implementation may take them in one pass; this one asks twice.
+    virtual Prozessblick blick(const QStringList& namen) { return {programmOrte(), anzahlen(namen)}; }
     // Starts the bundle detached and activated; `fertig` gets the empty text on
     // success or the system's reason, on the main thread.
     virtual void programmStarten(const QString& bundle, std::function<void(const QString& fehler)> fertig) = 0;

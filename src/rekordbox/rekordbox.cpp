@@ -13,6 +13,18 @@
 namespace {
 
 const QString bundleName = QStringLiteral("rekordbox.app");
+const QStringList prozessNamen = {QStringLiteral("rekordbox"), QStringLiteral("rekordboxAgent")};
+
+bool einerLaeuft(const QList<int>& zahlen)
+{
+    return zahlen.value(0) + zahlen.value(1) > 0;
+}
+
+bool rekordboxUnter(const QStringList& orte)
+{
+    return std::any_of(orte.begin(), orte.end(),
+                       [](const QString& ort) { return QFileInfo(ort).fileName() == bundleName; });
+}
 
 }  // namespace
 
@@ -66,15 +78,18 @@ bool Rekordbox::hauptLaeuft(System& system)
 bool Rekordbox::laeuft(System& system)
 {
     // Both counts belong to the same moment: the system may take them side by side.
-    const QList<int> zahlen = system.anzahlen({QStringLiteral("rekordbox"), QStringLiteral("rekordboxAgent")});
-    return zahlen.value(0) + zahlen.value(1) > 0;
+    return einerLaeuft(system.anzahlen(prozessNamen));
 }
 
 bool Rekordbox::offen(System& system)
 {
-    const QStringList orte = system.programmOrte();
-    return std::any_of(orte.begin(), orte.end(),
-                       [](const QString& ort) { return QFileInfo(ort).fileName() == bundleName; });
+    return rekordboxUnter(system.programmOrte());
+}
+
+Rekordbox::Lage Rekordbox::lage(System& system)
+{
+    const Prozessblick blick = system.blick(prozessNamen);
+    return Lage{rekordboxUnter(blick.orte), einerLaeuft(blick.zahlen)};
 }
 
 void Rekordbox::starten(System& system, const Installation& installation,

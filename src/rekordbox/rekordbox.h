@@ -26,6 +26,12 @@ bool hauptLaeuft(System& system);
 bool laeuft(System& system);
 // Some running application's bundle is a "rekordbox.app".
 bool offen(System& system);
+// What the watch asks every step, both from one look at the processes.
+struct Lage {
+    bool offen = false;
+    bool laeuft = false;
+};
+Lage lage(System& system);
 // The launch step of both start paths: asks the system to start `installation` and logs
 // it at once; `fertig` gets the empty text or the system's reason, later on the main thread,
 // and a failure is logged with that reason.

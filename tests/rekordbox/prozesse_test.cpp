@@ -47,7 +47,7 @@ TEST_F(EchteProzesse, ZaehlenUndErkennenRekordbox)
 
     EXPECT_EQ(system.anzahl("rekordbox"), 1);
     EXPECT_TRUE(Rekordbox::hauptLaeuft(system));
-    const QStringList orte = Prozesse::laufendeBundles();
+    const QStringList orte = system.programmOrte();
     // Of our processes only the one inside a bundle is listed, by its bundle.
     EXPECT_EQ(orte.filter(QFileInfo(ordner.path()).canonicalFilePath()), QStringList{bundle});
     EXPECT_TRUE(Rekordbox::offen(system));
@@ -65,29 +65,27 @@ TEST_F(EchteProzesse, GeloeschtesProgrammBehaeltSeinBundle)
     ASSERT_TRUE(QFile::remove(programm));
 
     const QString bundle = QFileInfo(ordner.path()).canonicalFilePath() + "/Weg.app";
-    EXPECT_TRUE(Prozesse::laufendeBundles().contains(bundle));
+    EXPECT_TRUE(LinuxSystem().programmOrte().contains(bundle));
 }
 
-TEST_F(EchteProzesse, FremdeProzesseBleibenAussenVor)
+// A library belongs to one user: another user's rekordbox, open as an application or
+// saving in its agent, holds up none of this user's syncs.
+TEST_F(EchteProzesse, RekordboxEinesAnderenBenutzersZaehltNicht)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "nur als root lässt sich ein Prozess eines anderen Benutzers starten";
-    ASSERT_TRUE(QFile::setPermissions(ordner.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                         | QFileDevice::ExeOwner | QFileDevice::ReadOther
-                                                         | QFileDevice::ExeOther));
-    const QString programm = kopie("Fremd.app/Contents/MacOS/fremd");
-    const QProcess& fremd = starten(QStringLiteral("/usr/bin/setpriv"),
-                                    {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                                     QStringLiteral("--clear-groups"), programm, QStringLiteral("600")});
+    ASSERT_EQ(fremdeRekordbox(), QString());
+    startenAls(65534, kopie("rekordbox.app/Contents/MacOS/rekordbox"));
+    startenAls(65534, kopie("rekordboxAgent"));
+    LinuxSystem system;
 
-    // setpriv replaces itself with the program a moment after it started.
-    const QString exe = QStringLiteral("/proc/%1/exe").arg(fremd.processId());
-    const QDeadlineTimer frist(testfristMs(10));
-    while (QFileInfo(exe).symLinkTarget() != programm && !frist.hasExpired())
-        QThread::msleep(5);
-    ASSERT_EQ(QFileInfo(exe).symLinkTarget(), programm);
-
-    EXPECT_FALSE(Prozesse::laufendeBundles().contains(QFileInfo(ordner.path()).canonicalFilePath() + "/Fremd.app"));
+    EXPECT_FALSE(system.programmOrte().contains(QFileInfo(ordner.path()).canonicalFilePath() + "/rekordbox.app"));
+    EXPECT_FALSE(Rekordbox::offen(system));
+    EXPECT_FALSE(Rekordbox::hauptLaeuft(system));
+    EXPECT_FALSE(Rekordbox::laeuft(system));
+    const Rekordbox::Lage lage = Rekordbox::lage(system);
+    EXPECT_FALSE(lage.offen);
+    EXPECT_FALSE(lage.laeuft);
 }
 
 // Bundles whose program is a small script that leaves a marker with its working folder

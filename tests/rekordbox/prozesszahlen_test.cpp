@@ -15,11 +15,12 @@ namespace {
 
 using benannt::PrintTo;
 
-// The count of real pgrep -x for `name`.
+// The count of real pgrep -x -U for `name` and our user.
 int pgrepZahl(const QString& name)
 {
     QProcess pgrep;
-    pgrep.start(QStringLiteral("/usr/bin/pgrep"), {QStringLiteral("-x"), name});
+    pgrep.start(QStringLiteral("/usr/bin/pgrep"),
+                {QStringLiteral("-x"), QStringLiteral("-U"), QString::number(getuid()), name});
     pgrep.setStandardErrorFile(QProcess::nullDevice());
     EXPECT_TRUE(pgrep.waitForFinished(testfristMs(30)));
     return static_cast<int>(QString::fromLatin1(pgrep.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).size());
@@ -28,11 +29,12 @@ int pgrepZahl(const QString& name)
 struct Namensfall {
     const char* name;
     const char* gesucht;
-    int eigene;  // how many of the processes below carry it, besides the other user's
+    int eigene;  // how many of our processes below carry it
 };
 
-// Started below: rekordbox (also once as another user), rekordboxAgent, rekordboxX and
-// rekordboxAgentHelfer, whose name the kernel cuts to its first 15 bytes.
+// Started below: rekordbox, rekordboxAgent, rekordboxX and rekordboxAgentHelfer, whose
+// name the kernel cuts to its first 15 bytes; as root each once more as another user,
+// who never counts.
 const Namensfall namensfaelle[] = {
     {"Genau", "rekordbox", 1},
     {"Agent", "rekordboxAgent", 1},
@@ -49,17 +51,16 @@ class WiePgrep : public EchteProzesse, public ::testing::WithParamInterface<Name
 TEST_P(WiePgrep, ZaehltJedenNamenWiePgrepX)
 {
     ASSERT_EQ(fremdeRekordbox(), QString());
-    for (const char* name : {"rekordbox", "rekordboxAgent", "rekordboxX", "rekordboxAgentHelfer"})
-        starten(kopie(QString::fromLatin1(name)));
-    // Root can start one as nobody; an ordinary user sees no other user's rekordbox here.
-    const bool alsRoot = geteuid() == 0;
-    if (alsRoot)
-        startenAls(65534, kopie(QStringLiteral("rekordbox")));
+    for (const char* name : {"rekordbox", "rekordboxAgent", "rekordboxX", "rekordboxAgentHelfer"}) {
+        const QString programm = kopie(QString::fromLatin1(name));
+        starten(programm);
+        if (geteuid() == 0)
+            startenAls(65534, programm);
+    }
 
     const QString gesucht = QString::fromLatin1(GetParam().gesucht);
-    const int erwartet = GetParam().eigene + (alsRoot && gesucht == QStringLiteral("rekordbox") ? 1 : 0);
     LinuxSystem system;
-    EXPECT_EQ(system.anzahl(gesucht), erwartet);
+    EXPECT_EQ(system.anzahl(gesucht), GetParam().eigene);
     if (!gesucht.isEmpty()) {
         EXPECT_EQ(system.anzahl(gesucht), pgrepZahl(gesucht));
     }
@@ -104,7 +105,7 @@ TEST_F(Prozesszahlen, LaesstNichtsOffen)
     mehrmals(name('a'), 1);
     const qsizetype vorher = offeneDeskriptoren();
     for (int i = 0; i < 20; ++i)
-        ASSERT_EQ(Prozesse::anzahlen({name('a'), name('b')}), (QList<int>{1, 0}));
+        ASSERT_EQ(Prozesstabelle().blick({name('a'), name('b')}).zahlen, (QList<int>{1, 0}));
     EXPECT_EQ(offeneDeskriptoren(), vorher);
 }
 

@@ -14,13 +14,14 @@
 QString fremdeRekordbox()
 {
     const QStringList namen = {QStringLiteral("rekordbox"), QStringLiteral("rekordboxAgent")};
-    const QList<int> zahlen = Prozesse::anzahlen(namen);
+    const QList<int> zahlen = Prozesstabelle().blick(namen).zahlen;
     QStringList laufend;
     for (qsizetype i = 0; i < namen.size(); ++i)
         if (zahlen[i] > 0)
             laufend << QStringLiteral("%1 × %2").arg(zahlen[i]).arg(namen[i]);
-    return laufend.isEmpty() ? QString()
-                             : QStringLiteral("auf diesem Rechner laufen schon: ") + laufend.join(QStringLiteral(", "));
+    return laufend.isEmpty()
+               ? QString()
+               : QStringLiteral("für diesen Benutzer laufen schon: ") + laufend.join(QStringLiteral(", "));
 }
 
 void EchteProzesse::SetUp()

@@ -11,9 +11,9 @@
 #include <sys/types.h>
 #include <vector>
 
-// What of rekordbox runs on this machine now, by whoever: empty when neither it nor its
-// agent runs. Tests whose program would see them (no sync while rekordbox runs, counts
-// by name) check it first, so a stray one is named instead of showing as a lost sync.
+// What of rekordbox runs as this user now: empty when neither it nor its agent runs.
+// Tests whose program would see them (no sync while rekordbox runs, counts by name)
+// check it first, so a stray one is named instead of showing as a lost sync.
 // Under ctest they run in a PID namespace of their own (kistenweg_pidraum), where none
 // but their own is seen; this names one when they are run by hand.
 QString fremdeRekordbox();

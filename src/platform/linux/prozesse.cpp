@@ -4,15 +4,18 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <optional>
 #include <spawn.h>
 #include <string_view>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <thread>
@@ -21,18 +24,7 @@
 
 namespace {
 
-bool nurZiffern(const char* name)
-{
-    if (*name == '\0')
-        return false;
-    for (; *name != '\0'; ++name) {
-        if (*name < '0' || *name > '9')
-            return false;
-    }
-    return true;
-}
-
-// Closes the /proc listing however the scan ends.
+// Closes the /proc listing however the pass ends.
 struct Verzeichnis {
     DIR* dir;
     ~Verzeichnis()
@@ -42,105 +34,184 @@ struct Verzeichnis {
     }
 };
 
-// The kernel keeps a process name in 16 bytes with its terminating zero.
-constexpr std::size_t nameLaenge = 15;
+// Reads at most `groesse` bytes of the file at `pfad` below /proc; the count, or -1.
+ssize_t lesen(int procFd, const char* pfad, char* puffer, std::size_t groesse)
+{
+    const int fd = openat(procFd, pfad, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    ssize_t gelesen;
+    do
+        gelesen = read(fd, puffer, groesse);
+    while (gelesen < 0 && errno == EINTR);
+    close(fd);
+    return gelesen;
+}
+
+// The first of the ids in the line "Uid:\t<real>\t<effective>\t..." of /proc/PID/status.
+std::optional<uid_t> echterBenutzer(std::string_view status)
+{
+    static constexpr std::string_view zeile = "\nUid:\t";
+    const std::size_t stelle = status.find(zeile);
+    if (stelle == std::string_view::npos)
+        return std::nullopt;
+    uid_t benutzer = 0;
+    const char* anfang = status.data() + stelle + zeile.size();
+    const auto [ende, fehler] = std::from_chars(anfang, status.data() + status.size(), benutzer);
+    if (fehler != std::errc() || ende == anfang)
+        return std::nullopt;
+    return benutzer;
+}
+
+// The target of /proc/PID/exe in `ziel`; empty when unreadable.
+std::string_view programmPfad(int procFd, const char* pid, char (&ziel)[PATH_MAX])
+{
+    char pfad[NAME_MAX + 8];
+    snprintf(pfad, sizeof pfad, "%s/exe", pid);
+    const ssize_t laenge = readlinkat(procFd, pfad, ziel, sizeof ziel);
+    if (laenge <= 0 || static_cast<std::size_t>(laenge) >= sizeof ziel)
+        return {};
+    return std::string_view(ziel, static_cast<std::size_t>(laenge));
+}
+
+std::size_t kennzahl(std::string_view programm)
+{
+    return programm.empty() ? 0 : std::hash<std::string_view>{}(programm) | 1;
+}
 
 }  // namespace
 
-// The names come from /proc/PID/comm, the name the kernel keeps for every process of
-// every user: the short name pgrep -x compares with. A longer name never matches one
-// of them, as pgrep -x finds nothing for it. One pass over /proc for all names, so the
-// counts of one step belong to one moment.
-QList<int> Prozesse::anzahlen(const QStringList& namen)
-{
-    QList<int> zahlen(namen.size(), 0);
-    std::vector<QByteArray> gesucht;
-    gesucht.reserve(static_cast<std::size_t>(namen.size()));
-    bool etwasZuSuchen = false;
-    for (const QString& name : namen) {
-        QByteArray roh = QFile::encodeName(name);
-        if (roh.isEmpty() || static_cast<std::size_t>(roh.size()) > nameLaenge)
-            roh.clear();
-        etwasZuSuchen = etwasZuSuchen || !roh.isEmpty();
-        gesucht.push_back(std::move(roh));
-    }
-    if (!etwasZuSuchen)
-        return zahlen;
-
-    const Verzeichnis proc{opendir("/proc")};
-    if (!proc.dir)
-        return zahlen;
-    const int procFd = dirfd(proc.dir);
-    char pfad[NAME_MAX + 8];
-    char comm[nameLaenge + 2];
-
-    while (const dirent* eintrag = readdir(proc.dir)) {
-        if (!nurZiffern(eintrag->d_name))
-            continue;
-        const int laengePfad = snprintf(pfad, sizeof pfad, "%s/comm", eintrag->d_name);
-        if (laengePfad <= 0 || static_cast<std::size_t>(laengePfad) >= sizeof pfad)
-            continue;
-        // A process that ended since the listing has no file any more and counts no longer.
-        const int fd = openat(procFd, pfad, O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        ssize_t gelesen;
-        do
-            gelesen = read(fd, comm, sizeof comm);
-        while (gelesen < 0 && errno == EINTR);
-        close(fd);
-        if (gelesen <= 0)
-            continue;
-        std::size_t laenge = static_cast<std::size_t>(gelesen);
-        if (comm[laenge - 1] == '\n')
-            --laenge;
-        const std::string_view name(comm, laenge);
-        for (std::size_t i = 0; i < gesucht.size(); ++i) {
-            if (!gesucht[i].isEmpty() && name == std::string_view(gesucht[i].constData(), gesucht[i].size()))
-                ++zahlen[static_cast<qsizetype>(i)];
-        }
-    }
-    return zahlen;
-}
-
-// Runs every 3 seconds, so it stays in plain system calls on one /proc handle and
-// builds a QString only for the few executables that lie inside a bundle.
-// Directories of other users' processes are passed over before their link is read.
-QStringList Prozesse::laufendeBundles()
+// The name comes from /proc/PID/comm, the short name pgrep -x compares with; the owner
+// from the real uid in /proc/PID/status, which pgrep -U compares with. Reading the
+// executable's link costs a check of ours by the kernel, so other users' processes are
+// passed over before it.
+bool Prozesstabelle::ansehen(int procFd, const char* pid, Eintrag& eintrag) const
 {
     static constexpr std::string_view macos = "/Contents/MacOS/";
 
-    QStringList bundles;
+    char pfad[NAME_MAX + 8];
+    // The owner's line comes within the first few lines.
+    char status[512];
+    snprintf(pfad, sizeof pfad, "%s/status", pid);
+    const ssize_t laengeStatus = lesen(procFd, pfad, status, sizeof status);
+    if (laengeStatus <= 0)
+        return false;
+    const std::optional<uid_t> benutzer =
+        echterBenutzer(std::string_view(status, static_cast<std::size_t>(laengeStatus)));
+    if (!benutzer)
+        return false;
+    eintrag.eigen = *benutzer == ich_;
+    eintrag.laenge = 0;
+    eintrag.programm = 0;
+    eintrag.bundle.clear();
+    if (!eintrag.eigen)
+        return true;
+
+    char comm[nameLaenge + 2];
+    snprintf(pfad, sizeof pfad, "%s/comm", pid);
+    const ssize_t gelesen = lesen(procFd, pfad, comm, sizeof comm);
+    if (gelesen <= 0)
+        return false;
+    std::size_t laenge = static_cast<std::size_t>(gelesen);
+    if (comm[laenge - 1] == '\n')
+        --laenge;
+    laenge = std::min(laenge, nameLaenge);
+    std::memcpy(eintrag.name, comm, laenge);
+    eintrag.laenge = static_cast<std::uint8_t>(laenge);
+
+    // A zombie, a kernel thread and a process that forbids being looked into have no
+    // executable to read: they lie in no bundle.
+    char ziel[PATH_MAX];
+    const std::string_view exe = programmPfad(procFd, pid, ziel);
+    eintrag.programm = kennzahl(exe);
+    // The innermost bundle is the application: a helper shipped inside another
+    // bundle's folder runs as its own application. The kernel's " (deleted)" mark
+    // of a replaced program comes after the last slash and so never reaches the bundle.
+    const std::size_t stelle = exe.rfind(macos);
+    if (stelle != std::string_view::npos && stelle != 0)
+        eintrag.bundle = QFile::decodeName(QByteArray(exe.data(), static_cast<qsizetype>(stelle)));
+    return true;
+}
+
+// One pass over /proc for all names and the bundles, so the answers of one step belong
+// to one moment. A name longer than the kernel keeps never matches, as pgrep -x finds
+// nothing for it.
+Prozessblick Prozesstabelle::blick(const QStringList& namen)
+{
+    Prozessblick blick;
+    blick.zahlen = QList<int>(namen.size(), 0);
+    std::vector<QByteArray> gesucht;
+    gesucht.reserve(static_cast<std::size_t>(namen.size()));
+    for (const QString& name : namen) {
+        QByteArray roh = QFile::encodeName(name);
+        if (static_cast<std::size_t>(roh.size()) > nameLaenge)
+            roh.clear();
+        gesucht.push_back(std::move(roh));
+    }
+    const auto traegt = [](const Eintrag& e, const QByteArray& name) {
+        return !name.isEmpty()
+               && std::string_view(e.name, e.laenge)
+                      == std::string_view(name.constData(), static_cast<std::size_t>(name.size()));
+    };
+    const auto traegtGesuchtenNamen = [&](const Eintrag& e) {
+        return std::any_of(gesucht.begin(), gesucht.end(), [&](const QByteArray& name) { return traegt(e, name); });
+    };
+
     const Verzeichnis proc{opendir("/proc")};
     if (!proc.dir)
-        return bundles;
+        return blick;
     const int procFd = dirfd(proc.dir);
-    const uid_t ich = geteuid();
-    char pfad[NAME_MAX + 8];
-    char ziel[PATH_MAX];
+    ++durchgang_;
+    const pid_t reihe = static_cast<pid_t>(durchgang_ % umlauf);
+    std::swap(vorige_, eintraege_);
+    eintraege_.clear();
+    auto alt = vorige_.begin();
 
-    while (const dirent* eintrag = readdir(proc.dir)) {
-        if (!nurZiffern(eintrag->d_name))
+    while (const dirent* d = readdir(proc.dir)) {
+        pid_t pid = 0;
+        const char* const ende = d->d_name + std::strlen(d->d_name);
+        const auto [rest, fehler] = std::from_chars(d->d_name, ende, pid);
+        if (fehler != std::errc() || rest != ende || pid <= 0)
             continue;
-        struct stat info {};
-        if (fstatat(procFd, eintrag->d_name, &info, 0) != 0 || info.st_uid != ich)
-            continue;
-        const int laengeName = snprintf(pfad, sizeof pfad, "%s/exe", eintrag->d_name);
-        if (laengeName <= 0 || static_cast<std::size_t>(laengeName) >= sizeof pfad)
-            continue;
-        const ssize_t laenge = readlinkat(procFd, pfad, ziel, sizeof ziel);
-        if (laenge <= 0 || static_cast<std::size_t>(laenge) >= sizeof ziel)
-            continue;
-        const std::string_view exe(ziel, static_cast<std::size_t>(laenge));
-        // The innermost bundle is the application: a helper shipped inside another
-        // bundle's folder runs as its own application. The kernel's " (deleted)" mark
-        // of a replaced program comes after the last slash and so never reaches the bundle.
-        const std::size_t stelle = exe.rfind(macos);
-        if (stelle == std::string_view::npos || stelle == 0)
-            continue;
-        bundles << QFile::decodeName(QByteArray(exe.data(), static_cast<qsizetype>(stelle)));
+        // The ids come in ascending order, so the last pass is walked alongside; one out
+        // of order is only looked at as new.
+        while (alt != vorige_.end() && alt->pid < pid)
+            ++alt;
+        const bool bekannt = alt != vorige_.end() && alt->pid == pid && alt->kennung == d->d_ino;
+        Eintrag eintrag;
+        if (bekannt) {
+            eintrag = std::move(*alt);
+        } else {
+            eintrag.pid = pid;
+            eintrag.kennung = d->d_ino;
+        }
+        bool genauer = !bekannt || eintrag.nochmals
+                       || (eintrag.eigen && (!eintrag.bundle.isEmpty() || traegtGesuchtenNamen(eintrag)));
+        if (!genauer && eintrag.eigen && pid % umlauf == reihe) {
+            char ziel[PATH_MAX];
+            genauer = kennzahl(programmPfad(procFd, d->d_name, ziel)) != eintrag.programm;
+        }
+        // A process that ended since the listing has no files any more and counts no longer.
+        if (genauer) {
+            eintrag.nochmals = !bekannt;
+            if (!ansehen(procFd, d->d_name, eintrag))
+                continue;
+        }
+        eintraege_.push_back(std::move(eintrag));
     }
-    return bundles;
+    vorige_.clear();
+
+    for (const Eintrag& eintrag : eintraege_) {
+        if (!eintrag.eigen)
+            continue;
+        if (!eintrag.bundle.isEmpty())
+            blick.orte << eintrag.bundle;
+        for (std::size_t i = 0; i < gesucht.size(); ++i) {
+            if (traegt(eintrag, gesucht[i]))
+                ++blick.zahlen[static_cast<qsizetype>(i)];
+        }
+    }
+    return blick;
 }
 
 QString Prozesse::bundleStarten(const QString& bundle)

@@ -1,19 +1,69 @@
 #pragma once
-// The Linux side of the process questions: counts by process name (/proc/PID/comm),
-// the bundles of our own running processes (/proc/PID/exe) and the detached start of
-// a program.
+// The Linux side of the process questions: the user's own processes by name
+// (/proc/PID/comm) and by the bundle of their executable (/proc/PID/exe), and the
+// detached start of a program.
+#include "platform/system.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+#include <sys/types.h>
+#include <unistd.h>
+#include <vector>
+
+// The user's own processes as the last pass over /proc saw them. The watch asks every
+// 3 seconds, and most processes of a desktop run for hours: a pass lists /proc and
+// looks closely (owner, name, executable) only at the processes it has not seen, so
+// a quiet machine costs little more than the listing. A library belongs to one user:
+// a process counts only when its real user is ours, as pgrep -U takes it.
+// Not thread-safe; one owner asks from one thread.
+class Prozesstabelle {
+public:
+    // A pass counted from 1 reads again the executable of our processes whose id
+    // leaves the same remainder by `umlauf` as the pass: a process that ran one program
+    // when it was first seen and another one later is seen anew within `umlauf` passes.
+    static constexpr int umlauf = 64;
+
+    // One pass. For each of `namen`, in its order, our processes named exactly so, as
+    // pgrep -x -U counts them (a name is taken literally); and the path before the last
+    // "/Contents/MacOS/" of each of our processes' executables, outside a bundle none.
+    // Processes carrying one of `namen` or lying in a bundle are looked at in every
+    // pass: a zombie keeps its name, as for pgrep, but has no executable, so a program
+    // that quit leaves the bundles at once even while nobody reaps it.
+    Prozessblick blick(const QStringList& namen);
+
+private:
+    // The kernel keeps a process name in 16 bytes with its terminating zero.
+    static constexpr std::size_t nameLaenge = 15;
+
+    struct Eintrag {
+        pid_t pid = 0;
+        // The inode of /proc/PID: a process that gets the id of an ended one gets a
+        // new directory, so an id met again under another inode is a new process.
+        ino_t kennung = 0;
+        std::size_t programm = 0;  // the executable's path as a hash; 0: unreadable
+        // A process first seen may not have run its program yet (fork, then exec a
+        // moment later): the next pass looks at it once more.
+        bool nochmals = false;
+        bool eigen = false;
+        std::uint8_t laenge = 0;
+        char name[nameLaenge] = {};
+        QString bundle;  // empty outside a bundle
+    };
+
+    // Reads owner, name and executable; false when the process is gone or unreadable.
+    bool ansehen(int procFd, const char* pid, Eintrag& eintrag) const;
+
+    // Ordered by id, as /proc lists them; the last pass's, kept for its memory.
+    std::vector<Eintrag> eintraege_;
+    std::vector<Eintrag> vorige_;
+    std::uint32_t durchgang_ = 0;
+    const uid_t ich_ = ::getuid();
+};
 
 namespace Prozesse {
 
-// For each of `namen`, in its order, the processes of every user named exactly so, as
-// pgrep -x counts them. A name is taken literally.
-QList<int> anzahlen(const QStringList& namen);
-// The path before the last "/Contents/MacOS/" of each of our processes' executables;
-// processes outside a bundle and other users' processes are left out.
-QStringList laufendeBundles();
 // Starts Contents/MacOS/<CFBundleExecutable> detached; the empty text or the reason.
 QString bundleStarten(const QString& bundle);
 // Starts the program at the path `programm` with `argumente`, in `ordner` (empty: ours),

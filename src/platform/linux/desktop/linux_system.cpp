@@ -1,7 +1,5 @@
 #include "platform/linux/desktop/linux_system.h"
 
-#include "platform/linux/prozesse.h"
-
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QMetaObject>
@@ -9,17 +7,22 @@
 
 int LinuxSystem::anzahl(const QString& name)
 {
-    return Prozesse::anzahlen({name}).value(0);
+    return prozesse_.blick({name}).zahlen.value(0);
 }
 
 QList<int> LinuxSystem::anzahlen(const QStringList& namen)
 {
-    return Prozesse::anzahlen(namen);
+    return prozesse_.blick(namen).zahlen;
 }
 
 QStringList LinuxSystem::programmOrte()
 {
-    return Prozesse::laufendeBundles();
+    return prozesse_.blick({}).orte;
+}
+
+Prozessblick LinuxSystem::blick(const QStringList& namen)
+{
+    return prozesse_.blick(namen);
 }
 
 void LinuxSystem::programmStarten(const QString& bundle, std::function<void(const QString& fehler)> fertig)
