@@ -1,29 +1,40 @@
 // Writes the application icon into an icon theme folder at build time: the PNGs of the hicolor
-// sizes and the scalable SVG, all drawn by the code that draws the status symbols.
+// sizes and the scalable SVG, all drawn by the code that draws the status symbols; beside it
+// the tray's status symbols as symbolic icons.
 #include "ui/kit/symbol.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSvgGenerator>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
-bool svgSchreiben(const QString& datei)
+// A host that recolours a symbolic icon paints every shape in its own text colour. One that
+// shows the file as it is (swaybar does) gets this grey, which stands out better than 4.5 : 1
+// on a black bar and better than 3.9 : 1 on a white one.
+const QColor symbolGrau(0x80, 0x80, 0x80);
+
+// The status symbols of the tray.
+const Symbol traysymbole[] = {Symbol::Wolke,           Symbol::WolkeHaken,  Symbol::WolkeAusruf,
+                              Symbol::WolkeAusrufVoll, Symbol::WolkeStrich, Symbol::WolkePfeile};
+
+// On the 100-unit grid of the symbols; the icon theme scales it to any size.
+bool svgSchreiben(const QString& datei, int kante, const QString& titel, const std::function<void(QPainter&)>& malen)
 {
-    // On the 100-unit grid of the symbols; the icon theme scales it to any size.
     QFile ausgabe(datei);
     if (!ausgabe.open(QIODevice::WriteOnly))
         return false;
     QSvgGenerator svg;
     svg.setOutputDevice(&ausgabe);
-    svg.setSize(QSize(100, 100));
+    svg.setSize(QSize(kante, kante));
     svg.setViewBox(QRectF(0, 0, 100, 100));
-    svg.setTitle(QStringLiteral("kistenweg"));
+    svg.setTitle(titel);
     QPainter maler;
     if (!maler.begin(&svg))
         return false;
-    programmSymbolMalen(maler, 100);
+    malen(maler);
     return maler.end() && ausgabe.error() == QFileDevice::NoError;
 }
 
@@ -48,9 +59,25 @@ int main(int argc, char** argv)
     }
     const QString skalierbar = thema + QStringLiteral("scalable");
     const QString svg = skalierbar + name + QStringLiteral(".svg");
-    if (!QDir().mkpath(skalierbar + QStringLiteral("/apps")) || !svgSchreiben(svg)) {
+    if (!QDir().mkpath(skalierbar + QStringLiteral("/apps"))
+        || !svgSchreiben(svg, 100, QStringLiteral("kistenweg"), [](QPainter& m) { programmSymbolMalen(m, 100); })) {
         std::fprintf(stderr, "kistenweg-symbole: %s nicht geschrieben\n", qPrintable(svg));
         return 1;
+    }
+    // One shape per symbol, its cut-outs taken away: a symbolic icon is a single colour.
+    if (!QDir().mkpath(skalierbar + QStringLiteral("/status")))
+        return 1;
+    for (const Symbol symbol : traysymbole) {
+        const QString datei =
+            skalierbar + QStringLiteral("/status/") + symbolThemenname(symbol) + QStringLiteral(".svg");
+        const bool geschrieben = svgSchreiben(datei, 16, symbolBeschreibung(symbol), [symbol](QPainter& m) {
+            m.setRenderHint(QPainter::Antialiasing);
+            m.fillPath(symbolForm(symbol), symbolGrau);
+        });
+        if (!geschrieben) {
+            std::fprintf(stderr, "kistenweg-symbole: %s nicht geschrieben\n", qPrintable(datei));
+            return 1;
+        }
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "ui/kit/symbol.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
@@ -112,13 +113,6 @@ public:
         zeichneStriche(linien, breite, Qt::black);
     }
 
-    // A cloud drawn as its outline only.
-    void wolkenumriss()
-    {
-        fuellen(wolke(), umriss);
-        ausschneidenFlaeche(wolke());
-    }
-
 private:
     void zeichneFlaeche(const QPainterPath& form, qreal rund, QColor farbe)
     {
@@ -138,7 +132,52 @@ private:
     QColor tint_;
 };
 
-void zeichnen(Zeichner& z, Symbol symbol)
+// Collects what a Zeichner draws as one outline: fills and strokes are added, cut-outs taken
+// away. A vector format that knows no erasing (SVG) draws that outline with one fill.
+class Formsammler {
+public:
+    void fuellen(const QPainterPath& form, qreal rund = 0.0) { form_ = form_.united(gewachsen(form, rund)); }
+    void striche(const QPainterPath& linien, qreal breite) { form_ = form_.united(strich(linien, breite)); }
+    void ausschneidenFlaeche(const QPainterPath& form, qreal rund = 0.0)
+    {
+        form_ = form_.subtracted(gewachsen(form, rund));
+    }
+    void ausschneidenStriche(const QPainterPath& linien, qreal breite)
+    {
+        form_ = form_.subtracted(strich(linien, breite));
+    }
+
+    QPainterPath form() const { return form_.simplified(); }
+
+private:
+    // As the painter's pen draws them: round caps and joins.
+    static QPainterPath strich(const QPainterPath& linien, qreal breite)
+    {
+        QPainterPathStroker stift;
+        stift.setWidth(breite);
+        stift.setCapStyle(Qt::RoundCap);
+        stift.setJoinStyle(Qt::RoundJoin);
+        return stift.createStroke(linien);
+    }
+
+    static QPainterPath gewachsen(const QPainterPath& form, qreal rund)
+    {
+        return rund > 0 ? form.united(strich(form, 2 * rund)) : form;
+    }
+
+    QPainterPath form_;
+};
+
+// A cloud drawn as its outline only.
+template <typename Z>
+void wolkenumriss(Z& z)
+{
+    z.fuellen(wolke(), umriss);
+    z.ausschneidenFlaeche(wolke());
+}
+
+template <typename Z>
+void zeichnen(Z& z, Symbol symbol)
 {
     const QPainterPath ausrufInWolke = linie({{50, 38}, {50, 55}});
     const QPainterPath ausrufPunktInWolke = punkt({50, 66}, 4.5);
@@ -147,14 +186,14 @@ void zeichnen(Zeichner& z, Symbol symbol)
 
     switch (symbol) {
     case Symbol::Wolke:
-        z.wolkenumriss();
+        wolkenumriss(z);
         break;
     case Symbol::WolkeHaken:
-        z.wolkenumriss();
+        wolkenumriss(z);
         z.striche(linie({{39, 56}, {47, 64}, {62, 46}}), 6.5);
         break;
     case Symbol::WolkeAusruf:
-        z.wolkenumriss();
+        wolkenumriss(z);
         z.striche(ausrufInWolke, 7);
         z.fuellen(ausrufPunktInWolke);
         break;
@@ -165,7 +204,7 @@ void zeichnen(Zeichner& z, Symbol symbol)
         break;
     case Symbol::WolkeStrich: {
         const QPainterPath schraeg = linie({{20, 14}, {82, 88}});
-        z.wolkenumriss();
+        wolkenumriss(z);
         z.ausschneidenStriche(schraeg, 6 + 2 * 5);
         z.striche(schraeg, 6);
         break;
@@ -173,7 +212,7 @@ void zeichnen(Zeichner& z, Symbol symbol)
     case Symbol::WolkePfeile: {
         QPainterPath spitzen;
         const QPainterPath boegen = pfeilkreis({50, 58}, 12, spitzen);
-        z.wolkenumriss();
+        wolkenumriss(z);
         z.striche(boegen, 5);
         z.fuellen(spitzen, 1);
         break;
@@ -226,6 +265,104 @@ QIcon symbolIcon(Symbol symbol, QColor tint)
         for (const qreal dpr : {1.0, 2.0})
             icon.addPixmap(symbolBild(symbol, kante, dpr, tint));
     return icon;
+}
+
+QPainterPath symbolForm(Symbol symbol)
+{
+    Formsammler sammler;
+    zeichnen(sammler, symbol);
+    return sammler.form();
+}
+
+namespace {
+
+// Draws every size it is asked for afresh, in black: a template whose coverage alone counts.
+// It carries the name of the symbolic icon in the theme, so a tray can hand the name on to a
+// host that looks icons up and draws them in its own colour.
+class Vorlagenengine final : public QIconEngine {
+public:
+    explicit Vorlagenengine(Symbol symbol) : symbol_(symbol) {}
+
+    void paint(QPainter* maler, const QRect& rahmen, QIcon::Mode, QIcon::State) override
+    {
+        const int kante = qMin(rahmen.width(), rahmen.height());
+        maler->drawPixmap(rahmen.x() + (rahmen.width() - kante) / 2, rahmen.y() + (rahmen.height() - kante) / 2,
+                          symbolBild(symbol_, kante, maler->device()->devicePixelRatioF(), Qt::black));
+    }
+
+    // Asked in device pixels; QIcon sets the pixel ratio afterwards.
+    QPixmap pixmap(const QSize& groesse, QIcon::Mode, QIcon::State) override
+    {
+        const int kante = qMin(groesse.width(), groesse.height());
+        QPixmap bild(groesse);
+        bild.fill(Qt::transparent);
+        QPainter maler(&bild);
+        maler.drawPixmap((groesse.width() - kante) / 2, (groesse.height() - kante) / 2,
+                         symbolBild(symbol_, kante, 1.0, Qt::black));
+        return bild;
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> groessen;
+        for (const int kante : {16, 22, 24, 32, 48, 64})
+            groessen << QSize(kante, kante);
+        return groessen;
+    }
+
+    QString iconName() override { return symbolThemenname(symbol_); }
+    QString key() const override { return QStringLiteral("kistenweg-vorlage"); }
+    QIconEngine* clone() const override { return new Vorlagenengine(symbol_); }
+
+private:
+    Symbol symbol_;
+};
+
+}  // namespace
+
+QIcon symbolVorlage(Symbol symbol)
+{
+    QIcon vorlage(new Vorlagenengine(symbol));
+    vorlage.setIsMask(true);
+    return vorlage;
+}
+
+QString symbolThemenname(Symbol symbol)
+{
+    const char* name = "";
+    switch (symbol) {
+    case Symbol::Wolke:
+        name = "wolke";
+        break;
+    case Symbol::WolkeHaken:
+        name = "wolke-haken";
+        break;
+    case Symbol::WolkeAusruf:
+        name = "wolke-ausruf";
+        break;
+    case Symbol::WolkeAusrufVoll:
+        name = "wolke-ausruf-voll";
+        break;
+    case Symbol::WolkeStrich:
+        name = "wolke-strich";
+        break;
+    case Symbol::WolkePfeile:
+        name = "wolke-pfeile";
+        break;
+    case Symbol::KreisHaken:
+        name = "kreis-haken";
+        break;
+    case Symbol::KreisAusruf:
+        name = "kreis-ausruf";
+        break;
+    case Symbol::AchteckAusruf:
+        name = "achteck-ausruf";
+        break;
+    case Symbol::KreisPlay:
+        name = "kreis-play";
+        break;
+    }
+    return QStringLiteral("kistenweg-%1-symbolic").arg(QLatin1String(name));
 }
 
 QString symbolBeschreibung(Symbol symbol)

@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QWidget>
 #include <optional>
@@ -29,6 +30,12 @@ enum class Symbol {
 QPixmap symbolBild(Symbol symbol, int kante, qreal dpr, QColor tint);
 // An icon holding the usual tray and menu sizes at single and double pixel ratio.
 QIcon symbolIcon(Symbol symbol, QColor tint);
+// The symbol as one outline on its 100 × 100 grid, the cut-outs taken away.
+QPainterPath symbolForm(Symbol symbol);
+// The symbol as a template (black, each size drawn for itself) named `symbolThemenname`.
+QIcon symbolVorlage(Symbol symbol);
+// The name of the symbol as a symbolic icon of the icon theme, "kistenweg-wolke-haken-symbolic".
+QString symbolThemenname(Symbol symbol);
 // A neutral German name of the shape, e.g. "Wolke mit Haken".
 QString symbolBeschreibung(Symbol symbol);
 

@@ -45,6 +45,16 @@ inline bool nahe(QColor a, QColor b, int toleranz = 2)
            && qAbs(a.blue() - b.blue()) <= toleranz && qAbs(a.alpha() - b.alpha()) <= toleranz;
 }
 
+// Pixels whose coverage differs by more than a soft edge may.
+inline int deckungAbweichend(const QImage& a, const QImage& b)
+{
+    int zahl = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            zahl += qAbs(a.pixelColor(x, y).alpha() - b.pixelColor(x, y).alpha()) > 100;
+    return zahl;
+}
+
 // The widget drawn on a transparent image, without the window background a grab would add.
 inline QImage ohneHintergrund(QWidget* widget)
 {

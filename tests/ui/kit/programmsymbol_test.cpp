@@ -76,6 +76,25 @@ TEST(Programmsymbol, WerkzeugSchreibtDasThemaMitJederGroesse)
     for (const int kante : {48, 128})
         EXPECT_LT(abweichend(svgBild(svg, kante), programmSymbolBild(kante)), kante * kante / 100) << kante;
 
+    // The tray's symbols as symbolic icons: one grey shape each, drawn as the tray draws it.
+    const QColor symbolGrau(0x80, 0x80, 0x80);
+    for (const Symbol s : {Symbol::Wolke, Symbol::WolkeHaken, Symbol::WolkeAusruf, Symbol::WolkeAusrufVoll,
+                           Symbol::WolkeStrich, Symbol::WolkePfeile}) {
+        QFile datei(ziel.path() + QStringLiteral("/hicolor/scalable/status/") + symbolThemenname(s)
+                    + QStringLiteral(".svg"));
+        ASSERT_TRUE(datei.open(QIODevice::ReadOnly)) << datei.fileName().toStdString();
+        const QImage bild = svgBild(datei.readAll(), 48);
+        const QImage gezeichnet = symbolBild(s, 48, 1.0, symbolGrau).toImage();
+        EXPECT_LT(deckungAbweichend(bild, gezeichnet), 48 * 48 / 100) << symbolBeschreibung(s).toStdString();
+        int grau = 0, anders = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 48; ++x)
+                if (const QColor c = bild.pixelColor(x, y); c.alpha() == 255)
+                    ++(nahe(c, symbolGrau) ? grau : anders);
+        EXPECT_GT(grau, 48 * 48 / 20) << symbolBeschreibung(s).toStdString();
+        EXPECT_EQ(anders, 0) << symbolBeschreibung(s).toStdString();
+    }
+
     // Only the one folder it is given: a second argument is a mistake, not a second theme.
     werkzeug.start(QStringLiteral(KISTENWEG_SYMBOLE), {ziel.path(), ziel.path()});
     ASSERT_TRUE(werkzeug.waitForFinished(testfristMs(60)));

@@ -2,6 +2,7 @@
 #include "ui/kit/symbol.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -115,6 +116,44 @@ TEST(SymbolForm, BeschreibungenSindEindeutig)
     EXPECT_EQ(namen.size(), int(std::size(alle)));
     EXPECT_EQ(symbolBeschreibung(Symbol::WolkeHaken), "Wolke mit Haken");
     EXPECT_FALSE(namen.contains(QString()));
+}
+
+TEST(SymbolForm, EinUmrissDecktWasDerMalerZeichnet)
+{
+    // One fill of the outline, as a format without erasing draws it, covers what the painter
+    // leaves after its cut-outs, marks inside filled shapes included.
+    for (const Symbol s : alle) {
+        QImage gefuellt(64, 64, QImage::Format_ARGB32_Premultiplied);
+        gefuellt.fill(Qt::transparent);
+        QPainter maler(&gefuellt);
+        maler.setRenderHint(QPainter::Antialiasing);
+        maler.scale(0.64, 0.64);
+        maler.fillPath(symbolForm(s), Qt::black);
+        maler.end();
+        EXPECT_LT(deckungAbweichend(gefuellt, symbolBild(s, 64, 1.0, Qt::black).toImage()), 8)
+            << symbolBeschreibung(s).toStdString();
+    }
+}
+
+TEST(SymbolVorlage, SchwarzInJederGroesseUndNachDemSymbolImThemaBenannt)
+{
+    const QIcon vorlage = symbolVorlage(Symbol::WolkeStrich);
+    EXPECT_EQ(vorlage.name(), "kistenweg-wolke-strich-symbolic");
+    EXPECT_TRUE(vorlage.isMask());
+    for (const int kante : {16, 22, 64})
+        for (const qreal dpr : {1.0, 2.0}) {
+            const QPixmap bild = vorlage.pixmap(QSize(kante, kante), dpr);
+            EXPECT_EQ(bild.size(), QSize(kante, kante) * dpr);
+            EXPECT_TRUE(bild.toImage().convertToFormat(QImage::Format_ARGB32)
+                        == symbolBild(Symbol::WolkeStrich, kante, dpr, Qt::black)
+                               .toImage()
+                               .convertToFormat(QImage::Format_ARGB32))
+                << kante << " @" << dpr;
+        }
+    QSet<QString> namen;
+    for (const Symbol s : alle)
+        namen.insert(symbolThemenname(s));
+    EXPECT_EQ(namen.size(), int(std::size(alle)));
 }
 
 TEST(SymbolIcon, HaeltBildFuerLeisteUndDoppelteAufloesung)
