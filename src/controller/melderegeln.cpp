@@ -12,6 +12,11 @@ bool mitteilenswert(const Bewertung& b, Anlass anlass, const std::optional<Bewer
     return anlass == Anlass::Nachher || (b.art == Art::Krit && !warKritisch);
 }
 
+Dringlichkeit dringlichkeit(const Bewertung& b)
+{
+    return b.art == Art::Krit ? Dringlichkeit::Kritisch : Dringlichkeit::Normal;
+}
+
 Status statusArt(const Bewertung& b)
 {
     return b.offline ? Status::Grau : statusFuer(b.art);

@@ -5,6 +5,7 @@
 // notification.
 #include "assessment/bewertung.h"
 #include "cloud/zentrale.h"
+#include "platform/mitteilungen.h"
 #include "ui/kit/statusart.h"
 
 #include <QDate>
@@ -17,6 +18,8 @@ namespace Melderegeln {
 // Cloud was unreachable; otherwise always after rekordbox was closed (Nachher), and else
 // only the first of a run of critical results. `vorher` is the result before this one.
 bool mitteilenswert(const Bewertung& b, Anlass anlass, const std::optional<Bewertung>& vorher, bool fensterSichtbar);
+// A critical result stays on screen until the user closes it; every other goes as usual.
+Dringlichkeit dringlichkeit(const Bewertung& b);
 // The tray's status after a result: Grau when offline.
 Status statusArt(const Bewertung& b);
 // The status line after a result.

@@ -296,7 +296,7 @@ void Steuerung::menueOeffnet()
 void Steuerung::melden(const Bewertung& b, Anlass anlass)
 {
     if (Melderegeln::mitteilenswert(b, anlass, letzte_, fensterSichtbar()))
-        mitteilen(b.titel, b.detail, std::nullopt);
+        plattform_.mitteilungen.mitteilen(b.titel, b.detail, QString(), Melderegeln::dringlichkeit(b));
     letzte_ = b;
     plattform_.statusplatz.setzeSymbol(symbol(Melderegeln::statusArt(b)));
     setzeStatus(Melderegeln::statusText(b));
@@ -325,5 +325,5 @@ void Steuerung::updateAnbieten(const Bewertung& b)
 
 void Steuerung::mitteilen(const QString& titel, const QString& text, const std::optional<QString>& ziel)
 {
-    plattform_.mitteilungen.mitteilen(titel, text, ziel.value_or(QString()));
+    plattform_.mitteilungen.mitteilen(titel, text, ziel.value_or(QString()), Dringlichkeit::Normal);
 }

@@ -6,6 +6,7 @@
 #include "protokollzeilen.h"
 
 #include <QAction>
+#include <QHash>
 #include <QUrl>
 
 namespace {
@@ -45,11 +46,18 @@ TEST_P(Melden, MitteilungSymbolUndStatuszeile)
         s.oeffnen(false);
     for (const Meldeschritt& schritt : GetParam().schritte)
         s.melden(schritt.b, schritt.anlass);
+    QHash<QString, Art> artZumTitel;
+    for (const Meldeschritt& schritt : GetParam().schritte)
+        artZumTitel.insert(schritt.b.titel, schritt.b.art);
     QStringList titel;
     for (const auto& m : desktop.mitteilungen.gepostet) {
         titel << m.titel;
         EXPECT_EQ(m.text, QStringLiteral("Detail zu ") + m.titel);
         EXPECT_TRUE(m.ziel.isEmpty());
+        // A critical result stays until the user closes it.
+        EXPECT_EQ(m.dringlichkeit,
+                  artZumTitel.value(m.titel) == Art::Krit ? Dringlichkeit::Kritisch : Dringlichkeit::Normal)
+            << m.titel.toStdString();
     }
     EXPECT_EQ(titel, GetParam().mitgeteilt);
     EXPECT_EQ(desktop.statusplatz.symbole().last(), GetParam().symbol);
@@ -134,6 +142,7 @@ TEST_F(Update, EinmalJeVersionUndKalendertag)
     EXPECT_EQ(m.text, QStringLiteral("Hier klicken zum Herunterladen. Der Installer ersetzt die alte Version, "
                                      "deine Einstellungen bleiben erhalten."));
     EXPECT_EQ(m.ziel, QStringLiteral("https://example.org/kistenweg-2.0.1.pkg"));
+    EXPECT_EQ(m.dringlichkeit, Dringlichkeit::Normal);
     EXPECT_EQ(gemeldet(), QStringList{"neue Version 2.0.1 gemeldet"});
     EXPECT_EQ(gespeichert(), QStringLiteral("2.0.1|2026-03-02"));
 

@@ -20,7 +20,7 @@ protected:
     // Posts and waits until the server holds `anzahl` notifications.
     bool posten(const QString& titel, const QString& text, const QString& ziel, qsizetype anzahl)
     {
-        mitteilungen.mitteilen(titel, text, ziel);
+        mitteilungen.mitteilen(titel, text, ziel, Dringlichkeit::Normal);
         return warteBis([&] { return server.aufrufe.size() == anzahl; });
     }
 
@@ -37,7 +37,7 @@ TEST_F(MitteilungenTest, NotifyTraegtGenauDieArgumenteDesProtokolls)
     // Never blocking: the server shares this thread, so it can see the call only once
     // mitteilen has returned.
     mitteilungen.mitteilen(QStringLiteral("Neue Änderungen warten"), QStringLiteral("<a href=\"x\">A & B</a>"),
-                           QStringLiteral("https://example.org/neu"));
+                           QStringLiteral("https://example.org/neu"), Dringlichkeit::Normal);
     EXPECT_TRUE(server.aufrufe.isEmpty());
     ASSERT_TRUE(warteBis([&] { return server.aufrufe.size() == 1; }));
     ASSERT_TRUE(posten(QStringLiteral("Bibliothek ist abgeglichen"), QStringLiteral("ohne Ziel"), QString(), 2));
@@ -50,8 +50,8 @@ TEST_F(MitteilungenTest, NotifyTraegtGenauDieArgumenteDesProtokolls)
     EXPECT_EQ(mitZiel.text, QStringLiteral("&lt;a href=\"x\"&gt;A &amp; B&lt;/a&gt;"));
     ASSERT_EQ(mitZiel.aktionen.size(), 2);
     EXPECT_EQ(mitZiel.aktionen[0], QStringLiteral("default"));
-    EXPECT_EQ(mitZiel.hinweise.keys(),
-              (QStringList{QStringLiteral("desktop-entry"), QStringLiteral("suppress-sound")}));
+    EXPECT_EQ(mitZiel.hinweise.keys(), (QStringList{QStringLiteral("desktop-entry"), QStringLiteral("suppress-sound"),
+                                                    QStringLiteral("urgency")}));
     EXPECT_EQ(mitZiel.hinweise.value(QStringLiteral("suppress-sound")), QVariant(true));
     // The name of the installed desktop entry, without ".desktop".
     EXPECT_EQ(mitZiel.hinweise.value(QStringLiteral("desktop-entry")),
@@ -64,6 +64,21 @@ TEST_F(MitteilungenTest, NotifyTraegtGenauDieArgumenteDesProtokolls)
     EXPECT_EQ(ohneZiel.hinweise.value(QStringLiteral("desktop-entry")),
               QVariant(QStringLiteral("de.kistenweg.kistenweg")));
     EXPECT_TRUE(ohneZiel.aktionen.isEmpty());
+}
+
+// The urgency goes as the byte the protocol names: 1 normal, 2 critical, which the server
+// keeps on screen until it is closed.
+TEST_F(MitteilungenTest, DringlichkeitAlsByte)
+{
+    mitteilungen.mitteilen(QStringLiteral("Abgleich gestört"), QString(), QString(), Dringlichkeit::Kritisch);
+    ASSERT_TRUE(warteBis([&] { return server.aufrufe.size() == 1; }));
+    mitteilungen.mitteilen(QStringLiteral("Bibliothek ist abgeglichen"), QString(), QString(), Dringlichkeit::Normal);
+    ASSERT_TRUE(warteBis([&] { return server.aufrufe.size() == 2; }));
+    for (const auto& [aufruf, byte] : {std::pair{server.aufrufe[0], 2}, std::pair{server.aufrufe[1], 1}}) {
+        const QVariant dringlichkeit = aufruf.hinweise.value(QStringLiteral("urgency"));
+        EXPECT_EQ(dringlichkeit.metaType(), QMetaType::fromType<uchar>()) << aufruf.titel.toStdString();
+        EXPECT_EQ(dringlichkeit.toInt(), byte) << aufruf.titel.toStdString();
+    }
 }
 
 TEST_F(MitteilungenTest, DerKlickGibtDasZielSeinerMitteilungWeiter)
@@ -126,7 +141,8 @@ TEST(MitteilungenOhneServer, WerdenStillVerworfen)
         LinuxMitteilungen mitteilungen(verbindung, QStringLiteral("de.kistenweg.kistenweg"));
         int klicks = 0;
         mitteilungen.beimKlick([&](const QString&) { ++klicks; });
-        mitteilungen.mitteilen(QStringLiteral("Titel"), QStringLiteral("Text"), QStringLiteral("https://example.org"));
+        mitteilungen.mitteilen(QStringLiteral("Titel"), QStringLiteral("Text"), QStringLiteral("https://example.org"),
+                               Dringlichkeit::Normal);
         // The bus's error for the notification has come back and been handled.
         rundlauf(verbindung);
         EXPECT_EQ(klicks, 0);

@@ -66,11 +66,12 @@ public:
         QString titel;
         QString text;
         QString ziel;
+        Dringlichkeit dringlichkeit;
     };
 
-    void mitteilen(const QString& titel, const QString& text, const QString& ziel) override
+    void mitteilen(const QString& titel, const QString& text, const QString& ziel, Dringlichkeit d) override
     {
-        gepostet.append({titel, text, ziel});
+        gepostet.append({titel, text, ziel, d});
     }
     void beimKlick(std::function<void(const QString& ziel)> handler) override { klick_ = std::move(handler); }
 

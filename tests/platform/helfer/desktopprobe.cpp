@@ -26,7 +26,7 @@ int main(int argc, char** argv)
     plattform.mitteilungen.beimKlick([](const QString& ziel) { zeile(QStringLiteral("klick ") + ziel); });
     plattform.aufwachmelder.beimAufwachen([] { zeile(QStringLiteral("aufgewacht")); });
     plattform.mitteilungen.mitteilen(QStringLiteral("Version 1.5"), QStringLiteral("ist da"),
-                                     QStringLiteral("https://example.org/probe"));
+                                     QStringLiteral("https://example.org/probe"), Dringlichkeit::Normal);
     zeile(QStringLiteral("bereit"));
     return QApplication::exec();
 }

@@ -43,7 +43,8 @@ QString LinuxMitteilungen::alsText(const QString& text)
     return sicher;
 }
 
-void LinuxMitteilungen::mitteilen(const QString& titel, const QString& text, const QString& ziel)
+void LinuxMitteilungen::mitteilen(const QString& titel, const QString& text, const QString& ziel,
+                                  Dringlichkeit dringlichkeit)
 {
     if (!bus_.isConnected())
         return;
@@ -51,8 +52,12 @@ void LinuxMitteilungen::mitteilen(const QString& titel, const QString& text, con
     // replaces_id 0: every notification is a new one and none takes another's place.
     const QStringList aktionen = ziel.isEmpty() ? QStringList() : QStringList{standardAktion, QStringLiteral("Öffnen")};
     // The desktop entry and the icon by name, so the desktop files the notification under
-    // kistenweg and shows its icon.
-    const QVariantMap hinweise{{QStringLiteral("suppress-sound"), true}, {QStringLiteral("desktop-entry"), kennung_}};
+    // kistenweg and shows its icon. Urgency 2 keeps a notification until it is closed, 1 is
+    // the usual one.
+    const QVariantMap hinweise{
+        {QStringLiteral("suppress-sound"), true},
+        {QStringLiteral("desktop-entry"), kennung_},
+        {QStringLiteral("urgency"), QVariant::fromValue(uchar(dringlichkeit == Dringlichkeit::Kritisch ? 2 : 1))}};
     aufruf << QStringLiteral("kistenweg") << uint(0) << kennung_ << titel << alsText(text) << aktionen << hinweise
            << int(-1);
     // Without a server the answer is an error, which drops the notification unseen.

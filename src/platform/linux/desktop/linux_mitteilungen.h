@@ -16,7 +16,8 @@ public:
     // `kennung` names the program's desktop entry and icon to the server.
     LinuxMitteilungen(QDBusConnection bus, QString kennung);
 
-    void mitteilen(const QString& titel, const QString& text, const QString& ziel) override;
+    void mitteilen(const QString& titel, const QString& text, const QString& ziel,
+                   Dringlichkeit dringlichkeit) override;
     void beimKlick(std::function<void(const QString& ziel)> handler) override;
 
     // Notification servers may read the body as markup: the text shows as it stands.
