@@ -16,8 +16,9 @@ public:
     // Whether a tray shows the icon right now (it may appear later, when a panel starts).
     virtual bool hatKnopf() const = 0;
     // The status symbol as a template: only where it covers counts, not its colour. The
-    // tray draws it in the colour its desktop needs (on a Linux panel the theme's text
-    // colour) and redraws it when that changes; an empty icon shows none.
+    // tray draws it in the form its desktop needs (on a Linux panel, whose colour the
+    // program cannot know, in two tones that read on any, or the symbolic icon the
+    // template is named after, drawn by the panel itself); an empty icon shows none.
     virtual void setzeSymbol(const QIcon& vorlage) = 0;
     virtual void setzeTooltip(const QString& text) = 0;
 };

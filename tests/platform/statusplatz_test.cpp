@@ -2,6 +2,7 @@
 
 #include "../ui/kit/paletten.h"
 #include "benannte_faelle.h"
+#include "kontrast.h"
 #include "mitschrift.h"
 #include "test_uhr.h"
 #include "ui/kit/symbol.h"
@@ -25,47 +26,59 @@ const Statusname statusnamen[] = {
     {"Krit", Symbol::WolkeAusrufVoll}, {"Grau", Symbol::WolkeStrich}, {"Laden", Symbol::WolkePfeile},
 };
 
-// A template in a colour of its own: the tray takes only where it covers.
-QIcon vorlage(Symbol symbol)
+// Panels as desktops paint them: black and white, the dark and light greys of common themes,
+// and a mid grey, on which no single colour stands out against both light and dark.
+const QColor leisten[] = {Qt::black,
+                          Qt::white,
+                          QColor(0x2b, 0x2b, 0x2b),
+                          QColor(0xd6, 0xd6, 0xd6),
+                          QColor(0x80, 0x80, 0x80),
+                          QColor(0x1c, 0x6c, 0xd4)};
+
+// Pixels of `bild` over `grund` that stand out at least 3 : 1 against it.
+int lesbar(const QImage& bild, QColor grund)
 {
-    return symbolIcon(symbol, Qt::red);
+    int zahl = 0;
+    const QImage rgba = bild.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < rgba.height(); ++y)
+        for (int x = 0; x < rgba.width(); ++x)
+            zahl += kontrast(ueber(rgba.pixelColor(x, y), grund), grund) >= 3.0;
+    return zahl;
 }
 
-class Statusplatz : public ::testing::TestWithParam<Statusname> {
-protected:
-    void SetUp() override { vorher = QApplication::palette(); }
-    void TearDown() override { QApplication::setPalette(vorher); }
-
-    // Every size a panel asks for, at single and double pixel ratio, is drawn for that
-    // size (not scaled from another) in `farbe` alone.
-    static void erwarteGezeichnet(const QIcon& icon, Symbol symbol, QColor farbe)
-    {
-        ASSERT_FALSE(icon.isNull());
-        for (const int kante : {16, 22, 24, 32, 48, 64})
-            for (const qreal dpr : {1.0, 2.0}) {
-                const QImage gezeigt = icon.pixmap(QSize(kante, kante), dpr).toImage();
-                const QImage gezeichnet = symbolBild(symbol, kante, dpr, farbe).toImage();
-                EXPECT_EQ(gezeigt.size(), QSize(kante, kante) * dpr) << kante << " @" << dpr;
-                EXPECT_TRUE(gezeigt.convertToFormat(QImage::Format_ARGB32)
-                            == gezeichnet.convertToFormat(QImage::Format_ARGB32))
-                    << kante << " @" << dpr;
-            }
-    }
-
-    QPalette vorher;
-};
-
-TEST_P(Statusplatz, ZeigtDasSymbolInDerTextfarbeDesThemasUndFolgtIhm)
+int gedeckt(const QImage& bild)
 {
-    QApplication::setPalette(dunklePalette());
+    int zahl = 0;
+    const QImage rgba = bild.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < rgba.height(); ++y)
+        for (int x = 0; x < rgba.width(); ++x)
+            zahl += rgba.pixelColor(x, y).alpha() >= 128;
+    return zahl;
+}
+
+class Statusplatz : public ::testing::TestWithParam<Statusname> {};
+
+TEST_P(Statusplatz, LesbarAufJederLeisteUndNachDemSymbolischenIconBenannt)
+{
     LinuxStatusplatz platz;
     EXPECT_TRUE(platz.icon().isNull());
-
-    platz.setzeSymbol(vorlage(GetParam().symbol));
-    erwarteGezeichnet(platz.icon(), GetParam().symbol, Qt::white);
-    // Switching the theme redraws the symbol that is shown.
-    QApplication::setPalette(hellePalette());
-    erwarteGezeichnet(platz.icon(), GetParam().symbol, Qt::black);
+    const Symbol symbol = GetParam().symbol;
+    platz.setzeSymbol(symbolVorlage(symbol));
+    const QIcon icon = platz.icon();
+    ASSERT_FALSE(icon.isNull());
+    // A host that looks the name up draws the symbolic icon in its own text colour.
+    EXPECT_EQ(icon.name(), symbolThemenname(symbol));
+    for (const int kante : {16, 22, 24, 32, 48, 64})
+        for (const qreal dpr : {1.0, 2.0}) {
+            const QImage bild = icon.pixmap(QSize(kante, kante), dpr).toImage();
+            ASSERT_EQ(bild.size(), QSize(kante, kante) * dpr) << kante << " @" << dpr;
+            // As much stands out on every panel as the template covers: the glyph and its
+            // rim, never one of them alone.
+            const int form = gedeckt(symbolBild(symbol, kante, dpr, Qt::black).toImage());
+            for (const QColor grund : leisten)
+                EXPECT_GE(lesbar(bild, grund), form / 3)
+                    << kante << " @" << dpr << " auf " << grund.name().toStdString();
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Statusnamen, Statusplatz, ::testing::ValuesIn(statusnamen), benannt::nachName);
@@ -78,7 +91,7 @@ TEST(StatusplatzOhneLeiste, HatKeinenKnopfUndNimmtAllesAn)
     QMenu menue;
     platz.setzeMenue(&menue);
     platz.setzeTooltip(QStringLiteral("kistenweg – bereit"));
-    platz.setzeSymbol(vorlage(Symbol::WolkeHaken));
+    platz.setzeSymbol(symbolVorlage(Symbol::WolkeHaken));
     EXPECT_FALSE(platz.hatKnopf());
     EXPECT_FALSE(platz.icon().isNull());
     // An empty template shows no image.

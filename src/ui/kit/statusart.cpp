@@ -58,7 +58,5 @@ Symbol traysymbol(std::optional<Status> status)
 
 QIcon trayvorlage(std::optional<Status> status)
 {
-    QIcon vorlage = symbolIcon(traysymbol(status), Qt::black);
-    vorlage.setIsMask(true);
-    return vorlage;
+    return symbolVorlage(traysymbol(status));
 }

@@ -28,5 +28,6 @@ Aussehen aussehenFuer(Status status);
 // The tray's symbol for a status; the plain cloud for Aus or none.
 Symbol traysymbol(std::optional<Status> status);
 // The tray's image for a status: its symbol as a template, one colour on transparent,
-// which the tray draws in the colour its desktop needs.
+// which the tray draws in the form its desktop needs; named after the symbolic icon of
+// the theme.
 QIcon trayvorlage(std::optional<Status> status);

@@ -258,15 +258,6 @@ QPixmap symbolBild(Symbol symbol, int kante, qreal dpr, QColor tint)
     return bild;
 }
 
-QIcon symbolIcon(Symbol symbol, QColor tint)
-{
-    QIcon icon;
-    for (const int kante : {16, 22, 24, 32, 48, 64, 128})
-        for (const qreal dpr : {1.0, 2.0})
-            icon.addPixmap(symbolBild(symbol, kante, dpr, tint));
-    return icon;
-}
-
 QPainterPath symbolForm(Symbol symbol)
 {
     Formsammler sammler;

@@ -28,8 +28,6 @@ enum class Symbol {
 
 // A `kante` × `kante` (device-independent) image for a screen of pixel ratio `dpr`.
 QPixmap symbolBild(Symbol symbol, int kante, qreal dpr, QColor tint);
-// An icon holding the usual tray and menu sizes at single and double pixel ratio.
-QIcon symbolIcon(Symbol symbol, QColor tint);
 // The symbol as one outline on its 100 × 100 grid, the cut-outs taken away.
 QPainterPath symbolForm(Symbol symbol);
 // The symbol as a template (black, each size drawn for itself) named `symbolThemenname`.

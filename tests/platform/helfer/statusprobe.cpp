@@ -13,7 +13,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     LinuxStatusplatz platz;
-    platz.setzeSymbol(symbolIcon(Symbol::WolkeHaken, Qt::black));
+    platz.setzeSymbol(symbolVorlage(Symbol::WolkeHaken));
     QString zuletzt;
     QTimer blick;
     QObject::connect(&blick, &QTimer::timeout, [&] {

@@ -140,6 +140,7 @@ TEST(SymbolVorlage, SchwarzInJederGroesseUndNachDemSymbolImThemaBenannt)
     const QIcon vorlage = symbolVorlage(Symbol::WolkeStrich);
     EXPECT_EQ(vorlage.name(), "kistenweg-wolke-strich-symbolic");
     EXPECT_TRUE(vorlage.isMask());
+    EXPECT_TRUE(vorlage.availableSizes().contains(QSize(22, 22)));
     for (const int kante : {16, 22, 64})
         for (const qreal dpr : {1.0, 2.0}) {
             const QPixmap bild = vorlage.pixmap(QSize(kante, kante), dpr);
@@ -154,15 +155,6 @@ TEST(SymbolVorlage, SchwarzInJederGroesseUndNachDemSymbolImThemaBenannt)
     for (const Symbol s : alle)
         namen.insert(symbolThemenname(s));
     EXPECT_EQ(namen.size(), int(std::size(alle)));
-}
-
-TEST(SymbolIcon, HaeltBildFuerLeisteUndDoppelteAufloesung)
-{
-    const QIcon icon = symbolIcon(Symbol::WolkeHaken, Qt::black);
-    EXPECT_FALSE(icon.isNull());
-    EXPECT_TRUE(icon.availableSizes().contains(QSize(22, 22)));
-    const QPixmap scharf = icon.pixmap(QSize(22, 22), 2.0);
-    EXPECT_EQ(scharf.size(), QSize(44, 44));
 }
 
 TEST(Symbolbild, ZeigtSymbolInAufgeloesterTintfarbeUndBeschreibtSich)

@@ -5,24 +5,17 @@
 #include <QIconEngine>
 #include <QMenu>
 #include <QPainter>
-#include <QPalette>
+#include <QtMath>
 
 namespace {
 
-// A tray shows its icons on the panel, which the theme draws in its window colours: the
-// theme's text colour is light on a dark panel and dark on a light one, as a template
-// image follows the menu bar.
-QColor textfarbe()
-{
-    return QGuiApplication::palette().color(QPalette::Active, QPalette::WindowText);
-}
-
-// A template in one colour: every image a tray asks for is the template's own image of
-// that size, its colour replaced where it covers. Taken when asked, so each size stays
-// drawn for itself rather than scaled from another.
-class Einfarbig final : public QIconEngine {
+// A panel may be light or dark, and a tray shows our pixels as they are: the template's glyph
+// in light, on a dark rim around it, reads on either, one of the two tones standing out at
+// least 4 : 1 against any panel colour. The template's name goes with it, for hosts that look
+// a symbolic icon up in the theme and draw it in their own text colour.
+class Zweifarbig final : public QIconEngine {
 public:
-    Einfarbig(QIcon vorlage, QColor farbe) : vorlage_(std::move(vorlage)), farbe_(farbe) {}
+    explicit Zweifarbig(QIcon vorlage) : vorlage_(std::move(vorlage)) {}
 
     void paint(QPainter* maler, const QRect& rahmen, QIcon::Mode modus, QIcon::State zustand) override
     {
@@ -33,31 +26,56 @@ public:
     {
         return scaledPixmap(groesse, modus, zustand, 1.0);
     }
-    // `groesse` counts device pixels.
+    // `groesse` counts device pixels. The rim is a pixel wide at 16 pixels and grows with
+    // the size; the glyph shrinks to leave it room inside the box.
     QPixmap scaledPixmap(const QSize& groesse, QIcon::Mode modus, QIcon::State zustand, qreal dpr) override
     {
-        QPixmap bild = vorlage_.pixmap(groesse / dpr, dpr, modus, zustand);
-        if (!bild.isNull()) {
-            QPainter maler(&bild);
-            maler.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            maler.fillRect(bild.rect(), farbe_);
-        }
+        QPixmap bild(groesse);
+        bild.fill(Qt::transparent);
+        const int kante = qMin(groesse.width(), groesse.height());
+        const qreal rand = qMax(1.0, kante / 16.0);
+        const int innen = kante - 2 * qCeil(rand);
+        if (innen <= 0)
+            return bild;
+        const QImage form = vorlage_.pixmap(QSize(innen, innen) / dpr, dpr, modus, zustand).toImage();
+        const QPointF ecke((groesse.width() - innen) / 2.0, (groesse.height() - innen) / 2.0);
+        QPainter maler(&bild);
+        // The rim: the glyph in the dark tone, moved around it on two rings.
+        const QImage dunkel = getoent(form, dunklerTon);
+        for (const qreal ring : {rand, rand / 2})
+            for (int schritt = 0; schritt < 16; ++schritt) {
+                const qreal winkel = schritt * M_PI / 8;
+                maler.drawImage(ecke + QPointF(ring * qCos(winkel), ring * qSin(winkel)), dunkel);
+            }
+        maler.drawImage(ecke, getoent(form, hellerTon));
+        maler.end();
+        bild.setDevicePixelRatio(dpr);
         return bild;
-    }
-    QSize actualSize(const QSize& groesse, QIcon::Mode modus, QIcon::State zustand) override
-    {
-        return vorlage_.actualSize(groesse, modus, zustand);
     }
     QList<QSize> availableSizes(QIcon::Mode modus, QIcon::State zustand) override
     {
         return vorlage_.availableSizes(modus, zustand);
     }
+    QString iconName() override { return vorlage_.name(); }
     bool isNull() override { return vorlage_.isNull(); }
-    QIconEngine* clone() const override { return new Einfarbig(vorlage_, farbe_); }
+    QIconEngine* clone() const override { return new Zweifarbig(vorlage_); }
+
+    static inline const QColor hellerTon{255, 255, 255};
+    static inline const QColor dunklerTon{32, 32, 32};
 
 private:
+    // The template's coverage in one colour; its pixel ratio stays 1, as drawn.
+    static QImage getoent(QImage form, QColor farbe)
+    {
+        form.setDevicePixelRatio(1.0);
+        form = form.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QPainter maler(&form);
+        maler.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        maler.fillRect(form.rect(), farbe);
+        return form;
+    }
+
     QIcon vorlage_;
-    QColor farbe_;
 };
 
 // The object name of the window Qt docks into an XEmbed tray.
@@ -67,7 +85,7 @@ const QString xembedFenster = QStringLiteral("QSystemTrayIconSys");
 
 LinuxStatusplatz::LinuxStatusplatz()
 {
-    // The application hears of every palette change, also the one a theme change brings.
+    // The application hears of every window shown, also of the one Qt docks into a tray.
     qApp->installEventFilter(this);
 }
 
@@ -104,9 +122,7 @@ QIcon LinuxStatusplatz::icon() const
 
 bool LinuxStatusplatz::eventFilter(QObject* objekt, QEvent* ereignis)
 {
-    if (ereignis->type() == QEvent::ApplicationPaletteChange && objekt == qApp) {
-        zeichnen();
-    } else if (ereignis->type() == QEvent::Show && objekt->objectName() == xembedFenster) {
+    if (ereignis->type() == QEvent::Show && objekt->objectName() == xembedFenster) {
         // A StatusNotifierItem is named after the application ("kistenweg"); the window
         // Qt docks into an XEmbed tray, made anew for every tray, gets the same name.
         if (auto* fenster = qobject_cast<QWidget*>(objekt))
@@ -121,9 +137,7 @@ void LinuxStatusplatz::zeichnen()
         icon_.setIcon(QIcon());
         return;
     }
-    QIcon bild(new Einfarbig(vorlage_, textfarbe()));
-    bild.setIsMask(true);
-    icon_.setIcon(bild);
+    icon_.setIcon(QIcon(new Zweifarbig(vorlage_)));
     // Shown from the first symbol on; image mode sets none and so never shows up in a
     // tray. Without a tray too where one can still come: on X11 Qt docks a visible icon
     // as soon as a tray appears. Elsewhere (offscreen, Wayland without a watcher) none

@@ -1,7 +1,7 @@
 #pragma once
 // The status item on a Linux desktop: a QSystemTrayIcon (StatusNotifierItem when a
 // watcher is on the session bus, an XEmbed tray otherwise) showing the status symbol's
-// template in the theme's text colour.
+// template as a light glyph on a dark rim, under the template's name in the icon theme.
 #include "platform/statusplatz.h"
 
 #include <QIcon>
