@@ -42,7 +42,8 @@ void Programm::menueBauen()
         Dialoge::ueber(QApplication::activeWindow(), QStringLiteral("kistenweg"), QStringLiteral("Version ") + VERSION);
     });
     ueber->setMenuRole(QAction::AboutRole);
-    app->addSeparator();
+    appMenue_ = app;
+    nachUeber_ = app->addSeparator();
     app->addAction(QStringLiteral("kistenweg ausblenden"), QKeySequence(Qt::CTRL | Qt::Key_H), [] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible())
@@ -89,6 +90,9 @@ void Programm::anlaufen()
     }
     // With a controller closing the last window keeps the agent running in the tray.
     steuerung_ = std::make_unique<Steuerung>(konto, optionen_.hintergrund, plattform_, menue_);
+    // The offer of a new version is in the window's menu as well as in the tray's: not
+    // every desktop shows the tray's menu.
+    appMenue_->insertAction(nachUeber_, steuerung_->updatePunkt());
 }
 
 void Programm::wiederOeffnen()

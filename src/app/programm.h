@@ -49,6 +49,9 @@ private:
     Startoptionen optionen_;
     Plattform plattform_;
     QPointer<QMenuBar> menue_;
+    // In the "kistenweg" menu: where the controller's update offer goes, after "Über kistenweg".
+    QPointer<QMenu> appMenue_;
+    QAction* nachUeber_ = nullptr;
     std::unique_ptr<Zentrale> zentrale_;
     std::unique_ptr<Einstellungen> einst_;
     std::unique_ptr<Hauptfenster> bildFenster_;

@@ -54,6 +54,16 @@ Steuerung::Steuerung(Konto konto, bool hintergrund, Plattform plattform, QMenuBa
     menue_->addAction(QStringLiteral("kistenweg beenden"), this, [this] { menueBeenden(); });
     connect(menue_.get(), &QMenu::aboutToShow, this, [this] { menueOeffnet(); });
     plattform_.statusplatz.setzeMenue(menue_.get());
+    // A click on the icon opens the window as "kistenweg öffnen" does, also on a desktop
+    // that shows no menu; the middle button syncs as "Jetzt abgleichen" does.
+    plattform_.statusplatz.beimKlick([selbst = QPointer<Steuerung>(this)](Klick klick) {
+        if (!selbst)
+            return;
+        if (klick == Klick::Haupt)
+            selbst->menueOeffnen();
+        else
+            selbst->menueAbgleichen();
+    });
 
     // The tray keeps what it is given and shows it once a panel appears.
     plattform_.statusplatz.setzeSymbol(symbol(std::nullopt));

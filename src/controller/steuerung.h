@@ -85,6 +85,8 @@ public:
     Einstellungen& einst() { return einst_; }
     Hauptfenster* fenster() const { return fenster_.get(); }
     QMenu* menue() const { return menue_.get(); }
+    // The update offer's menu line, hidden until a version is offered.
+    QAction* updatePunkt() const { return updatePunkt_; }
 
 private:
     void fensterAnlegen();

@@ -4,8 +4,13 @@
 // everything else keeps working. The real implementation is a QSystemTrayIcon.
 #include <QIcon>
 #include <QString>
+#include <functional>
 
 class QMenu;
+
+// A click on the icon itself, as the tray passes it on: with the main button (or the
+// host's "activate"), or with the middle one. The other button opens the menu.
+enum class Klick { Haupt, Mitte };
 
 class Statusplatz {
 public:
@@ -21,4 +26,6 @@ public:
     // template is named after, drawn by the panel itself); an empty icon shows none.
     virtual void setzeSymbol(const QIcon& vorlage) = 0;
     virtual void setzeTooltip(const QString& text) = 0;
+    // Called on the main thread for every click the tray passes on.
+    virtual void beimKlick(std::function<void(Klick)> handler) = 0;
 };

@@ -189,6 +189,25 @@ TEST_F(ProgrammMitSteuerung, BeendenAusDemHauptmenueSchliesstEndgueltig)
     EXPECT_EQ(protokollzeilen().last(), QStringLiteral("beendet"));
 }
 
+// On a desktop whose tray shows no menu, the window's menu offers the new version too.
+TEST_F(ProgrammMitSteuerung, DasUpdateAngebotStehtAuchImHauptmenue)
+{
+    Steuerung& s = anlaufen(true);
+    QMenu* app = p->menueleiste()->actions().at(0)->menu();
+    QAction* angebot = s.updatePunkt();
+    ASSERT_TRUE(app->actions().contains(angebot));
+    EXPECT_FALSE(angebot->isVisible());
+
+    Bewertung b;
+    b.neueVersion = QStringLiteral("2.0.1");
+    b.updateAdresse = QStringLiteral("https://example.org/kistenweg-2.0.1.pkg");
+    s.updateAnbieten(b);
+    EXPECT_TRUE(angebot->isVisible());
+    EXPECT_EQ(angebot->text(), QStringLiteral("Version 2.0.1 herunterladen …"));
+    angebot->trigger();
+    EXPECT_EQ(system.geoeffnet, QList<QUrl>{QUrl(QStringLiteral("https://example.org/kistenweg-2.0.1.pkg"))});
+}
+
 // Image mode in process: a server that answers, the manual clock holding the export.
 class ProgrammBild : public ProgrammStart {
 protected:

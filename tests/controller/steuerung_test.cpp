@@ -131,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(Faelle, Hintergrundstart,
                                            Startfall{"RekordboxOffen", true, false, {}, "rekordbox läuft   (09:05)"}),
                          benannt::nachName);
 
-TEST_F(Steuerungstest, OeffnenAusDemMenueNimmtDasselbeFensterUndGleichtJedesMalAb)
+// The menu line and a click on the icon open the window alike.
+TEST_F(Steuerungstest, OeffnenAusDemMenueOderPerKlickNimmtDasselbeFensterUndGleichtJedesMalAb)
 {
     Steuerung& s = starten();
     punkt("kistenweg öffnen")->trigger();
@@ -141,20 +142,23 @@ TEST_F(Steuerungstest, OeffnenAusDemMenueNimmtDasselbeFensterUndGleichtJedesMalA
     erstes->fenster()->close();
     // With a controller the close button only hides.
     EXPECT_FALSE(s.fensterSichtbar());
-    punkt("kistenweg öffnen")->trigger();
+    desktop.statusplatz.anklicken(Klick::Haupt);
     EXPECT_EQ(s.fenster(), erstes);
     EXPECT_TRUE(s.fensterSichtbar());
     ASSERT_TRUE(warteAufErgebnisse(2));
     EXPECT_EQ(anlaesse(), (QStringList{"vorstart", "vorstart"}));
 }
 
-TEST_F(Steuerungstest, JetztAbgleichenAuchWennRekordboxOffenIst)
+TEST_F(Steuerungstest, JetztAbgleichenAusDemMenueOderMitDerMittlerenTasteAuchWennRekordboxOffenIst)
 {
     starten();
     rekordbox(true);
     punkt("Jetzt abgleichen")->trigger();
     ASSERT_TRUE(warteAufErgebnisse(1));
-    EXPECT_EQ(anlaesse(), QStringList{"hand"});
+    // The middle button on the icon does the same.
+    desktop.statusplatz.anklicken(Klick::Mitte);
+    ASSERT_TRUE(warteAufErgebnisse(2));
+    EXPECT_EQ(anlaesse(), (QStringList{"hand", "hand"}));
 }
 
 TEST_F(Steuerungstest, AnmeldehaekchenFolgtDerDateiBeimOeffnen)

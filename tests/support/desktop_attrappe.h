@@ -22,12 +22,19 @@ public:
     bool hatKnopf() const override { return knopf; }
     void setzeSymbol(const QIcon& vorlage) override { vorlagen << vorlage; }
     void setzeTooltip(const QString& text) override { tooltips << text; }
+    void beimKlick(std::function<void(Klick)> handler) override { klick_ = std::move(handler); }
 
-    // The click on the icon: the menu is about to show, as the tray opens it.
+    // The click that opens the menu: it is about to show, as the tray opens it.
     void klicken()
     {
         if (menue)
             emit menue->aboutToShow();
+    }
+    // A click on the icon itself.
+    void anklicken(Klick klick)
+    {
+        if (klick_)
+            klick_(klick);
     }
 
     // The tray symbols the templates set show, oldest first, told by where they cover;
@@ -46,6 +53,7 @@ public:
     QStringList tooltips;
 
 private:
+    std::function<void(Klick)> klick_;
     static QImage deckung(const QPixmap& bild) { return bild.toImage().convertToFormat(QImage::Format_Alpha8); }
     static std::optional<Symbol> symbolIn(const QIcon& vorlage)
     {

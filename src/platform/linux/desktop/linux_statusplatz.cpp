@@ -85,6 +85,16 @@ const QString xembedFenster = QStringLiteral("QSystemTrayIconSys");
 
 LinuxStatusplatz::LinuxStatusplatz()
 {
+    // A double click comes after the click it began with, which is enough; the context
+    // button shows the menu by itself.
+    connect(&icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason grund) {
+        if (!klick_)
+            return;
+        if (grund == QSystemTrayIcon::Trigger)
+            klick_(Klick::Haupt);
+        else if (grund == QSystemTrayIcon::MiddleClick)
+            klick_(Klick::Mitte);
+    });
     // The application hears of every window shown, also of the one Qt docks into a tray.
     qApp->installEventFilter(this);
 }
@@ -113,6 +123,11 @@ void LinuxStatusplatz::setzeSymbol(const QIcon& vorlage)
 void LinuxStatusplatz::setzeTooltip(const QString& text)
 {
     icon_.setToolTip(text);
+}
+
+void LinuxStatusplatz::beimKlick(std::function<void(Klick)> handler)
+{
+    klick_ = std::move(handler);
 }
 
 QIcon LinuxStatusplatz::icon() const

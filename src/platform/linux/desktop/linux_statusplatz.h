@@ -18,6 +18,7 @@ public:
     bool hatKnopf() const override;
     void setzeSymbol(const QIcon& vorlage) override;
     void setzeTooltip(const QString& text) override;
+    void beimKlick(std::function<void(Klick)> handler) override;
 
     // What the tray shows right now; empty without a symbol.
     QIcon icon() const;
@@ -29,5 +30,6 @@ private:
     void zeichnen();
 
     QSystemTrayIcon icon_;
+    std::function<void(Klick)> klick_;
     QIcon vorlage_;
 };
