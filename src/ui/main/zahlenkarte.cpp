@@ -86,6 +86,11 @@ void Zahlenkarte::zeigen(const Bewertung& b)
                             + teil(QStringLiteral("geprüft ") + fZeit(jetzt, jetzt)));
     } else {
         lblZeile1_->setText(teil(QStringLiteral("Frei auf dem Mac: ") + fGB(Ablage::frei())));
-        lblZeile2_->setText(QStringLiteral("Keine Verbindung zur Cloud – Zahlen folgen beim nächsten Abgleich."));
+        // Only an unreachable Cloud is no connection; one that answered (busy, halted,
+        // refused) just sent no figures.
+        lblZeile2_->setText(b.offline
+                                ? QStringLiteral("Keine Verbindung zur Cloud – Zahlen folgen beim nächsten Abgleich.")
+                                : QStringLiteral("Die Cloud hat diesmal keine Zahlen geschickt – sie folgen beim "
+                                                 "nächsten Abgleich."));
     }
 }

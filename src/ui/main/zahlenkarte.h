@@ -15,7 +15,7 @@ public:
     explicit Zahlenkarte(Uhr& uhr, QWidget* eltern = nullptr);
 
     // Fills the numbers from the verdict's statistics; without them the numbers keep
-    // what they showed and the lines say that none came.
+    // what they showed and the lines say that none came, and whether the Cloud answered.
     void zeigen(const Bewertung& b);
 
 private:

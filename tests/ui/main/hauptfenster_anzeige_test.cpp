@@ -305,13 +305,16 @@ TEST_F(Anzeige, OhneStatistikBleibenDieZahlenStehen)
             << antwort;
         EXPECT_EQ(teil<QLabel>(h, "lblZeile1")->text(), QStringLiteral("Frei\u00a0auf\u00a0dem\u00a0Mac:\u00a0")
                                                             + fGB(Ablage::frei()).replace(u' ', QChar::Nbsp));
+        // The Cloud answered: it sent no figures, the connection is not to blame.
         EXPECT_EQ(teil<QLabel>(h, "lblZeile2")->text(),
-                  QStringLiteral("Keine Verbindung zur Cloud – Zahlen folgen beim nächsten Abgleich."));
+                  QStringLiteral("Die Cloud hat diesmal keine Zahlen geschickt – sie folgen beim nächsten Abgleich."));
     }
     Bewertung offline = bewertung(Art::Warn, true, QStringLiteral("Nicht abgeglichen"));
     offline.offline = true;
     h.bewertungZeigen(offline);
     EXPECT_EQ(zahlen(h)[0]->text(), QStringLiteral("5"));
+    EXPECT_EQ(teil<QLabel>(h, "lblZeile2")->text(),
+              QStringLiteral("Keine Verbindung zur Cloud – Zahlen folgen beim nächsten Abgleich."));
 }
 
 TEST_F(Anzeige, PilleWechseltMitDemBetrieb)
