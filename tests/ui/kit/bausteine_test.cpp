@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QFontInfo>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -60,6 +61,48 @@ TEST(Beschriftung, TextKuerzerAlsDieBreiteBleibtEinzeilig)
     EXPECT_LE(label->sizeHint().height(), metrik.height() + 1);
     EXPECT_GE(label->sizeHint().width(), breite);
     EXPECT_LT(label->sizeHint().width(), umbruch);
+}
+
+// Where a label has ink in the band of line `zeile`: the rightmost inked column, -1 for none.
+int tinteBis(QLabel* label, int zeile)
+{
+    QImage bild(label->size(), QImage::Format_ARGB32_Premultiplied);
+    bild.fill(Qt::transparent);
+    label->render(&bild, QPoint(), QRegion(), QWidget::DrawChildren);
+    const int hoehe = QFontMetrics(label->font()).lineSpacing();
+    int rechts = -1;
+    for (int y = zeile * hoehe; y < qMin((zeile + 1) * hoehe, bild.height()); ++y)
+        for (int x = 0; x < bild.width(); ++x)
+            if (qAlpha(bild.pixel(x, y)) > 96)
+                rechts = qMax(rechts, x);
+    return rechts;
+}
+
+// A word wider than the line breaks inside it (a Cloud text's long compound ran past the
+// card's edge); before it the line still breaks between words.
+TEST(Beschriftung, EinWortBreiterAlsDieZeileBrichtImWort)
+{
+    const QString wort = QStringLiteral("Mützenaufbewahrungsvorrichtungsverwaltungsgesellschaftsbeauftragte");
+    const struct {
+        const char* name;
+        QString text;
+        bool ersteZeileVoll;  // the first line holds part of the long word
+    } faelle[] = {{"NurDasWort", wort, true}, {"WortNachKurzem", QStringLiteral("kurz ") + wort, false}};
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        std::unique_ptr<QLabel> label(
+            beschriftung(fall.text, 13, QFont::Normal, Farbe::system(Systemfarbe::Beschriftung), 240));
+        const QFontMetrics metrik(label->font());
+        ASSERT_GT(metrik.horizontalAdvance(wort), 240);
+        label->resize(240, label->heightForWidth(240));
+        EXPECT_GE(label->height(), 2 * metrik.lineSpacing());
+        EXPECT_LE(label->sizeHint().width(), 240);
+        EXPECT_LE(label->minimumSizeHint().width(), 240);
+        const int ersteZeile = tinteBis(label.get(), 0);
+        EXPECT_EQ(ersteZeile > 240 / 2, fall.ersteZeileVoll) << ersteZeile;
+        // The rest of the word is on the lines below, not cut off at the edge.
+        EXPECT_GT(tinteBis(label.get(), 1), 0);
+    }
 }
 
 TEST(Beschriftung, FarbeFolgtDemWechselUndSpaeteremSetzen)
