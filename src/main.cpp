@@ -1,4 +1,5 @@
 #include "app/programm.h"
+#include "app/qtdeutsch.h"
 #include "app/startoptionen.h"
 #include "core/konstanten.h"
 #include "core/protokoll.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
     const Startoptionen optionen = Startoptionen::lesen(argc, argv);
 
     QApplication app(argc, argv);
+    const auto qtWoerter = qtDeutsch();
     // Image mode puts no window on the screen; drawing the icon would only cost its start.
     if (!optionen.bild)
         QApplication::setWindowIcon(programmIcon());
