@@ -74,8 +74,15 @@ void Programm::anlaufen()
 
     const auto geladen = Konto::laden();
     if (const auto* fehler = std::get_if<Kontofehler>(&geladen)) {
+        // What went wrong, then who mends it and where, with the path on a line of its own
+        // to be selected and copied.
+        const QString schritt =
+            fehler->fehlt ? QStringLiteral("Die Datei konto.json bekommst du von dem, der die Cloud betreut: leg sie "
+                                           "hier ab und starte kistenweg neu:")
+                          : QStringLiteral("Eine neue Datei konto.json bekommst du von dem, der die Cloud betreut: "
+                                           "ersetze die Datei hier damit und starte kistenweg neu:");
         Dialoge::hinweis(nullptr, QStringLiteral("kistenweg ist auf diesem Mac noch nicht eingerichtet."),
-                         fehler->beschreibung);
+                         fehler->beschreibung + QStringLiteral("\n\n") + schritt + u'\n' + fehler->datei);
         plattform_.system.beenden(nichtEingerichtet);
         return;
     }

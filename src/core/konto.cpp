@@ -84,33 +84,34 @@ std::variant<Konto, Kontofehler> Konto::laden()
 
 std::variant<Konto, Kontofehler> Konto::ladenAus(const QString& datei)
 {
+    const auto abgelehnt = [&datei](QString beschreibung) { return Kontofehler{std::move(beschreibung), datei}; };
     const auto gelesen = begrenztLesen(datei, kontoGrenze);
     if (const auto* fehler = std::get_if<Lesefehler>(&gelesen)) {
         if (fehler->art == Lesefehler::Art::Fehlt)
-            return Kontofehler{QStringLiteral("Die Datei ") + datei + QStringLiteral(" fehlt.")};
-        return Kontofehler{QStringLiteral("Die Datei ") + datei + QStringLiteral(" lässt sich nicht lesen: ")
-                           + lesegrund(*fehler, kontoGrenze) + u'.'};
+            return Kontofehler{QStringLiteral("Die Datei ") + datei + QStringLiteral(" fehlt."), datei, true};
+        return abgelehnt(QStringLiteral("Die Datei ") + datei + QStringLiteral(" lässt sich nicht lesen: ")
+                         + lesegrund(*fehler, kontoGrenze) + u'.');
     }
     const QByteArray& inhalt = std::get<QByteArray>(gelesen);
 
     QJsonParseError fehler;
     const QJsonDocument dokument = QJsonDocument::fromJson(inhalt, &fehler);
     if (fehler.error != QJsonParseError::NoError)
-        return Kontofehler{QStringLiteral("Die Datei ") + datei + QStringLiteral(" ist kein gültiges JSON: ")
-                           + parseGrund(fehler.error) + QStringLiteral(" (Zeichen ") + QString::number(fehler.offset)
-                           + QStringLiteral(").")};
+        return abgelehnt(QStringLiteral("Die Datei ") + datei + QStringLiteral(" ist kein gültiges JSON: ")
+                         + parseGrund(fehler.error) + QStringLiteral(" (Zeichen ") + QString::number(fehler.offset)
+                         + QStringLiteral(")."));
 
     const QJsonObject objekt = dokument.object();
     Konto konto{textFeld(objekt, QStringLiteral("name")), textFeld(objekt, QStringLiteral("geraet")),
                 textFeld(objekt, QStringLiteral("schluessel")), serverListe(objekt.value(QStringLiteral("server")))};
     if (konto.geraet.isEmpty() || konto.server.isEmpty())
-        return Kontofehler{datei + QStringLiteral(" ist unvollständig.")};
+        return abgelehnt(datei + QStringLiteral(" ist unvollständig."));
     // The key travels in a request header as it stands; a line break would end that
     // header and start another request.
     if (std::any_of(konto.schluessel.cbegin(), konto.schluessel.cend(),
                     [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; }))
-        return Kontofehler{QStringLiteral("Der Schlüssel in der Datei ") + datei
-                           + QStringLiteral(" enthält Steuerzeichen.")};
+        return abgelehnt(QStringLiteral("Der Schlüssel in der Datei ") + datei
+                         + QStringLiteral(" enthält Steuerzeichen."));
     if (konto.name.isEmpty())
         konto.name = konto.geraet;
     return konto;

@@ -6,6 +6,8 @@
 
 struct Kontofehler {
     QString beschreibung;  // readable German sentence, shown in the start alert
+    QString datei;  // the account file's full path
+    bool fehlt = false;  // there is no file at all, as on a computer not yet set up
 };
 
 struct Konto {

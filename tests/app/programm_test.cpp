@@ -82,11 +82,19 @@ TEST_P(ProgrammOhneKonto, ZeigtDenHinweisUndEndetOhneStartzeile)
 
     ASSERT_EQ(Dialoge::gezeigt().size(), 1);
     EXPECT_EQ(Dialoge::gezeigt().front().meldung, nichtEingerichtet);
-    const QString info = Dialoge::gezeigt().front().info;
+    // The reason, then one sentence with the next step and the path on a line of its own.
+    const QStringList teile = Dialoge::gezeigt().front().info.split(QStringLiteral("\n\n"));
+    ASSERT_EQ(teile.size(), 2);
     if (GetParam().unvollstaendig)
-        EXPECT_EQ(info, kontoPfad() + " ist unvollständig.");
+        EXPECT_EQ(teile[0], kontoPfad() + " ist unvollständig.");
     else
-        EXPECT_FALSE(info.isEmpty());
+        EXPECT_FALSE(teile[0].isEmpty());
+    const QString schritt = GetParam().inhalt
+                                ? QStringLiteral("Eine neue Datei konto.json bekommst du von dem, der die Cloud "
+                                                 "betreut: ersetze die Datei hier damit und starte kistenweg neu:")
+                                : QStringLiteral("Die Datei konto.json bekommst du von dem, der die Cloud betreut: "
+                                                 "leg sie hier ab und starte kistenweg neu:");
+    EXPECT_EQ(teile[1], schritt + u'\n' + kontoPfad());
     EXPECT_EQ(system.beendet, QList<int>{Programm::nichtEingerichtet});
     EXPECT_EQ(p->bildFenster(), nullptr);
     EXPECT_FALSE(protokolltext().contains("gestartet ("));
