@@ -1,7 +1,7 @@
 // The login start entry for any program path: read back by the string escapes of the
 // login start and a reader of Exec written here from the rules (%% and field codes,
-// then the quoting), it must give exactly the path and "--hintergrund", and no line
-// but the Exec line may change.
+// then the quoting), it must give exactly the path and "--hintergrund", TryExec exactly
+// the path, and no line but these two may change.
 #include "fuzzhilfe.h"
 
 #include "core/anmeldestart.h"
@@ -86,11 +86,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     const QString eintrag = QString::fromUtf8(Anmeldestart::desktopEintrag(programm));
     pruefe(QString::fromUtf8(eintrag.toUtf8()) == eintrag, "der Eintrag ist gültiges UTF-8");
     QStringList zeilen = eintrag.split(u'\n');
-    pruefe(zeilen.size() == 8 && zeilen.last().isEmpty(), "sieben Zeilen, jede mit Zeilenende");
+    pruefe(zeilen.size() == 9 && zeilen.last().isEmpty(), "acht Zeilen, jede mit Zeilenende");
     const qsizetype execZeile = zeilen.indexOf(QRegularExpression(QStringLiteral("^Exec=.*")));
     pruefe(execZeile == 3, "Exec an seinem Platz");
     const QString exec = zeilen[execZeile].mid(5);
-    zeilen.removeAt(execZeile);
+    pruefe(zeilen[4].startsWith(QStringLiteral("TryExec=")), "TryExec nach Exec");
+    const QString versuch = zeilen[4].mid(8);
+    const auto blank = [](QChar z) { return z == u' ' || z == u'\t'; };
+    pruefe(versuch.isEmpty() || (!blank(versuch.front()) && !blank(versuch.back())),
+           "TryExec ohne Blanks, die ein Leser abschneidet");
+    pruefe(Anmeldestart::wertLesen(versuch) == programm, "TryExec nennt genau den Pfad");
+    zeilen.remove(3, 2);
     pruefe(zeilen
                == QStringList{QStringLiteral("[Desktop Entry]"), QStringLiteral("Type=Application"),
                               QStringLiteral("Name=kistenweg"), QStringLiteral("Terminal=false"),

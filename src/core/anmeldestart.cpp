@@ -17,9 +17,30 @@
 
 namespace {
 
+// The escapes of a string value (\\ \n \t \r), which readers undo first. In Exec
+// `prozent` doubles "%", which would otherwise start a field code.
+QString stringWert(const QString& text, bool prozent)
+{
+    QString wert;
+    for (const QChar z : text) {
+        if (z == u'\\')
+            wert += QStringLiteral("\\\\");
+        else if (z == u'\n')
+            wert += QStringLiteral("\\n");
+        else if (z == u'\t')
+            wert += QStringLiteral("\\t");
+        else if (z == u'\r')
+            wert += QStringLiteral("\\r");
+        else if (prozent && z == u'%')
+            wert += QStringLiteral("%%");
+        else
+            wert += z;
+    }
+    return wert;
+}
+
 // One argument in Exec: the quoting rule first (inside double quotes the characters
-// " ` $ \ need a backslash), then the escapes of a string value, which readers
-// undo before the quoting rule; "%" would otherwise start a field code.
+// " ` $ \ need a backslash), then the escapes of a string value.
 QString execArgument(const QString& argument)
 {
     QString zitiert = QStringLiteral("\"");
@@ -29,23 +50,7 @@ QString execArgument(const QString& argument)
         zitiert += z;
     }
     zitiert += u'"';
-
-    QString wert;
-    for (const QChar z : zitiert) {
-        if (z == u'\\')
-            wert += QStringLiteral("\\\\");
-        else if (z == u'\n')
-            wert += QStringLiteral("\\n");
-        else if (z == u'\t')
-            wert += QStringLiteral("\\t");
-        else if (z == u'\r')
-            wert += QStringLiteral("\\r");
-        else if (z == u'%')
-            wert += QStringLiteral("%%");
-        else
-            wert += z;
-    }
-    return wert;
+    return stringWert(zitiert, true);
 }
 
 QString programmPfad()
@@ -197,6 +202,10 @@ QByteArray desktopEintrag(const QString& programm)
                                            "Exec=")
                             + execArgument(programm)
                             + QStringLiteral(" --hintergrund\n"
+                                             "TryExec=")
+                            // Blanks as \s: readers trim a value's blanks at either end.
+                            + stringWert(programm, false).replace(u' ', QStringLiteral("\\s"))
+                            + QStringLiteral("\n"
                                              "Terminal=false\n"
                                              "NoDisplay=true\n"
                                              "X-GNOME-Autostart-enabled=true\n");

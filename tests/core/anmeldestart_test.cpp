@@ -29,16 +29,17 @@ TEST(AnmeldestartDesktopEintrag, GueltigerEintragMitHintergrund)
                              "Type=Application\n"
                              "Name=kistenweg\n"
                              "Exec=\"/usr/bin/kistenweg\" --hintergrund\n"
+                             "TryExec=/usr/bin/kistenweg\n"
                              "Terminal=false\n"
                              "NoDisplay=true\n"
                              "X-GNOME-Autostart-enabled=true\n"));
 }
 
-QString execZeile(const QByteArray& eintrag)
+QString zeileMit(const QByteArray& eintrag, const QByteArray& schluessel)
 {
     for (const QByteArray& zeile : eintrag.split('\n'))
-        if (zeile.startsWith("Exec="))
-            return QString::fromUtf8(zeile.mid(5));
+        if (zeile.startsWith(schluessel + '='))
+            return QString::fromUtf8(zeile.mid(schluessel.size() + 1));
     return {};
 }
 
@@ -57,12 +58,17 @@ TEST(AnmeldestartDesktopEintrag, ExecZitiertDenPfad)
         {"/opt/$HOME/`x`/kistenweg", R"("/opt/\\$HOME/\\`x\\`/kistenweg" --hintergrund)"},
         {"/opt/100%/kistenweg", R"("/opt/100%%/kistenweg" --hintergrund)"},
         {"/opt/zwei\nzeilen", R"("/opt/zwei\nzeilen" --hintergrund)"},
+        {"/opt/kistenweg ", R"("/opt/kistenweg " --hintergrund)"},
         {"/opt/Müsli/kistenweg", R"("/opt/Müsli/kistenweg" --hintergrund)"},
     };
     for (const Fall& f : faelle) {
         const QByteArray eintrag = Anmeldestart::desktopEintrag(QString::fromUtf8(f.pfad));
-        EXPECT_EQ(execZeile(eintrag), QString::fromUtf8(f.exec)) << f.pfad;
-        EXPECT_EQ(eintrag.count('\n'), 7) << f.pfad;
+        EXPECT_EQ(zeileMit(eintrag, "Exec"), QString::fromUtf8(f.exec)) << f.pfad;
+        // TryExec names the bare path, so a session skips the entry once it is gone; its
+        // blanks are escaped, as a reader trims them at either end.
+        EXPECT_EQ(Anmeldestart::wertLesen(zeileMit(eintrag, "TryExec")), QString::fromUtf8(f.pfad)) << f.pfad;
+        EXPECT_FALSE(zeileMit(eintrag, "TryExec").contains(u' ')) << f.pfad;
+        EXPECT_EQ(eintrag.count('\n'), 8) << f.pfad;
         // Read back, the entry names the program it was written for.
         EXPECT_EQ(Anmeldestart::programmAusEintrag(eintrag), QString::fromUtf8(f.pfad)) << f.pfad;
         EXPECT_EQ(Anmeldestart::programmAusListe(Anmeldestart::launchdListe(QString::fromUtf8(f.pfad))),
