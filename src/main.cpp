@@ -32,6 +32,9 @@ int main(int argc, char** argv)
     appOrdner();
     const Startoptionen optionen = Startoptionen::lesen(argc, argv);
 
+    // Qt itself asks the desktop's buses on the main thread (tray, menus): one that does
+    // not answer is kept from it before it can.
+    EchtePlattform::vorbereiten();
     QApplication app(argc, argv);
     const auto qtWoerter = qtDeutsch();
     // Image mode puts no window on the screen; drawing the icon would only cost its start.

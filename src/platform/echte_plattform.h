@@ -8,6 +8,10 @@
 
 class EchtePlattform {
 public:
+    // Before the QApplication: what Qt must not meet unprepared (on Linux a desktop
+    // bus that accepts and never answers, which would hold up every bus call).
+    static void vorbereiten();
+
     EchtePlattform();
     ~EchtePlattform();
     EchtePlattform(const EchtePlattform&) = delete;

@@ -8,6 +8,7 @@
 #include "echte_prozesse.h"
 #include "mitschrift.h"
 #include "protokollzeilen.h"
+#include "stummer_bus.h"
 #include "test_uhr.h"
 #include "testserver.h"
 
@@ -92,6 +93,22 @@ TEST_F(Einzelstart, FifoAlsProtokollHaeltDenAgentenNichtAuf)
     ASSERT_EQ(::stat(protokoll.constData(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
     ::unlink(protokoll.constData());
+}
+
+// Session and system bus accept and never answer: the window opens and syncs all the
+// same, and the end signal still ends the agent.
+TEST_F(Einzelstart, StummeBusseHaltenDasFensterNichtAuf)
+{
+    StummerBus sitzung;
+    StummerBus system;
+    ASSERT_FALSE(sitzung.adresse().isEmpty());
+    umgebung.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), sitzung.adresse());
+    umgebung.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), system.adresse());
+    Mitschrift& agent = kistenweg({});
+    EXPECT_TRUE(warteBis([this] { return !cloud.anfragen("/api/abgleich").empty(); }, 30));
+    EXPECT_GT(sitzung.angenommen(), 0);
+    agent.signal(SIGTERM);
+    EXPECT_TRUE(agent.endetMit(0));
 }
 
 struct Signalfall {

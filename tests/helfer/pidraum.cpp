@@ -132,8 +132,7 @@ int main(int argc, char** argv)
     int status = 0;
     const bool gemeldet = ::read(rohr[0], &status, sizeof status) == static_cast<ssize_t>(sizeof status);
     int initStatus = 0;
-    while (::waitpid(erster, &initStatus, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(erster, &initStatus, 0) < 0 && errno == EINTR) {}
     if (!gemeldet)
         status = initStatus;
     if (WIFSIGNALED(status)) {

@@ -4,8 +4,10 @@
 #include "desktopdienste.h"
 #include "mitschrift.h"
 #include "privater_bus.h"
+#include "stummer_bus.h"
 #include "test_uhr.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,6 +43,50 @@ TEST(EchtePlattform, SprichtAufDenBussenDerUmgebung)
     schlafSenden(logind, false);
     EXPECT_TRUE(programm.warteAuf("aufgewacht"));
     EXPECT_EQ(programm.zeilen("aufgewacht"), 1);
+}
+
+// Buses that accept and never answer: the seam is ready at once, and what needs a bus
+// comes once they answer.
+TEST(EchtePlattform, StummeBusseHaltenNichtsAufUndWasWartetKommtSpaeter)
+{
+    StummerBus stummeSitzung;
+    StummerBus stummesSystem;
+    ASSERT_FALSE(stummeSitzung.adresse().isEmpty());
+    ASSERT_FALSE(stummesSystem.adresse().isEmpty());
+    QProcessEnvironment u = umgebung();
+    u.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), stummeSitzung.adresse());
+    u.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), stummesSystem.adresse());
+    Mitschrift programm(QStringLiteral(DESKTOPPROBE), u, {});
+    ASSERT_TRUE(programm.warteAuf("bereit"));
+    EXPECT_GT(stummeSitzung.angenommen(), 0);
+    EXPECT_GT(stummesSystem.angenommen(), 0);
+
+    PrivaterBus sitzung;
+    PrivaterBus system;
+    Benachrichtiger server(sitzung.verbinden(QStringLiteral("server")));
+    QDBusConnection logind = system.verbinden(QStringLiteral("logind"));
+    ASSERT_TRUE(logind.registerService(QStringLiteral("org.freedesktop.login1")));
+    stummeSitzung.weiterleiten(sitzung.adresse());
+    stummesSystem.weiterleiten(system.adresse());
+
+    // The notification posted while the bus was silent.
+    ASSERT_TRUE(warteBis([&] { return server.aufrufe.size() == 1; }, 30));
+    server.senden(QStringLiteral("ActionInvoked"), {uint(41), QStringLiteral("default")});
+    EXPECT_TRUE(programm.warteAuf("klick https://example.org/probe"));
+    // The wake is heard from whenever its connection stands; until then one goes by unheard.
+    QElapsedTimer seit;
+    seit.start();
+    qint64 zuletzt = -1000;
+    EXPECT_TRUE(warteBis(
+        [&] {
+            if (seit.elapsed() - zuletzt >= 250) {
+                zuletzt = seit.elapsed();
+                schlafSenden(logind, false);
+            }
+            return programm.zeilen("aufgewacht") > 0;
+        },
+        30));
+    EXPECT_EQ(programm.fehlerausgabe(), QByteArray());
 }
 
 TEST(EchtePlattform, OhneBusseBlockiertNichtsUndSchweigt)

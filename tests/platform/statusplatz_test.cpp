@@ -4,6 +4,7 @@
 #include "benannte_faelle.h"
 #include "kontrast.h"
 #include "mitschrift.h"
+#include "stummer_bus.h"
 #include "test_uhr.h"
 #include "ui/kit/symbol.h"
 
@@ -99,12 +100,31 @@ TEST(StatusplatzOhneLeiste, HatKeinenKnopfUndNimmtAllesAn)
     EXPECT_TRUE(platz.icon().isNull());
 }
 
+struct Leistenfall {
+    const char* name;
+    bool stummeBusse;  // the seam main builds, on buses that accept and never answer
+};
+
+const Leistenfall leistenfaelle[] = {
+    {"OhneSitzungsbus", false},
+    {"StummeBusse", true},
+};
+
+class StatusplatzMitLeiste : public ::testing::TestWithParam<Leistenfall> {};
+
 // A real X display with a real XEmbed tray that starts after the program, as a panel
-// may at login: the icon appears in it, under the program's name.
-TEST(StatusplatzMitLeiste, ErscheintInEinerLeisteDieSpaeterStartet)
+// may at login: the icon appears in it, under the program's name; beside silent buses
+// too, once it has waited for them a bounded time.
+TEST_P(StatusplatzMitLeiste, ErscheintInEinerLeisteDieSpaeterStartet)
 {
     QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
     umgebung.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    StummerBus sitzung;
+    StummerBus system;
+    if (GetParam().stummeBusse) {
+        umgebung.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), sitzung.adresse());
+        umgebung.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), system.adresse());
+    }
     Mitschrift anzeige(QStringLiteral("Xvfb"), umgebung,
                        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
                         QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
@@ -114,10 +134,13 @@ TEST(StatusplatzMitLeiste, ErscheintInEinerLeisteDieSpaeterStartet)
     umgebung.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(anzeige.ausgabe().trimmed()));
     umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
 
-    Mitschrift programm(QStringLiteral(STATUSPROBE), umgebung, {});
+    Mitschrift programm(QStringLiteral(STATUSPROBE), umgebung,
+                        GetParam().stummeBusse ? QStringList{QStringLiteral("--echt")} : QStringList{});
     ASSERT_TRUE(programm.warteAuf("knopf 0"));
     Mitschrift leiste(QStringLiteral("trayer"), umgebung, {});
     EXPECT_TRUE(programm.warteAuf("knopf 1 kistenweg"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Busse, StatusplatzMitLeiste, ::testing::ValuesIn(leistenfaelle), benannt::nachName);
 
 }  // namespace

@@ -102,13 +102,18 @@ INSTANTIATE_TEST_SUITE_P(
         Befehlsfall{"Absturz", {sh, c, QStringLiteral("kill -SEGV $$")}, QProcess::CrashExit, 0, {}},
         // The program is the second process of its namespace: the first is the init
         // that reaps orphans.
-        Befehlsfall{"EigeneProzessnummern", {sh, c, QStringLiteral("echo $$")}, QProcess::NormalExit, 0,
-                    QStringLiteral("2")},
+        Befehlsfall{
+            "EigeneProzessnummern", {sh, c, QStringLiteral("echo $$")}, QProcess::NormalExit, 0, QStringLiteral("2")},
         // Only listing the tests needs no namespace: it counts nothing.
         Befehlsfall{"TestlisteOhneNamensraum",
                     {sh, c, QStringLiteral("test $$ != 2 && echo draussen"), sh, QStringLiteral("--gtest_list_tests")},
-                    QProcess::NormalExit, 0, QStringLiteral("draussen")},
-        Befehlsfall{"ProgrammFehlt", {QStringLiteral("/kein/solches/programm")}, QProcess::NormalExit, 127,
+                    QProcess::NormalExit,
+                    0,
+                    QStringLiteral("draussen")},
+        Befehlsfall{"ProgrammFehlt",
+                    {QStringLiteral("/kein/solches/programm")},
+                    QProcess::NormalExit,
+                    127,
                     QStringLiteral("kistenweg_pidraum: /kein/solches/programm: No such file or directory")}),
     benannt::nachName);
 

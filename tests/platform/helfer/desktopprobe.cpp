@@ -20,6 +20,7 @@ void zeile(const QString& text)
 
 int main(int argc, char** argv)
 {
+    EchtePlattform::vorbereiten();
     QApplication app(argc, argv);
     const EchtePlattform echt;
     const Plattform plattform = echt.plattform();

@@ -1,18 +1,32 @@
 // The agent's tray icon on a real display, for the test of a tray that starts after
 // the program: shows a status symbol and writes a line each time what the desktop has
 // of it changes, "knopf 0" without a tray, "knopf 1 <accessible name>" once docked.
+// statusprobe [--echt]: with --echt the icon of the seam main builds, on the buses
+// the environment names.
+#include "platform/echte_plattform.h"
 #include "platform/linux/desktop/linux_statusplatz.h"
+#include "platform/plattform.h"
 #include "ui/kit/symbol.h"
 
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv)
 {
+    const bool echt = argc > 1 && QByteArray(argv[1]) == "--echt";
+    if (echt)
+        EchtePlattform::vorbereiten();
     QApplication app(argc, argv);
-    LinuxStatusplatz platz;
+    std::unique_ptr<EchtePlattform> seam;
+    std::unique_ptr<LinuxStatusplatz> eigener;
+    if (echt)
+        seam = std::make_unique<EchtePlattform>();
+    else
+        eigener = std::make_unique<LinuxStatusplatz>();
+    Statusplatz& platz = echt ? seam->plattform().statusplatz : *eigener;
     platz.setzeSymbol(symbolVorlage(Symbol::WolkeHaken));
     QString zuletzt;
     QTimer blick;

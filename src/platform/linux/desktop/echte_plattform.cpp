@@ -1,5 +1,6 @@
 #include "platform/echte_plattform.h"
 
+#include "platform/linux/desktop/busanschluss.h"
 #include "platform/linux/desktop/linux_aufwachmelder.h"
 #include "platform/linux/desktop/linux_mitteilungen.h"
 #include "platform/linux/desktop/linux_statusplatz.h"
@@ -7,15 +8,43 @@
 #include "platform/uhr.h"
 
 #include <QGuiApplication>
+#include <QTimer>
+#include <chrono>
+
+namespace {
+
+// A session bus that stays silent keeps the tray icon back no longer than this; then
+// it goes to a tray that needs no bus (XEmbed), where there is one.
+constexpr std::chrono::seconds trayHoechstensZurueck{10};
+
+}  // namespace
 
 struct EchtePlattform::Teile {
     QtUhr uhr;
     LinuxSystem system;
     LinuxStatusplatz statusplatz;
     // main names the desktop entry before the seam is built.
-    LinuxMitteilungen mitteilungen{QDBusConnection::sessionBus(), QGuiApplication::desktopFileName()};
-    LinuxAufwachmelder aufwachmelder{QDBusConnection::systemBus()};
+    LinuxMitteilungen mitteilungen{QGuiApplication::desktopFileName()};
+    LinuxAufwachmelder aufwachmelder;
+    // Last: they go first, before what they hand their connection to.
+    Busanschluss sitzung{Busanschluss::Art::Sitzung, [this](const QDBusConnection& bus) {
+                             mitteilungen.verbinden(bus);
+                             statusplatz.freigeben();
+                         }};
+    Busanschluss systembus{Busanschluss::Art::System,
+                           [this](const QDBusConnection& bus) { aufwachmelder.verbinden(bus); }};
+
+    Teile()
+    {
+        statusplatz.zurueckhalten();
+        QTimer::singleShot(trayHoechstensZurueck, &statusplatz, [this] { statusplatz.freigeben(); });
+    }
 };
+
+void EchtePlattform::vorbereiten()
+{
+    Busanschluss::vorpruefen();
+}
 
 EchtePlattform::EchtePlattform() : teile_(std::make_unique<Teile>()) {}
 

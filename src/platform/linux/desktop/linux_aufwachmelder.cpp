@@ -1,7 +1,13 @@
 #include "platform/linux/desktop/linux_aufwachmelder.h"
 
-LinuxAufwachmelder::LinuxAufwachmelder(QDBusConnection bus) : bus_(std::move(bus))
+LinuxAufwachmelder::LinuxAufwachmelder(QDBusConnection bus)
 {
+    verbinden(std::move(bus));
+}
+
+void LinuxAufwachmelder::verbinden(QDBusConnection bus)
+{
+    bus_ = std::move(bus);
     if (!bus_.isConnected())
         return;
     // Bound to the owner of logind's name, so no other program on the bus can fake a wake.

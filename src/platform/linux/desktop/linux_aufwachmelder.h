@@ -10,6 +10,10 @@ class LinuxAufwachmelder final : public QObject, public Aufwachmelder {
 public:
     // `bus` is the system bus; without a connection or without logind it never calls.
     explicit LinuxAufwachmelder(QDBusConnection bus);
+    // The system bus comes later through verbinden().
+    LinuxAufwachmelder() = default;
+
+    void verbinden(QDBusConnection bus);
 
     void beimAufwachen(std::function<void()> handler) override;
 
@@ -17,6 +21,6 @@ private slots:
     void schlaf(bool beginnt);
 
 private:
-    QDBusConnection bus_;
+    QDBusConnection bus_{QString()};
     std::function<void()> aufwachen_;
 };

@@ -11,19 +11,29 @@ const QString dienst = QStringLiteral("org.freedesktop.Notifications");
 const QString pfad = QStringLiteral("/org/freedesktop/Notifications");
 const QString schnittstelle = QStringLiteral("org.freedesktop.Notifications");
 const QString standardAktion = QStringLiteral("default");
+constexpr qsizetype hoechstensWartend = 5;
 
 }  // namespace
 
-LinuxMitteilungen::LinuxMitteilungen(QDBusConnection bus, QString kennung)
-    : bus_(std::move(bus)),
-      kennung_(std::move(kennung))
+LinuxMitteilungen::LinuxMitteilungen(QDBusConnection bus, QString kennung) : LinuxMitteilungen(std::move(kennung))
 {
-    if (!bus_.isConnected())
-        return;
-    // Only signals of the name's owner reach us, also of a server started later.
-    bus_.connect(dienst, pfad, schnittstelle, QStringLiteral("ActionInvoked"), this, SLOT(aktion(uint, QString)));
-    bus_.connect(dienst, pfad, schnittstelle, QStringLiteral("NotificationClosed"), this,
-                 SLOT(geschlossen(uint, uint)));
+    verbinden(std::move(bus));
+}
+
+LinuxMitteilungen::LinuxMitteilungen(QString kennung) : kennung_(std::move(kennung)) {}
+
+void LinuxMitteilungen::verbinden(QDBusConnection bus)
+{
+    bus_ = std::move(bus);
+    verbunden_ = true;
+    if (bus_.isConnected()) {
+        // Only signals of the name's owner reach us, also of a server started later.
+        bus_.connect(dienst, pfad, schnittstelle, QStringLiteral("ActionInvoked"), this, SLOT(aktion(uint, QString)));
+        bus_.connect(dienst, pfad, schnittstelle, QStringLiteral("NotificationClosed"), this,
+                     SLOT(geschlossen(uint, uint)));
+    }
+    for (const Mitteilung& m : std::exchange(wartend_, {}))
+        senden(m);
 }
 
 QString LinuxMitteilungen::alsText(const QString& text)
@@ -46,8 +56,25 @@ QString LinuxMitteilungen::alsText(const QString& text)
 void LinuxMitteilungen::mitteilen(const QString& titel, const QString& text, const QString& ziel,
                                   Dringlichkeit dringlichkeit)
 {
+    if (verbunden_) {
+        senden({titel, text, ziel, dringlichkeit});
+        return;
+    }
+    // Few and far between (a sync's result, an update a day); of a bus silent for days
+    // only the newest come late, not a flood of stale ones.
+    if (wartend_.size() == hoechstensWartend)
+        wartend_.removeFirst();
+    wartend_.append({titel, text, ziel, dringlichkeit});
+}
+
+void LinuxMitteilungen::senden(const Mitteilung& mitteilung)
+{
     if (!bus_.isConnected())
         return;
+    const QString& titel = mitteilung.titel;
+    const QString& text = mitteilung.text;
+    const QString& ziel = mitteilung.ziel;
+    const Dringlichkeit dringlichkeit = mitteilung.dringlichkeit;
     QDBusMessage aufruf = QDBusMessage::createMethodCall(dienst, pfad, schnittstelle, QStringLiteral("Notify"));
     // replaces_id 0: every notification is a new one and none takes another's place.
     const QStringList aktionen = ziel.isEmpty() ? QStringList() : QStringList{standardAktion, QStringLiteral("Öffnen")};

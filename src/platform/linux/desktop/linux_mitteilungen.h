@@ -5,6 +5,7 @@
 
 #include <QDBusConnection>
 #include <QHash>
+#include <QList>
 #include <QObject>
 
 class QDBusMessage;
@@ -15,6 +16,11 @@ public:
     // `bus` is the session bus; a connection that is not connected drops every notification.
     // `kennung` names the program's desktop entry and icon to the server.
     LinuxMitteilungen(QDBusConnection bus, QString kennung);
+    // The session bus comes later through verbinden(); until then notifications wait.
+    explicit LinuxMitteilungen(QString kennung);
+
+    // Once: the session bus, connected or not; what waited is posted now or dropped.
+    void verbinden(QDBusConnection bus);
 
     void mitteilen(const QString& titel, const QString& text, const QString& ziel,
                    Dringlichkeit dringlichkeit) override;
@@ -28,8 +34,18 @@ private slots:
     void geschlossen(uint id, uint grund);
 
 private:
-    QDBusConnection bus_;
+    struct Mitteilung {
+        QString titel;
+        QString text;
+        QString ziel;
+        Dringlichkeit dringlichkeit;
+    };
+    void senden(const Mitteilung& mitteilung);
+
+    QDBusConnection bus_{QString()};
     QString kennung_;
+    bool verbunden_ = false;  // verbinden() was called
+    QList<Mitteilung> wartend_;
     QHash<uint, QString> ziele_;  // notification id of the server -> target of its click
     std::function<void(const QString&)> klick_;
 };

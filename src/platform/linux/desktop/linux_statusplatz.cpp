@@ -111,7 +111,20 @@ void LinuxStatusplatz::setzeMenue(QMenu* menue)
 
 bool LinuxStatusplatz::hatKnopf() const
 {
-    return QSystemTrayIcon::isSystemTrayAvailable();
+    return !zurueckgehalten_ && QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void LinuxStatusplatz::zurueckhalten()
+{
+    zurueckgehalten_ = true;
+}
+
+void LinuxStatusplatz::freigeben()
+{
+    if (!zurueckgehalten_)
+        return;
+    zurueckgehalten_ = false;
+    zeichnen();
 }
 
 void LinuxStatusplatz::setzeSymbol(const QIcon& vorlage)
@@ -157,6 +170,8 @@ void LinuxStatusplatz::zeichnen()
     // tray. Without a tray too where one can still come: on X11 Qt docks a visible icon
     // as soon as a tray appears. Elsewhere (offscreen, Wayland without a watcher) none
     // can, and showing would only print Qt's complaint.
+    if (zurueckgehalten_)
+        return;
     if (QSystemTrayIcon::isSystemTrayAvailable() || QGuiApplication::platformName() == QLatin1String("xcb"))
         icon_.show();
 }

@@ -23,6 +23,12 @@ public:
     // What the tray shows right now; empty without a symbol.
     QIcon icon() const;
 
+    // Until freigeben() the icon is drawn but not shown, and no tray is asked for: Qt
+    // decides once for the whole run whether a tray on the session bus takes it, and
+    // that question must wait until the bus has answered or is known to be absent.
+    void zurueckhalten();
+    void freigeben();
+
 protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
@@ -32,4 +38,5 @@ private:
     QSystemTrayIcon icon_;
     std::function<void(Klick)> klick_;
     QIcon vorlage_;
+    bool zurueckgehalten_ = false;
 };
