@@ -8,6 +8,7 @@
 #include "core/konto.h"
 #include "core/protokoll.h"
 #include "platform/system.h"
+#include "platform/woerter.h"
 #include "ui/kit/dialoge.h"
 #include "ui/main/hauptfenster.h"
 
@@ -44,18 +45,21 @@ void Programm::menueBauen()
     ueber->setMenuRole(QAction::AboutRole);
     appMenue_ = app;
     nachUeber_ = app->addSeparator();
-    app->addAction(QStringLiteral("kistenweg ausblenden"), QKeySequence(Qt::CTRL | Qt::Key_H), [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                w->hide();
-    });
-    app->addSeparator();
+    // Where the desktop hides no application as a whole, the window menu's entries do.
+    if (Woerter::ausblendenImMenue()) {
+        app->addAction(QStringLiteral("kistenweg ausblenden"), QKeySequence(Qt::CTRL | Qt::Key_H), [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible())
+                    w->hide();
+        });
+        app->addSeparator();
+    }
     QAction* ende =
         app->addAction(QStringLiteral("kistenweg beenden"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { beenden(); });
     ende->setMenuRole(QAction::QuitRole);
 
     QMenu* fenster = menue_->addMenu(QStringLiteral("Fenster"));
-    fenster->addAction(QStringLiteral("Im Dock ablegen"), QKeySequence(Qt::CTRL | Qt::Key_M), [] {
+    fenster->addAction(Woerter::minimieren(), QKeySequence(Qt::CTRL | Qt::Key_M), [] {
         if (QWidget* w = QApplication::activeWindow())
             w->showMinimized();
     });
@@ -81,7 +85,9 @@ void Programm::anlaufen()
                                            "hier ab und starte kistenweg neu:")
                           : QStringLiteral("Eine neue Datei konto.json bekommst du von dem, der die Cloud betreut: "
                                            "ersetze die Datei hier damit und starte kistenweg neu:");
-        Dialoge::hinweis(nullptr, QStringLiteral("kistenweg ist auf diesem Mac noch nicht eingerichtet."),
+        Dialoge::hinweis(nullptr,
+                         QStringLiteral("kistenweg ist auf diesem ") + Woerter::rechner()
+                             + QStringLiteral(" noch nicht eingerichtet."),
                          fehler->beschreibung + QStringLiteral("\n\n") + schritt + u'\n' + fehler->datei);
         plattform_.system.beenden(nichtEingerichtet);
         return;

@@ -2,6 +2,7 @@
 
 #include "core/format.h"
 #include "core/json.h"
+#include "platform/woerter.h"
 
 #include <QJsonArray>
 #include <QStringList>
@@ -35,7 +36,7 @@ QString richtungen(const QJsonValue& ergebnis, bool probe)
     const QString zentrale = menge(pfad(ergebnis, QStringLiteral("aendert_zentrale")));
     QStringList saetze;
     if (!geraet.isEmpty())
-        saetze << (probe ? QStringLiteral("Diesem Mac fehlen Änderungen an ")
+        saetze << (probe ? QStringLiteral("Diesem ") + Woerter::rechner() + QStringLiteral(" fehlen Änderungen an ")
                          : QStringLiteral("Übernommen: Änderungen an "))
                       + geraet + QStringLiteral(".");
     if (!zentrale.isEmpty())

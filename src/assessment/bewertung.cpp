@@ -7,6 +7,7 @@
 #include "core/json.h"
 #include "core/konstanten.h"
 #include "core/protokoll.h"
+#include "platform/woerter.h"
 
 namespace {
 
@@ -79,9 +80,11 @@ void zustandBewerten(Bewertung& b, const QJsonValue& antwort, const QString& zus
         setze(b, Art::Krit, QStringLiteral("Abgleich gestört"),
               QStringLiteral("Es wurde nichts verändert. ") + text(antwort, QStringLiteral("ergebnis.fehler")), false);
     } else if (zustand == QLatin1String("nicht_erreichbar")) {
-        setze(b, Art::Warn, QStringLiteral("Die Cloud erreicht diesen Mac nicht"),
-              QStringLiteral("Der Fernzugang (SSH) zu diesem Mac fehlt gerade. rekordbox startet mit dem Stand "
-                             "dieses Macs."),
+        setze(b, Art::Warn,
+              QStringLiteral("Die Cloud erreicht diesen ") + Woerter::rechner() + QStringLiteral(" nicht"),
+              QStringLiteral("Der Fernzugang (SSH) zu diesem ") + Woerter::rechner()
+                  + QStringLiteral(" fehlt gerade. rekordbox startet mit dem Stand dieses ") + Woerter::rechnerGenitiv()
+                  + u'.',
               true);
     } else {
         // No state at all: what came was not the Cloud's result, most often a network's
@@ -119,8 +122,8 @@ Bewertung bewertenErgebnis(const Antwort& antwort)
     Bewertung b;
     if (antwort.fehler->offline) {
         b.titel = QStringLiteral("Nicht abgeglichen");
-        b.detail = QStringLiteral("Keine Verbindung zur Cloud – rekordbox startet mit dem Stand dieses Macs. (")
-                   + antwort.fehler->meldung + QStringLiteral(")");
+        b.detail = QStringLiteral("Keine Verbindung zur Cloud – rekordbox startet mit dem Stand dieses ")
+                   + Woerter::rechnerGenitiv() + QStringLiteral(". (") + antwort.fehler->meldung + QStringLiteral(")");
         b.offline = true;
         b.startbar = true;
     } else {

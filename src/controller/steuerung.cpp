@@ -9,6 +9,7 @@
 #include "platform/mitteilungen.h"
 #include "platform/statusplatz.h"
 #include "platform/system.h"
+#include "platform/woerter.h"
 #include "rekordbox/rekordbox.h"
 #include "ui/main/hauptfenster.h"
 
@@ -328,8 +329,8 @@ void Steuerung::updateAnbieten(const Bewertung& b)
     einst_.speichern();
     protokoll(QStringLiteral("neue Version ") + version + QStringLiteral(" gemeldet"));
     mitteilen(QStringLiteral("Neue kistenweg-Version ") + version,
-              QStringLiteral("Hier klicken zum Herunterladen. Der Installer ersetzt die alte Version, deine "
-                             "Einstellungen bleiben erhalten."),
+              QStringLiteral("Hier klicken zum Herunterladen. ") + Woerter::updateErsetzt()
+                  + QStringLiteral(", deine Einstellungen bleiben erhalten."),
               b.updateAdresse);
 }
 

@@ -156,7 +156,7 @@ TEST_F(Bildbetrieb, OhneKontoUndOhneBildschirmStehtDerHinweisAufStderr)
         EXPECT_EQ(lauf.status, 1);
         const QStringList zeilen = lauf.fehlerausgabe.split(u'\n').filter(QStringLiteral("kistenweg: "));
         EXPECT_EQ(zeilen,
-                  (QStringList{"kistenweg: kistenweg ist auf diesem Mac noch nicht eingerichtet.",
+                  (QStringList{"kistenweg: kistenweg ist auf diesem Computer noch nicht eingerichtet.",
                                "kistenweg: Die Datei " + heim.filePath("daten/kistenweg/konto.json") + " fehlt."}))
             << lauf.fehlerausgabe.toStdString();
     }

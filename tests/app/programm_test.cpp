@@ -25,7 +25,7 @@ namespace {
 
 using benannt::PrintTo;
 
-const QString nichtEingerichtet = QStringLiteral("kistenweg ist auf diesem Mac noch nicht eingerichtet.");
+const QString nichtEingerichtet = QStringLiteral("kistenweg ist auf diesem Computer noch nicht eingerichtet.");
 const QString startzeile = QStringLiteral("  gestartet (1.4, Gerät Studio-Mac)\n");
 
 class ProgrammStart : public ::testing::Test {
@@ -281,8 +281,10 @@ TEST_F(ProgrammBild, MenueHatGenauZweiMenuesMitIhrenTasten)
         QStringList eintraege;  // "" is a separator
     };
     const Zeile zeilen[] = {
-        {0, {"Über kistenweg", "", "kistenweg ausblenden", "", "kistenweg beenden"}},
-        {1, {"Im Dock ablegen", "Schließen"}},
+        // A Linux application's menu: nothing hides the application as a whole, and the
+        // window is minimised, not put into a dock.
+        {0, {"Über kistenweg", "", "kistenweg beenden"}},
+        {1, {"Minimieren", "Schließen"}},
     };
     for (const Zeile& z : zeilen) {
         QStringList texte;
@@ -293,9 +295,8 @@ TEST_F(ProgrammBild, MenueHatGenauZweiMenuesMitIhrenTasten)
 
     const std::pair<const char*, QKeySequence> tasten[] = {
         {"Über kistenweg", QKeySequence()},
-        {"kistenweg ausblenden", QKeySequence(Qt::CTRL | Qt::Key_H)},
         {"kistenweg beenden", QKeySequence(Qt::CTRL | Qt::Key_Q)},
-        {"Im Dock ablegen", QKeySequence(Qt::CTRL | Qt::Key_M)},
+        {"Minimieren", QKeySequence(Qt::CTRL | Qt::Key_M)},
         {"Schließen", QKeySequence(Qt::CTRL | Qt::Key_W)},
     };
     for (const auto& [text, taste] : tasten) {
@@ -313,13 +314,6 @@ TEST_F(ProgrammBild, UeberZeigtNameUndVersion)
     EXPECT_EQ(Dialoge::gezeigt().front().info, "Version 1.4");
 }
 
-TEST_F(ProgrammBild, AusblendenVerstecktDieFenster)
-{
-    eintrag("kistenweg ausblenden")->trigger();
-    EXPECT_FALSE(p->bildFenster()->fenster()->isVisible());
-    EXPECT_TRUE(system.beendet.isEmpty());
-}
-
 TEST_F(ProgrammBild, BeendenEndetMitNull)
 {
     eintrag("kistenweg beenden")->trigger();
@@ -332,7 +326,7 @@ TEST_F(ProgrammBild, FenstermenueWirktAufDasAktiveFenster)
     QApplication::setActiveWindow(fenster);
     ASSERT_EQ(QApplication::activeWindow(), fenster);
 
-    eintrag("Im Dock ablegen")->trigger();
+    eintrag("Minimieren")->trigger();
     EXPECT_TRUE(fenster->isMinimized());
 
     fenster->showNormal();

@@ -71,7 +71,7 @@ const Fall faelle[] = {
      R"({"betrieb":"schatten","ergebnis":{"zustand":"schatten","aendert_geraet":{"djmdContent":5},
         "aendert_zentrale":{"djmdPlaylist":1}}})",
      "warn", "Unterschiede gefunden",
-     "Diesem Mac fehlen Änderungen an 5 Titeln. Von hier kämen Änderungen an 1 Playlist. " PROBESATZ, true},
+     "Diesem Computer fehlen Änderungen an 5 Titeln. Von hier kämen Änderungen an 1 Playlist. " PROBESATZ, true},
     {"unveraendertLiestGeraetStattErgebnis",
      R"({"betrieb":"schatten","ergebnis":{"zustand":"schatten_unveraendert","aendert_geraet":{"djmdContent":9}},
         "geraet":{"schatten_ergebnis":{"aendert_zentrale":{"djmdPlaylist":2}}}})",
@@ -100,8 +100,9 @@ const Fall faelle[] = {
      false},
     {"fehlerImProbebetrieb", R"({"betrieb":"schatten","ergebnis":{"zustand":"fehler","fehler":"Platte voll"}})", "krit",
      "Abgleich gestört", "Es wurde nichts verändert. Platte voll", false},
-    {"nichtErreichbar", R"({"ergebnis":{"zustand":"nicht_erreichbar"}})", "warn", "Die Cloud erreicht diesen Mac nicht",
-     "Der Fernzugang (SSH) zu diesem Mac fehlt gerade. rekordbox startet mit dem Stand dieses Macs.", true},
+    {"nichtErreichbar", R"({"ergebnis":{"zustand":"nicht_erreichbar"}})", "warn",
+     "Die Cloud erreicht diesen Computer nicht",
+     "Der Fernzugang (SSH) zu diesem Computer fehlt gerade. rekordbox startet mit dem Stand dieses Computers.", true},
     {"unbekannterZustandOhneHinweiseAufAndere",
      R"({"ergebnis":{"zustand":"Aktuell"},"andere":[{"name":"Studio","rekordbox_offen":true}]})", "warn",
      "Unbekannter Zustand", "Aktuell", false},
@@ -192,10 +193,11 @@ TEST(Bewerten, OhneVerbindungStartbarOhneAntwortUndAngebot)
     const Bewertung b = bewerten(zentrale, Anlass::Hand);
     EXPECT_EQ(b.art, Art::Warn);
     EXPECT_EQ(b.titel, "Nicht abgeglichen");
-    EXPECT_TRUE(b.detail.startsWith("Keine Verbindung zur Cloud – rekordbox startet mit dem Stand dieses Macs. ("));
+    EXPECT_TRUE(
+        b.detail.startsWith("Keine Verbindung zur Cloud – rekordbox startet mit dem Stand dieses Computers. ("));
     EXPECT_TRUE(b.detail.endsWith(")"));
     EXPECT_GT(b.detail.size(),
-              QString("Keine Verbindung zur Cloud – rekordbox startet mit dem Stand dieses Macs. ()").size());
+              QString("Keine Verbindung zur Cloud – rekordbox startet mit dem Stand dieses Computers. ()").size());
     EXPECT_TRUE(b.offline);
     EXPECT_TRUE(b.startbar);
     EXPECT_TRUE(b.betrieb.isEmpty());
@@ -206,9 +208,8 @@ TEST(Bewerten, OhneVerbindungStartbarOhneAntwortUndAngebot)
 TEST(Bewerten, OhneAdresseNenntDieMeldungInKlammern)
 {
     Zentrale zentrale = zentraleFuer({});
-    EXPECT_EQ(
-        bewerten(zentrale, Anlass::Hand).detail,
-        "Keine Verbindung zur Cloud – rekordbox startet mit dem Stand dieses Macs. (keine Cloud-Adresse eingetragen)");
+    EXPECT_EQ(bewerten(zentrale, Anlass::Hand).detail, "Keine Verbindung zur Cloud – rekordbox startet mit dem Stand "
+                                                       "dieses Computers. (keine Cloud-Adresse eingetragen)");
 }
 
 TEST(Bewerten, FehlerstatusIstKritischUndNichtStartbar)

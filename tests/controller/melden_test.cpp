@@ -139,8 +139,9 @@ TEST_F(Update, EinmalJeVersionUndKalendertag)
     ASSERT_EQ(desktop.mitteilungen.gepostet.size(), 1);
     const auto& m = desktop.mitteilungen.gepostet[0];
     EXPECT_EQ(m.titel, QStringLiteral("Neue kistenweg-Version 2.0.1"));
-    EXPECT_EQ(m.text, QStringLiteral("Hier klicken zum Herunterladen. Der Installer ersetzt die alte Version, "
-                                     "deine Einstellungen bleiben erhalten."));
+    EXPECT_EQ(m.text,
+              QStringLiteral("Hier klicken zum Herunterladen. Das Paket ersetzt beim Installieren die alte Version, "
+                             "deine Einstellungen bleiben erhalten."));
     EXPECT_EQ(m.ziel, QStringLiteral("https://example.org/kistenweg-2.0.1.pkg"));
     EXPECT_EQ(m.dringlichkeit, Dringlichkeit::Normal);
     EXPECT_EQ(gemeldet(), QStringList{"neue Version 2.0.1 gemeldet"});

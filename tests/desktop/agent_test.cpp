@@ -210,8 +210,9 @@ TEST_F(Agent, JetztAbgleichenImTraymenueUndDieUpdateMitteilungOeffnetDieAdresse)
     const auto feld = [&](const char* name) { return mitteilung.value(name).toObject().value("data").toString(); };
     EXPECT_EQ(feld("appname"), "kistenweg");
     EXPECT_EQ(feld("summary"), "Neue kistenweg-Version 1.5");
-    EXPECT_EQ(feld("body"), "Hier klicken zum Herunterladen. Der Installer ersetzt die alte Version, deine "
-                            "Einstellungen bleiben erhalten.");
+    EXPECT_EQ(feld("body"),
+              "Hier klicken zum Herunterladen. Das Paket ersetzt beim Installieren die alte Version, deine "
+              "Einstellungen bleiben erhalten.");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ui/main/statuskarte.h"
 
+#include "platform/woerter.h"
 #include "ui/kit/bausteine.h"
 #include "ui/kit/rad.h"
 #include "ui/kit/symbol.h"
@@ -73,5 +74,6 @@ void Statuskarte::zeigen(Status status, const QString& titel, const QString& det
 
 void Statuskarte::ladenZeigen(const QString& titel)
 {
-    zeigen(Status::Laden, titel, QStringLiteral("kistenweg vergleicht diesen Mac mit der Cloud"));
+    zeigen(Status::Laden, titel,
+           QStringLiteral("kistenweg vergleicht diesen ") + Woerter::rechner() + QStringLiteral(" mit der Cloud"));
 }

@@ -5,6 +5,7 @@
 #include "core/json.h"
 #include "platform/ablage.h"
 #include "platform/uhr.h"
+#include "platform/woerter.h"
 #include "ui/kit/bausteine.h"
 #include "ui/kit/zahlbeschriftung.h"
 
@@ -17,10 +18,15 @@ namespace {
 const QString trenner = QStringLiteral("   ·   ");
 
 // One part of a line under the numbers, with non-breaking blanks: the line may wrap
-// between its parts, never inside one ("Frei auf" / "dem Mac", "82,3" / "GB").
+// between its parts, never inside one ("Frei auf" / "dem Computer", "82,3" / "GB").
 QString teil(QString text)
 {
     return text.replace(u' ', QChar::Nbsp);
+}
+
+QString freiTeil()
+{
+    return teil(QStringLiteral("Frei auf dem ") + Woerter::rechner() + QStringLiteral(": ") + fGB(Ablage::frei()));
 }
 
 }  // namespace
@@ -75,7 +81,7 @@ void Zahlenkarte::zeigen(const Bewertung& b)
                                  + QStringLiteral(" Titel"))
                             + trenner
                             + teil(QStringLiteral("Analysedaten: ") + fGB(zahl(s, QStringLiteral("analysegroesse"))))
-                            + trenner + teil(QStringLiteral("Frei auf dem Mac: ") + fGB(Ablage::frei())));
+                            + trenner + freiTeil());
         const QDateTime jetzt = uhr_.jetzt();
         // A stand that is no time stamp is shown as the Cloud sent it, bounded, and keeps its
         // own blanks to break at.
@@ -85,7 +91,7 @@ void Zahlenkarte::zeigen(const Bewertung& b)
         lblZeile2_->setText((stand != standRoh ? teil(standTeil) : standTeil) + trenner
                             + teil(QStringLiteral("geprüft ") + fZeit(jetzt, jetzt)));
     } else {
-        lblZeile1_->setText(teil(QStringLiteral("Frei auf dem Mac: ") + fGB(Ablage::frei())));
+        lblZeile1_->setText(freiTeil());
         // Only an unreachable Cloud is no connection; one that answered (busy, halted,
         // refused) just sent no figures.
         lblZeile2_->setText(b.offline

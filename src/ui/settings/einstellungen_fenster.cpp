@@ -5,6 +5,7 @@
 #include "core/einstellungen.h"
 #include "core/protokoll.h"
 #include "platform/uhr.h"
+#include "platform/woerter.h"
 #include "ui/kit/bausteine.h"
 #include "ui/kit/grund.h"
 #include "ui/kit/karte.h"
@@ -81,8 +82,8 @@ QWidget* EinstellungenFenster::karteRekordbox()
     cbAuto = new QCheckBox(QStringLiteral("Beim Öffnen von kistenweg automatisch starten\n"
                                           "(5 Sekunden, nachdem der Abgleich fertig ist)"));
     cbAuto->setChecked(einst_.autostart);
-    cbAnmeldung = new QCheckBox(QStringLiteral("kistenweg beim Anmelden im Hintergrund starten\n"
-                                               "(Symbol in der Menüleiste – gleicht nach rekordbox sofort ab)"));
+    cbAnmeldung = new QCheckBox(QStringLiteral("kistenweg beim Anmelden im Hintergrund starten\n(Symbol in der ")
+                                + Woerter::leiste() + QStringLiteral(" – gleicht nach rekordbox sofort ab)"));
     cbAnmeldung->setChecked(Anmeldestart::an());
     for (QCheckBox* kasten : {cbAuto, cbAnmeldung})
         kasten->setFont(steuerschrift());
@@ -117,8 +118,9 @@ QWidget* EinstellungenFenster::kartePlaylisten()
 
     QWidget* inhalt = stapel(
         {beschriftung(QStringLiteral("Playlisten lokal speichern"), 15, QFont::DemiBold),
-         beschriftung(QStringLiteral("Angehakte Playlisten werden auf diesen Mac kopiert und spielen dann auch ohne "
-                                     "Verbindung zur Musikplatte. Ein Ordner nimmt alle seine Playlisten mit."),
+         beschriftung(QStringLiteral("Angehakte Playlisten werden auf diesen ") + Woerter::rechner()
+                          + QStringLiteral(" kopiert und spielen dann auch ohne "
+                                           "Verbindung zur Musikplatte. Ein Ordner nimmt alle seine Playlisten mit."),
                       11.5, QFont::Normal, Farbe::system(Systemfarbe::Zweitbeschriftung), 400),
          baum, lblInfo},
         Qt::Vertical, 10, Qt::AlignLeft);

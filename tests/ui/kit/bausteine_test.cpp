@@ -13,7 +13,7 @@
 namespace {
 
 const QString langerText = QStringLiteral(
-    "Die Bibliothek dieses Macs ist mit der Cloud abgeglichen, alle Änderungen an Titeln, Playlisten und "
+    "Die Bibliothek dieses Computers ist mit der Cloud abgeglichen, alle Änderungen an Titeln, Playlisten und "
     "Hot Cues sind gesichert.");
 
 TEST(Schrift, EinPunktIstEinGeraeteunabhaengigesPixel)

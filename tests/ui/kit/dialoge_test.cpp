@@ -20,13 +20,14 @@ TEST_F(DialogeTest, TestmodusZeichnetAufInReihenfolgeOhneModaleSchleife)
 {
     QWidget fenster;
     fenster.show();
-    Dialoge::hinweis(nullptr, "kistenweg ist auf diesem Mac noch nicht eingerichtet.", "Datei fehlt");
+    Dialoge::hinweis(nullptr, "kistenweg ist auf diesem Computer noch nicht eingerichtet.", "Datei fehlt");
     Dialoge::hinweis(&fenster, "rekordbox ließ sich nicht starten", "Grund");
     Dialoge::ueber(&fenster, "kistenweg", "Version 1.4");
 
-    const QList<Dialoge::Meldung> erwartet{{"kistenweg ist auf diesem Mac noch nicht eingerichtet.", "Datei fehlt"},
-                                           {"rekordbox ließ sich nicht starten", "Grund"},
-                                           {"kistenweg", "Version 1.4"}};
+    const QList<Dialoge::Meldung> erwartet{
+        {"kistenweg ist auf diesem Computer noch nicht eingerichtet.", "Datei fehlt"},
+        {"rekordbox ließ sich nicht starten", "Grund"},
+        {"kistenweg", "Version 1.4"}};
     EXPECT_EQ(Dialoge::gezeigt(), erwartet);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     for (QWidget* w : QApplication::topLevelWidgets())

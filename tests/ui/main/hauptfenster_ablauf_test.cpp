@@ -192,7 +192,8 @@ TEST_F(Ablauf, ZweiterAbgleichWaehrendDesErstenWirdVerworfen)
     h.jetztAbgleichen();
     EXPECT_FALSE(teil<QPushButton>(h, "lnkAbgleich")->isEnabled());
     EXPECT_EQ(teil<QLabel>(h, "lblTitel")->text(), QStringLiteral("Bibliothek wird abgeglichen …"));
-    EXPECT_EQ(teil<QLabel>(h, "lblDetail")->text(), QStringLiteral("kistenweg vergleicht diesen Mac mit der Cloud"));
+    EXPECT_EQ(teil<QLabel>(h, "lblDetail")->text(),
+              QStringLiteral("kistenweg vergleicht diesen Computer mit der Cloud"));
     int zweiter = 0;
     h.abgleichen(Anlass::Nachher, true, [&] { ++zweiter; });
     EXPECT_EQ(zweiter, 1);

@@ -63,10 +63,11 @@ TEST_F(Anzeige, ZweitesLadenBeginntBeiNullUndErgebnisHaeltDieSekundenAn)
     Hauptfenster& h = fenster();
     uhr.vorspulen(3.0);
     h.ladenZeigen(QStringLiteral("Bibliothek wird abgeglichen …"));
-    EXPECT_EQ(teil<QLabel>(h, "lblDetail")->text(), QStringLiteral("kistenweg vergleicht diesen Mac mit der Cloud"));
+    EXPECT_EQ(teil<QLabel>(h, "lblDetail")->text(),
+              QStringLiteral("kistenweg vergleicht diesen Computer mit der Cloud"));
     uhr.vorspulen(1.0);
     EXPECT_EQ(teil<QLabel>(h, "lblDetail")->text(),
-              QStringLiteral("kistenweg vergleicht diesen Mac mit der Cloud  (1 s)"));
+              QStringLiteral("kistenweg vergleicht diesen Computer mit der Cloud  (1 s)"));
 
     h.bewertungZeigen(bewertung(Art::Gut, true));
     uhr.vorspulen(5.0);
@@ -131,7 +132,7 @@ TEST_F(Anzeige, ZahlenUndZeilenMitStatistik)
     // Inside each part the blanks do not break (U+00A0); between parts they are ordinary.
     EXPECT_EQ(teil<QLabel>(h, "lblZeile1")->text(),
               QStringLiteral("Analysiert:\u00a012.001\u00a0Titel   ·   Analysedaten:\u00a03,3\u00a0GB   ·   "
-                             "Frei\u00a0auf\u00a0dem\u00a0Mac:\u00a0")
+                             "Frei\u00a0auf\u00a0dem\u00a0Computer:\u00a0")
                   + fGB(Ablage::frei()).replace(u' ', QChar::Nbsp));
     EXPECT_EQ(teil<QLabel>(h, "lblZeile2")->text(),
               QStringLiteral("Stand\u00a0der\u00a0Cloud:\u00a001.03.\u00a021:05   ·   geprüft\u00a0heute\u00a0")
@@ -303,7 +304,7 @@ TEST_F(Anzeige, OhneStatistikBleibenDieZahlenStehen)
         EXPECT_EQ(texte(zahlen(h)),
                   (QStringList{QStringLiteral("5"), QStringLiteral("–"), QStringLiteral("2"), QStringLiteral("–")}))
             << antwort;
-        EXPECT_EQ(teil<QLabel>(h, "lblZeile1")->text(), QStringLiteral("Frei\u00a0auf\u00a0dem\u00a0Mac:\u00a0")
+        EXPECT_EQ(teil<QLabel>(h, "lblZeile1")->text(), QStringLiteral("Frei\u00a0auf\u00a0dem\u00a0Computer:\u00a0")
                                                             + fGB(Ablage::frei()).replace(u' ', QChar::Nbsp));
         // The Cloud answered: it sent no figures, the connection is not to blame.
         EXPECT_EQ(teil<QLabel>(h, "lblZeile2")->text(),
@@ -395,9 +396,10 @@ TEST_F(Anzeige, FensterIst520BreitUndDieZahlenspaltenTeilenSichDieBreite)
     EXPECT_EQ(h.fenster()->minimumSize(), h.fenster()->maximumSize());
 
     // A long detail wraps at 360 and the card grows instead of cutting it off.
-    const QString lang = QStringLiteral("Keine Verbindung zur Cloud – rekordbox startet mit dem Stand dieses Macs. "
-                                        "(Die Cloud ist unter keiner ihrer Adressen zu erreichen, bitte später "
-                                        "noch einmal versuchen.)");
+    const QString lang =
+        QStringLiteral("Keine Verbindung zur Cloud – rekordbox startet mit dem Stand dieses Computers. "
+                       "(Die Cloud ist unter keiner ihrer Adressen zu erreichen, bitte später "
+                       "noch einmal versuchen.)");
     teil<Statuskarte>(h, "karteStatus")->zeigen(Status::Warn, QStringLiteral("Nicht abgeglichen"), lang);
     QCoreApplication::processEvents();
     EXPECT_LE(teil<QLabel>(h, "lblDetail")->width(), 360);

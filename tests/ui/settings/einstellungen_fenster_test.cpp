@@ -221,6 +221,22 @@ TEST_F(EinstellungenFensterTest, ZusammenfassungLaesstDieKnoepfeStehen)
     EXPECT_EQ(lage(), vorher);
 }
 
+// The words of a Linux desktop: the computer, and the panel's bar for the tray symbol.
+TEST_F(EinstellungenFensterTest, TexteNennenComputerUndLeiste)
+{
+    auto fenster = bauen();
+    EXPECT_EQ(fenster->cbAnmeldung->text(),
+              QStringLiteral("kistenweg beim Anmelden im Hintergrund starten\n"
+                             "(Symbol in der Leiste – gleicht nach rekordbox sofort ab)"));
+    QStringList texte;
+    for (const QLabel* label : fenster->findChildren<QLabel*>())
+        texte << label->text();
+    EXPECT_TRUE(texte.contains(QStringLiteral("Angehakte Playlisten werden auf diesen Computer kopiert und spielen "
+                                              "dann auch ohne Verbindung zur Musikplatte. Ein Ordner nimmt alle "
+                                              "seine Playlisten mit.")))
+        << texte.join(u'|').toStdString();
+}
+
 TEST_F(EinstellungenFensterTest, ProbebetriebImHinweis)
 {
     auto fenster = geoeffnet(QStringLiteral("schatten"));
