@@ -62,7 +62,7 @@ void Anzeigen(benchmark::State& state)
     QTemporaryDir ordner;
     Einstellungen einst(ordner.filePath("einstellungen.json"));
     const Konto konto{"Studio", "mac", "geheim", {}};
-    Zentrale zentrale(konto);
+    const auto zentrale = std::make_shared<Zentrale>(konto);
     QtUhr uhr;
     SystemAttrappe system;
     DesktopAttrappe desktop;

@@ -155,7 +155,7 @@ void ErstesBild(benchmark::State& state)
 {
     QTemporaryDir ordner;
     Einstellungen einst(ordner.filePath("einstellungen.json"));
-    Zentrale zentrale(Konto{"Studio", "mac", "geheim", {}});
+    const auto zentrale = std::make_shared<Zentrale>(Konto{"Studio", "mac", "geheim", {}});
     QtUhr uhr;
     SystemAttrappe system;
     DesktopAttrappe desktop;

@@ -16,14 +16,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-int main(int argc, char** argv)
-{
-    // Help and version need no display, no folder and no account: print and go.
-    if (const auto auskunft = auskunftLesen(argc, argv)) {
-        std::fputs(auskunftText(*auskunft).toLocal8Bit().constData(), stdout);
-        return 0;
-    }
+namespace {
 
+// The program from its start to the end of its event loop; all it built is gone when
+// this returns.
+int laufen(int argc, char** argv)
+{
     // The constants come first: our folder exists before anything can write into it.
     QCoreApplication::setApplicationName(QStringLiteral("kistenweg"));
     QCoreApplication::setApplicationVersion(VERSION);
@@ -60,12 +58,23 @@ int main(int argc, char** argv)
 
     // Start-up runs once the event loop runs, as after the end of launching.
     QMetaObject::invokeMethod(&programm, &Programm::anlaufen, Qt::QueuedConnection);
-    const int status = app.exec();
+    return app.exec();
+}
 
-    // A Cloud request still blocking a pool thread holds the client, the clock and the
-    // system seam that are about to be destroyed, and may wait up to 480 s. Its result
-    // is of no use any more, and the log and settings are written without buffering:
-    // end the process at once instead of tearing those down under it.
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Help and version need no display, no folder and no account: print and go.
+    if (const auto auskunft = auskunftLesen(argc, argv)) {
+        std::fputs(auskunftText(*auskunft).toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    const int status = laufen(argc, argv);
+    // A Cloud request may still wait in a pool thread, up to 480 s. It holds its own
+    // client and hands nothing back once the clock is gone, so all of the program has
+    // ended around it; Qt's own statics would not, the end of the process would tear
+    // them down under the request. The log and settings are written unbuffered: end at once.
     if (netzpool().activeThreadCount() > 0 || nebenpool().activeThreadCount() > 0)
         std::quick_exit(status);
     return status;

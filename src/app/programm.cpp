@@ -124,9 +124,9 @@ void Programm::beenden()
 
 void Programm::bildBetrieb(const Konto& konto)
 {
-    zentrale_ = std::make_unique<Zentrale>(konto);
     einst_ = std::make_unique<Einstellungen>();
-    bildFenster_ = std::make_unique<Hauptfenster>(konto, *zentrale_, *einst_, optionen_.bild, nullptr, plattform_);
+    bildFenster_ = std::make_unique<Hauptfenster>(konto, std::make_shared<Zentrale>(konto), *einst_, optionen_.bild,
+                                                  nullptr, plattform_);
     bildFenster_->fenster()->setMenuBar(menue_);
     // Without a controller the last window closing ends the application.
     QApplication::setQuitOnLastWindowClosed(true);

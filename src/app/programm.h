@@ -14,7 +14,6 @@ class Einstellungen;
 class Hauptfenster;
 struct Konto;
 class Steuerung;
-class Zentrale;
 
 class Programm : public QObject {
     Q_OBJECT
@@ -52,7 +51,6 @@ private:
     // In the "kistenweg" menu: where the controller's update offer goes, after "Über kistenweg".
     QPointer<QMenu> appMenue_;
     QAction* nachUeber_ = nullptr;
-    std::unique_ptr<Zentrale> zentrale_;
     std::unique_ptr<Einstellungen> einst_;
     std::unique_ptr<Hauptfenster> bildFenster_;
     std::unique_ptr<Steuerung> steuerung_;

@@ -28,7 +28,7 @@ const QString beendetWarten = QStringLiteral("rekordbox beendet – warte aufs S
 Steuerung::Steuerung(Konto konto, bool hintergrund, Plattform plattform, QMenuBar* menueleiste, QObject* eltern)
     : Steuerungszugang(eltern),
       konto_(std::move(konto)),
-      zentrale_(konto_),
+      zentrale_(std::make_shared<Zentrale>(konto_)),
       plattform_(plattform),
       menueleiste_(menueleiste),
       menue_(std::make_unique<QMenu>()),
@@ -119,7 +119,7 @@ void Steuerung::abgleich(Anlass anlass, std::function<void(const Bewertung&)> fe
     plattform_.statusplatz.setzeSymbol(symbol(Status::Laden));
     protokoll(QStringLiteral("Abgleich (") + wort(anlass) + QStringLiteral(") ..."));
     imHintergrundFuer(
-        plattform_.uhr, Vorrang::Benutzer, this, [&z = zentrale_, anlass] { return bewerten(z, anlass); },
+        plattform_.uhr, Vorrang::Benutzer, this, [z = zentrale_, anlass] { return bewerten(*z, anlass); },
         [anlass](Steuerung& s, const Bewertung& b) { s.abgleichFertig(anlass, b); });
 }
 
@@ -199,7 +199,7 @@ void Steuerung::rekordboxGestartet()
     // The check must not hold up syncs and start checks: it runs on the small pool.
     imHintergrundFuer(
         plattform_.uhr, Vorrang::Nebenbei, this,
-        [&z = zentrale_] { return Melderegeln::aenderungenWarten(Api::stand(z)); },
+        [z = zentrale_] { return Melderegeln::aenderungenWarten(Api::stand(*z)); },
         [](Steuerung& s, bool warten) {
             if (warten)
                 s.mitteilen(QStringLiteral("Neue Änderungen warten"),

@@ -81,7 +81,7 @@ public:
     void updateAnbieten(const Bewertung& b);
 
     const Konto& konto() const { return konto_; }
-    Zentrale& zentrale() { return zentrale_; }
+    Zentrale& zentrale() { return *zentrale_; }
     Einstellungen& einst() { return einst_; }
     Hauptfenster* fenster() const { return fenster_.get(); }
     QMenu* menue() const { return menue_.get(); }
@@ -93,7 +93,8 @@ private:
     void abgleichFertig(Anlass anlass, const Bewertung& b);
 
     Konto konto_;
-    Zentrale zentrale_;
+    // Shared with the requests under way, which may outlive us.
+    std::shared_ptr<Zentrale> zentrale_;
     Einstellungen einst_;
     Plattform plattform_;
     QMenuBar* menueleiste_;

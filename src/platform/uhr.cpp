@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <mutex>
 
 namespace {
 
@@ -23,6 +24,21 @@ private:
 
 }  // namespace
 
+struct QtUhr::Rueckweg {
+    std::mutex sperre;
+    // Lives on the main thread. Work posts to it under the lock, so never once it is gone.
+    std::unique_ptr<QObject> empfaenger = std::make_unique<QObject>();
+};
+
+QtUhr::QtUhr() : rueckweg_(std::make_shared<Rueckweg>()) {}
+
+QtUhr::~QtUhr()
+{
+    // Tasks already posted go with the receiver.
+    const std::lock_guard sperre(rueckweg_->sperre);
+    rueckweg_->empfaenger.reset();
+}
+
 QDateTime QtUhr::jetzt() const
 {
     return QDateTime::currentDateTime();
@@ -38,19 +54,18 @@ std::unique_ptr<Wecker> QtUhr::wiederholen(QObject* besitzer, double sekunden, s
     return std::make_unique<QtWecker>(besitzer, sekunden, std::move(aufgabe));
 }
 
-void QtUhr::imHintergrund(Vorrang vorrang, std::function<void()> arbeit)
+void QtUhr::imHintergrund(Vorrang vorrang, std::function<std::function<void()>()> arbeit)
 {
-    (vorrang == Vorrang::Benutzer ? netzpool() : nebenpool()).start(std::move(arbeit));
+    (vorrang == Vorrang::Benutzer ? netzpool() : nebenpool()).start([rueckweg = rueckweg_, arbeit = std::move(arbeit)] {
+        std::function<void()> weiter = arbeit();
+        const std::lock_guard sperre(rueckweg->sperre);
+        if (rueckweg->empfaenger)
+            QMetaObject::invokeMethod(rueckweg->empfaenger.get(), std::move(weiter), Qt::QueuedConnection);
+    });
 }
 
 void QtUhr::aufHauptschlange(QObject* besitzer, std::function<void()> aufgabe)
 {
     // The context object makes Qt drop the call once the owner is destroyed.
     QMetaObject::invokeMethod(besitzer ? besitzer : qApp, std::move(aufgabe), Qt::QueuedConnection);
-}
-
-void QtUhr::zurueckgeben(std::function<void()> aufgabe)
-{
-    // Posting to the application object is safe from any thread; it lives on the main one.
-    QMetaObject::invokeMethod(qApp, std::move(aufgabe), Qt::QueuedConnection);
 }

@@ -211,4 +211,18 @@ TEST_F(Steuerungstest, BeendenSchliesstDasFensterEndgueltigAuchWaehrendEinesAbgl
     EXPECT_TRUE(s.fenster()->fenster()->close());
 }
 
+// The controller goes for good while its window's sync waits at the Cloud: the request
+// keeps the Cloud client until it is done, and its result goes to nobody.
+TEST_F(Steuerungstest, GehtWaehrendEinAbgleichInDerCloudWartet)
+{
+    anhalten();
+    starten(false);
+    ASSERT_TRUE(warteBis([this] { return !cloud.anfragen("/api/abgleich").empty(); }));
+    st.reset();
+    loslassen();
+    abwarten();
+    EXPECT_EQ(begonnen(), QStringList{"vorstart"});
+    EXPECT_TRUE(protokollzeilen().filter(QStringLiteral("  -> ")).isEmpty());
+}
+
 }  // namespace

@@ -1,9 +1,13 @@
 #include "platform/uhr.h"
+
+#include "platform/pools.h"
 #include "test_uhr.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QThread>
 #include <atomic>
+#include <future>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -62,20 +66,42 @@ TEST_F(QtUhrTest, SpaeterUndHauptschlangeEntfallenOhneBesitzer)
     EXPECT_EQ(gelaufen, 0);
 }
 
-TEST_F(QtUhrTest, ZurueckgebenAusDemPoolLaeuftAufDemHauptfaden)
+TEST_F(QtUhrTest, ArbeitImPoolUndIhreRueckgabeAufDemHauptfaden)
 {
     std::atomic<QThread*> gearbeitet = nullptr;
     QThread* zurueck = nullptr;
     for (const Vorrang vorrang : {Vorrang::Benutzer, Vorrang::Nebenbei}) {
         zurueck = nullptr;
-        uhr.imHintergrund(vorrang, [&] {
+        uhr.imHintergrund(vorrang, [&]() -> std::function<void()> {
             gearbeitet = QThread::currentThread();
-            uhr.zurueckgeben([&] { zurueck = QThread::currentThread(); });
+            return [&] { zurueck = QThread::currentThread(); };
         });
         ASSERT_TRUE(warteBis([&] { return zurueck != nullptr; }));
         EXPECT_NE(gearbeitet.load(), QThread::currentThread());
         EXPECT_EQ(zurueck, QThread::currentThread());
     }
+}
+
+// The clock goes while work runs in the pool (the program ends): the work finishes,
+// touches nothing of the clock, and what it hands back runs nowhere.
+TEST(QtUhrEnde, WasDieArbeitZurueckgibtEntfaelltMitDerUhr)
+{
+    auto uhr = std::make_unique<QtUhr>();
+    QObject ziel;
+    std::promise<void> los;
+    bool zurueck = false;
+    imHintergrundFuer(
+        *uhr, Vorrang::Benutzer, &ziel,
+        [warten = los.get_future().share()] {
+            warten.wait();
+            return 1;
+        },
+        [&zurueck](QObject&, int) { zurueck = true; });
+    uhr.reset();
+    los.set_value();
+    netzpool().waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(zurueck);
 }
 
 }  // namespace

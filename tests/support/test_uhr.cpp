@@ -32,7 +32,7 @@ std::unique_ptr<Wecker> TestUhr::wiederholen(QObject* besitzer, double sekunden,
     return std::make_unique<TestWecker>(aktiv);
 }
 
-void TestUhr::imHintergrund(Vorrang vorrang, std::function<void()> arbeit)
+void TestUhr::imHintergrund(Vorrang vorrang, std::function<std::function<void()>()> arbeit)
 {
     vorraenge_.append(vorrang);
     echt_.imHintergrund(vorrang, std::move(arbeit));
@@ -41,11 +41,6 @@ void TestUhr::imHintergrund(Vorrang vorrang, std::function<void()> arbeit)
 void TestUhr::aufHauptschlange(QObject* besitzer, std::function<void()> aufgabe)
 {
     echt_.aufHauptschlange(besitzer, std::move(aufgabe));
-}
-
-void TestUhr::zurueckgeben(std::function<void()> aufgabe)
-{
-    echt_.zurueckgeben(std::move(aufgabe));
 }
 
 void TestUhr::vorspulen(double sekunden)

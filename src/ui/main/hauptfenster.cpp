@@ -35,16 +35,17 @@ constexpr double bildVerzug = 0.4;
 
 }  // namespace
 
-Hauptfenster::Hauptfenster(Konto konto, Zentrale& zentrale, Einstellungen& einst, std::optional<QString> bild,
-                           Steuerungszugang* steuerung, Plattform plattform, QObject* eltern)
+Hauptfenster::Hauptfenster(Konto konto, std::shared_ptr<Zentrale> zentrale, Einstellungen& einst,
+                           std::optional<QString> bild, Steuerungszugang* steuerung, Plattform plattform,
+                           QObject* eltern)
     : QObject(eltern),
       konto_(std::move(konto)),
-      zentrale_(zentrale),
+      zentrale_(std::move(zentrale)),
       einst_(einst),
       bildPfad_(std::move(bild)),
       steuerung_(steuerung),
       plattform_(plattform),
-      startablauf_(zentrale, plattform.uhr)
+      startablauf_(zentrale_, plattform.uhr)
 {
     fenster_ = new QMainWindow;
     fenster_->setWindowTitle(QStringLiteral("kistenweg"));
@@ -164,7 +165,7 @@ void Hauptfenster::abgleichen(Anlass anlass, bool autostartErlaubt, std::functio
         return;
     }
     imHintergrundFuer(
-        plattform_.uhr, Vorrang::Benutzer, this, [&z = zentrale_, anlass] { return bewerten(z, anlass); }, weiter);
+        plattform_.uhr, Vorrang::Benutzer, this, [z = zentrale_, anlass] { return bewerten(*z, anlass); }, weiter);
 }
 
 void Hauptfenster::ergebnis(const Bewertung& b, bool autostartErlaubt, const std::function<void()>& fertig)

@@ -31,7 +31,7 @@ class Zentrale;
 class Hauptfenster : public QObject {
     Q_OBJECT
 public:
-    Hauptfenster(Konto konto, Zentrale& zentrale, Einstellungen& einst, std::optional<QString> bild,
+    Hauptfenster(Konto konto, std::shared_ptr<Zentrale> zentrale, Einstellungen& einst, std::optional<QString> bild,
                  Steuerungszugang* steuerung, Plattform plattform, QObject* eltern = nullptr);
     ~Hauptfenster() override;
 
@@ -94,7 +94,7 @@ private:
 
     bool endgueltig_ = false;
     Konto konto_;
-    Zentrale& zentrale_;
+    std::shared_ptr<Zentrale> zentrale_;
     Einstellungen& einst_;
     std::optional<QString> bildPfad_;
     QPointer<Steuerungszugang> steuerung_;

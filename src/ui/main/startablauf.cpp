@@ -10,9 +10,9 @@ struct Startablauf::Antwort {
     QList<Installation> frisch;
 };
 
-Startablauf::Startablauf(Zentrale& zentrale, Uhr& uhr, QObject* eltern)
+Startablauf::Startablauf(std::shared_ptr<Zentrale> zentrale, Uhr& uhr, QObject* eltern)
     : QObject(eltern),
-      zentrale_(zentrale),
+      zentrale_(std::move(zentrale)),
       uhr_(uhr)
 {}
 
@@ -22,11 +22,11 @@ void Startablauf::pruefen(Weg weg)
     const std::optional<QString> programme = weg.frischSuchen ? std::optional(Ablage::programmOrdner()) : std::nullopt;
     imHintergrundFuer(
         uhr_, Vorrang::Benutzer, this,
-        [&z = zentrale_, programme] {
+        [z = zentrale_, programme] {
             Antwort antwort;
             if (programme && Rekordbox::installationen(*programme).isEmpty())
                 return antwort;
-            antwort.pruefung = startPruefen(z);
+            antwort.pruefung = startPruefen(*z);
             // The user may have changed the installations meanwhile.
             if (programme)
                 antwort.frisch = Rekordbox::installationen(*programme);

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class Uhr;
@@ -33,7 +34,7 @@ public:
         std::function<void(const QList<Installation>& frisch)> jetztStarten;
     };
 
-    Startablauf(Zentrale& zentrale, Uhr& uhr, QObject* eltern = nullptr);
+    Startablauf(std::shared_ptr<Zentrale> zentrale, Uhr& uhr, QObject* eltern = nullptr);
 
     // A check of this procedure runs; a path that must not start twice asks here.
     bool prueft() const { return prueft_; }
@@ -43,7 +44,7 @@ private:
     struct Antwort;
     void beantwortet(const Weg& weg, const Antwort& antwort);
 
-    Zentrale& zentrale_;
+    std::shared_ptr<Zentrale> zentrale_;
     Uhr& uhr_;
     bool prueft_ = false;
 };

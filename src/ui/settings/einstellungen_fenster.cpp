@@ -28,12 +28,12 @@ constexpr int kartenoben = 16;
 
 }  // namespace
 
-EinstellungenFenster::EinstellungenFenster(Konto konto, Zentrale& zentrale, Einstellungen& einst,
+EinstellungenFenster::EinstellungenFenster(Konto konto, std::shared_ptr<Zentrale> zentrale, Einstellungen& einst,
                                            QList<Installation> installationen, QString betrieb, Plattform plattform,
                                            QWidget* eltern)
     : QDialog(eltern, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       konto_(std::move(konto)),
-      zentrale_(zentrale),
+      zentrale_(std::move(zentrale)),
       einst_(einst),
       installationen_(std::move(installationen)),
       betrieb_(std::move(betrieb)),
@@ -144,7 +144,7 @@ QWidget* EinstellungenFenster::knopfreihe()
 void EinstellungenFenster::laden()
 {
     imHintergrundFuer(
-        plattform_.uhr, Vorrang::Benutzer, this, [&z = zentrale_] { return Api::playlisten(z); },
+        plattform_.uhr, Vorrang::Benutzer, this, [z = zentrale_] { return Api::playlisten(*z); },
         [](EinstellungenFenster& f, const Antwort& antwort) { f.playlistenDa(antwort); });
 }
 
@@ -193,7 +193,7 @@ void EinstellungenFenster::sichern()
     knSichern->setEnabled(false);
     lblInfo->setText(QStringLiteral("Wird an die Cloud übertragen …"));
     imHintergrundFuer(
-        plattform_.uhr, Vorrang::Benutzer, this, [&z = zentrale_, auswahl] { return Api::einstellungen(z, auswahl); },
+        plattform_.uhr, Vorrang::Benutzer, this, [z = zentrale_, auswahl] { return Api::einstellungen(*z, auswahl); },
         [anzahl = auswahl.size()](EinstellungenFenster& f, const Antwort& antwort) { f.hochgeladen(antwort, anzahl); });
 }
 

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <memory>
 
 struct Antwort;
 class Einstellungen;
@@ -24,8 +25,8 @@ class EinstellungenFenster : public QDialog {
     Q_OBJECT
 public:
     // Builds the content; nothing is shown or loaded yet.
-    EinstellungenFenster(Konto konto, Zentrale& zentrale, Einstellungen& einst, QList<Installation> installationen,
-                         QString betrieb, Plattform plattform, QWidget* eltern);
+    EinstellungenFenster(Konto konto, std::shared_ptr<Zentrale> zentrale, Einstellungen& einst,
+                         QList<Installation> installationen, QString betrieb, Plattform plattform, QWidget* eltern);
 
     // Starts loading the playlist tree; returns at once. Called right after open().
     void laden();
@@ -59,7 +60,7 @@ private:
     void hochgeladen(const Antwort& antwort, qsizetype anzahl);
 
     Konto konto_;
-    Zentrale& zentrale_;
+    std::shared_ptr<Zentrale> zentrale_;
     Einstellungen& einst_;
     QList<Installation> installationen_;
     QString betrieb_;

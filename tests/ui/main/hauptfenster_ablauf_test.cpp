@@ -1,6 +1,7 @@
 #include "hauptfenster_umgebung.h"
 
 #include "benannte_faelle.h"
+#include "laufende_anfrage.h"
 #include "ui/kit/dialoge.h"
 #include "ui/settings/einstellungen_fenster.h"
 
@@ -321,6 +322,24 @@ TEST_F(Ablauf, SchliessenOhneSteuerungBeendet)
     h.fenster()->show();
     EXPECT_TRUE(h.fenster()->close());
     EXPECT_EQ(system.beendet, QList<int>{0});
+}
+
+// The window of image mode goes, and with it the last owner of its Cloud client but the
+// sync waiting at the Cloud: the request keeps the client until it is done and its
+// result goes to nobody.
+TEST_F(Ablauf, GehtWaehrendSeinAbgleichInDerCloudWartet)
+{
+    Schleuse schleuse;
+    cloud.bei("POST", "/api/abgleich", [&schleuse](const httplib::Request&, httplib::Response& r) {
+        schleuse.warten();
+        r.set_content(R"({"ergebnis": {"zustand": "aktuell"}})", "application/json");
+    });
+    fenster(false).jetztAbgleichen();
+    ASSERT_TRUE(warteBis([this] { return !cloud.anfragen("/api/abgleich").empty(); }));
+
+    hf.reset();
+    ohneBesitzerZuEnde(zentrale, schleuse);
+    EXPECT_EQ(cloud.anfragen("/api/abgleich").size(), 1u);
 }
 
 }  // namespace

@@ -230,7 +230,7 @@ TEST_F(GrosseBibliothek, ZeilenBrechenNurZwischenDenTeilen)
 TEST_F(Anzeige, LangerKontonameMitAuslassung)
 {
     const QString name = QStringLiteral("Studio-Mac im Keller mit einem sehr langen Namen für das Konto");
-    zentrale = std::make_unique<Zentrale>(Konto{name, QStringLiteral("Mac Süd"), QStringLiteral("geheim"), {}});
+    zentrale = std::make_shared<Zentrale>(Konto{name, QStringLiteral("Mac Süd"), QStringLiteral("geheim"), {}});
     Hauptfenster& h = fenster();
     h.oeffnen(false);
     Bewertung b = bewertung(Art::Gut, true);

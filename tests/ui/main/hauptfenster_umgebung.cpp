@@ -53,7 +53,7 @@ void HauptfensterUmgebung::SetUp()
 
     cloud.antworte("GET", "/api/status", 200, "{}");
     cloud.antworte("GET", "/api/stand", 200, "{}");
-    zentrale = std::make_unique<Zentrale>(
+    zentrale = std::make_shared<Zentrale>(
         Konto{QStringLiteral("Studio"), QStringLiteral("Mac Süd"), QStringLiteral("geheim"), {cloud.adresse()}});
     einst = std::make_unique<Einstellungen>(ablage.filePath(QStringLiteral("einstellungen.json")));
 
@@ -84,7 +84,7 @@ void HauptfensterUmgebung::keineInstallation()
 
 Hauptfenster& HauptfensterUmgebung::fenster(bool mitSteuerung, std::optional<QString> bild)
 {
-    hf = std::make_unique<Hauptfenster>(zentrale->konto(), *zentrale, *einst, std::move(bild),
+    hf = std::make_unique<Hauptfenster>(zentrale->konto(), zentrale, *einst, std::move(bild),
                                         mitSteuerung ? &steuerung : nullptr, desktop.plattform(uhr, system));
     return *hf;
 }

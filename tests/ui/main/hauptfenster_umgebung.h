@@ -72,7 +72,7 @@ protected:
     QTemporaryDir programme;
     QTemporaryDir ablage;
     Testserver cloud;
-    std::unique_ptr<Zentrale> zentrale;
+    std::shared_ptr<Zentrale> zentrale;
     std::unique_ptr<Einstellungen> einst;
     TestUhr uhr;
     SystemAttrappe system;

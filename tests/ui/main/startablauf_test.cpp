@@ -26,7 +26,7 @@ TEST_P(Startablaeufe, NimmtDieSchritteDerAntwort)
     cloud.antworte("GET", "/api/stand", 200, fall.stand);
     if (!fall.installiert)
         keineInstallation();
-    Startablauf ablauf(*zentrale, uhr);
+    Startablauf ablauf(zentrale, uhr);
     QStringList schritte;
     QList<Installation> gefunden;
     ablauf.pruefen({.frischSuchen = fall.frischSuchen,

@@ -5,6 +5,7 @@
 #include "core/einstellungen.h"
 #include "dateien.h"
 #include "desktop_attrappe.h"
+#include "laufende_anfrage.h"
 #include "platform/pools.h"
 #include "protokollzeilen.h"
 #include "system_attrappe.h"
@@ -106,7 +107,7 @@ protected:
 
     Testserver server;
     Konto konto{QStringLiteral("Studio"), QStringLiteral("mac-a"), QStringLiteral("geheim"), {server.adresse()}};
-    Zentrale zentrale{konto};
+    std::shared_ptr<Zentrale> zentrale = std::make_shared<Zentrale>(konto);
     QTemporaryDir ordner;
     Einstellungen einst{ordner.filePath("einstellungen.json")};
     TestUhr uhr;
@@ -130,6 +131,24 @@ TEST_F(EinstellungenFensterTest, LaedtBaumUndWahl)
     haken(*fenster, "Sets", true);
     EXPECT_EQ(fenster->lblInfo->text(),
               QStringLiteral("3 Playlisten ausgewählt (1.239 Einträge). Kopiert wird beim nächsten Abgleich."));
+}
+
+// The sheet goes, and with it the last owner of the Cloud client but the playlist
+// request waiting at the Cloud: the request keeps the client until it is done and its
+// answer goes to nobody.
+TEST_F(EinstellungenFensterTest, GehtWaehrendDiePlaylistenNochKommen)
+{
+    Schleuse schleuse;
+    server.bei("GET", "/api/playlisten", [&schleuse](const httplib::Request&, httplib::Response& r) {
+        schleuse.warten();
+        r.set_content(bibliothek, "application/json");
+    });
+    auto fenster = bauen();
+    fenster->laden();
+    ASSERT_TRUE(warteBis([this] { return !server.anfragen("/api/playlisten").empty(); }));
+
+    fenster.reset();
+    ohneBesitzerZuEnde(zentrale, schleuse);
 }
 
 TEST_F(EinstellungenFensterTest, KlickAufsKaestchenHaktAn)
