@@ -71,10 +71,9 @@ QSize Umbruchbeschriftung::sizeHint() const
 
 QSize Umbruchbeschriftung::minimumSizeHint() const
 {
-    // The label's own minimum is its longest word; one that breaks inside a word needs no
-    // more than the wrap width.
-    const int breite = qMin(QLabel::minimumSizeHint().width(), umbruch_);
-    return QSize(breite, heightForWidth(breite));
+    // As a wrapping label's own: the width of its longest word, but never more than the
+    // wrap width, since a longer word breaks inside; the height it takes at its widest.
+    return QSize(qMin(QLabel::minimumSizeHint().width(), umbruch_), heightForWidth(umbruch_));
 }
 
 void Umbruchbeschriftung::paintEvent(QPaintEvent*)

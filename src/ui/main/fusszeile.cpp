@@ -12,6 +12,7 @@ Fusszeile::Fusszeile(QWidget* eltern) : QWidget(eltern)
     QPushButton* lnkEinstellungen =
         verweis(QStringLiteral("Einstellungen …"), this, [this] { emit einstellungenVerlangt(); });
     lnkAbgleich_ = verweis(QStringLiteral("Jetzt abgleichen"), this, [this] { emit abgleichVerlangt(); });
+    lnkEinstellungen->setObjectName(QStringLiteral("lnkEinstellungen"));
     lnkAbgleich_->setObjectName(QStringLiteral("lnkAbgleich"));
     auto* ordnung = new QVBoxLayout(this);
     ordnung->setContentsMargins(0, 0, 0, 0);

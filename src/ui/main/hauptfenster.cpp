@@ -9,6 +9,7 @@
 #include "ui/kit/dialoge.h"
 #include "ui/kit/grund.h"
 #include "ui/kit/pngdaten.h"
+#include "ui/kit/rollflaeche.h"
 #include "ui/kit/statusart.h"
 #include "ui/main/fusszeile.h"
 #include "ui/main/kopfzeile.h"
@@ -83,13 +84,16 @@ void Hauptfenster::aufbauen()
     stapelLayout(ganz)->setContentsMargins(20, 18, 20, 16);
     ganz->setFixedWidth(520);
 
+    flaeche_ = new Rollflaeche(ganz);
+    // The image shows the whole window, whatever the screen.
+    flaeche_->setzeBegrenzt(!bildPfad_);
     auto* grund = new Grund;
     auto* grundordnung = new QVBoxLayout(grund);
     grundordnung->setContentsMargins(0, 0, 0, 0);
-    grundordnung->addWidget(ganz);
+    grundordnung->addWidget(flaeche_);
     fenster_->setCentralWidget(grund);
-    // The window always has exactly the size its content asks for, so it cannot be
-    // resized and grows by the update card when that appears.
+    // The window always has exactly the size its content asks for, up to the screen's
+    // height, so it cannot be resized and grows by the update card when that appears.
     fenster_->layout()->setSizeConstraint(QLayout::SetFixedSize);
     fenster_->layout()->activate();
     if (QScreen* schirm = QGuiApplication::primaryScreen()) {
@@ -254,8 +258,10 @@ bool Hauptfenster::eventFilter(QObject* objekt, QEvent* ereignis)
 void Hauptfenster::bewertungZeigen(const Bewertung& b)
 {
     letzte_ = b;
-    if (b.neueVersion && b.updateAdresse)
+    if (b.neueVersion && b.updateAdresse) {
         karteUpdate_->zeigen(*b.neueVersion, *b.updateAdresse);
+        flaeche_->anpassen();
+    }
     karteStatus_->zeigen(statusFuer(b.art), b.titel, b.detail);
     kopf_->betriebZeigen(b.betrieb);
     karteZahlen_->zeigen(b);

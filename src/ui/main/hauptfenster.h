@@ -17,6 +17,7 @@
 #include <optional>
 
 class QMainWindow;
+class Rollflaeche;
 class QWidget;
 class Einstellungen;
 class EinstellungenFenster;
@@ -106,6 +107,7 @@ private:
     Startablauf startablauf_;
 
     QMainWindow* fenster_ = nullptr;
+    Rollflaeche* flaeche_ = nullptr;
     Kopfzeile* kopf_ = nullptr;
     Updatekarte* karteUpdate_ = nullptr;
     Statuskarte* karteStatus_ = nullptr;

@@ -4,7 +4,6 @@
 #include "ui/kit/bausteine.h"
 
 #include <QLabel>
-#include <QLayout>
 #include <QPushButton>
 
 Updatekarte::Updatekarte(System& system, QWidget* eltern)
@@ -25,11 +24,7 @@ void Updatekarte::zeigen(const QString& version, const QString& adresse)
 {
     updateAdresse_ = adresse;
     lblUpdate_->setText(QStringLiteral("Neue Version ") + version + QStringLiteral(" verfügbar"));
-    if (isHidden()) {
-        show();
-        if (QLayout* ordnung = window()->layout())
-            ordnung->activate();
-    }
+    show();
 }
 
 void Updatekarte::herunterladen()

@@ -14,7 +14,7 @@ class Updatekarte final : public Karte {
 public:
     explicit Updatekarte(System& system, QWidget* eltern = nullptr);
 
-    // Shows the offer; the window grows by the card the first time.
+    // Shows the offer; the window makes room for the card the first time.
     void zeigen(const QString& version, const QString& adresse);
     // The "Herunterladen" button: opens the address offered last, if any.
     void herunterladen();

@@ -9,6 +9,7 @@
 #include "ui/kit/bausteine.h"
 #include "ui/kit/grund.h"
 #include "ui/kit/karte.h"
+#include "ui/kit/rollflaeche.h"
 #include "ui/settings/playlistansicht.h"
 #include "ui/settings/playlistbaum.h"
 
@@ -53,12 +54,12 @@ EinstellungenFenster::EinstellungenFenster(Konto konto, std::shared_ptr<Zentrale
     auto* grund = new Grund;
     auto* grundOrdnung = new QVBoxLayout(grund);
     grundOrdnung->setContentsMargins(0, 0, 0, 0);
-    grundOrdnung->addWidget(aussen);
+    grundOrdnung->addWidget(new Rollflaeche(aussen));
 
     auto* ordnung = new QVBoxLayout(this);
     ordnung->setContentsMargins(0, 0, 0, 0);
     ordnung->addWidget(grund);
-    // The sheet takes exactly the size its content asks for.
+    // The sheet takes exactly the size its content asks for, up to the screen's height.
     ordnung->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(modell_, &Playlistbaum::auswahlGeaendert, this, &EinstellungenFenster::zusammenfassen);
