@@ -3,10 +3,14 @@
 // notification server showing what the agent posts and invoking its action, and the
 // development Cloud on 127.0.0.1 answering the sync.
 #include "dateien.h"
+#include "kontrast.h"
 #include "schreibtisch.h"
 
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QDateTime>
 #include <QDir>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -40,21 +44,78 @@ std::optional<QRect> finden(const QImage& bild, const QImage& vorlage)
     return std::nullopt;
 }
 
-class Agent : public ::testing::Test {
+// How a tray icon stands out on its panel: the panel's colour is the commonest one of the
+// picture; counted are the pixels that stand out at least 3 : 1 against it.
+struct Lesbarkeit {
+    QColor grund;
+    int deutlich = 0;
+    double hoechstens = 1.0;
+};
+
+Lesbarkeit lesbarkeit(const QImage& bild)
+{
+    QHash<QRgb, int> haeufigkeit;
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x)
+            ++haeufigkeit[bild.pixel(x, y)];
+    Lesbarkeit l;
+    int meiste = 0;
+    for (auto it = haeufigkeit.cbegin(); it != haeufigkeit.cend(); ++it)
+        if (it.value() > meiste)
+            std::tie(meiste, l.grund) = std::pair(it.value(), QColor(it.key()));
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x) {
+            const double k = kontrast(bild.pixelColor(x, y), l.grund);
+            l.deutlich += k >= 3.0;
+            l.hoechstens = std::max(l.hoechstens, k);
+        }
+    return l;
+}
+
+// trayer blends its tint a little with what lies behind.
+bool ungefaehr(QColor a, QColor b)
+{
+    return qAbs(a.red() - b.red()) <= 4 && qAbs(a.green() - b.green()) <= 4 && qAbs(a.blue() - b.blue()) <= 4;
+}
+
+// A status symbol of 16 to 22 pixels: its outline alone is longer than this.
+constexpr int deutlichGenug = 30;
+
+// Screenshots stay in the build tree, to be looked at.
+void ablegen(const QImage& bild, const QString& name)
+{
+    QDir().mkpath(QStringLiteral(KISTENWEG_BILDORDNER));
+    bild.save(QStringLiteral(KISTENWEG_BILDORDNER "/") + name + QStringLiteral(".png"), "PNG");
+}
+
+class Agentlauf : public ::testing::Test {
 protected:
-    void SetUp() override
+    // The desktop of `sitzung`, or the test is skipped where this machine cannot have it.
+    void aufbauen(Sitzung sitzung)
     {
-        if (const QStringList fehlend = Schreibtisch::fehlendeWerkzeuge(); !fehlend.isEmpty()) {
+        if (const QStringList fehlend = Schreibtisch::fehlendeWerkzeuge(sitzung); !fehlend.isEmpty()) {
             // scripts/setup installs every one of them; there a gap is a fault, not a reason to skip.
             if (!qEnvironmentVariableIsEmpty("CI"))
                 FAIL() << "fehlt: " << fehlend.join(' ').toStdString();
             GTEST_SKIP() << "fehlt: " << fehlend.join(' ').toStdString();
         }
+        if (const QString grund = Schreibtisch::unmoeglich(sitzung); !grund.isEmpty())
+            GTEST_SKIP() << grund.toStdString();
         desktop = std::make_unique<Schreibtisch>();
-        const QString fehler = desktop->aufbauen();
+        // The symbolic icons as the package installs them, before the tray looks for them.
+        const QString quelle = QStringLiteral(KISTENWEG_SYMBOLORDNER "/hicolor/scalable/status/");
+        const QString thema = desktop->pfad("heim/.local/share/icons/hicolor/scalable/status/");
+        ASSERT_TRUE(QDir().mkpath(thema));
+        for (const QString& datei : QDir(quelle).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(quelle + datei, thema + datei));
+        const QString fehler = desktop->aufbauen(sitzung);
         ASSERT_TRUE(fehler.isEmpty()) << fehler.toStdString();
+    }
 
-        cloud = &desktop->starten(QStringLiteral(KISTENWEG_CLOUD), {"--port", "0", "--szenario", updateSzenario});
+    // The development Cloud answering from `szenario`, and kistenweg on its account.
+    void agentStarten(const QString& szenario, const QStringList& argumente)
+    {
+        cloud = &desktop->starten(QStringLiteral(KISTENWEG_CLOUD), {"--port", "0", "--szenario", szenario});
         ASSERT_TRUE(abwarten([&] { return !cloudzeilen().isEmpty(); }, 10)) << cloudausgabe.toStdString();
         const QString adresse = cloudzeilen().first().section(' ', -1);
         ASSERT_TRUE(adresse.startsWith("http://127.0.0.1:")) << adresse.toStdString();
@@ -64,7 +125,7 @@ protected:
         dateiSchreiben(desktop->pfad("heim/.local/share/kistenweg/konto.json"), QJsonDocument(konto).toJson());
         ASSERT_TRUE(QDir().mkpath(desktop->pfad("programme")));
         desktop->setzeUmgebung("KISTENWEG_PROGRAMME", desktop->pfad("programme"));
-        agent = &desktop->starten(QStringLiteral(KISTENWEG_PROGRAMM), {"--hintergrund"});
+        agent = &desktop->starten(QStringLiteral(KISTENWEG_PROGRAMM), argumente);
     }
 
     void TearDown() override
@@ -86,6 +147,38 @@ protected:
     QString protokoll() const
     {
         return QString::fromUtf8(dateiLesen(desktop->pfad("heim/.local/share/kistenweg/kistenweg.log")));
+    }
+
+    std::unique_ptr<Schreibtisch> desktop;
+    QProcess* cloud = nullptr;
+    QProcess* agent = nullptr;
+    QString cloudausgabe;
+};
+
+// The X11 desktop: Xvfb, trayer, dunst.
+class Agent : public Agentlauf {
+protected:
+    void SetUp() override { aufbauen(Sitzung::X11); }
+
+    unsigned long symbolAbwarten()
+    {
+        unsigned long icon = 0;
+        abwarten([&] { return (icon = desktop->trayIcon("kistenweg")) != 0; }, 20);
+        return icon;
+    }
+
+    // dunst's record of the notifications closed so far, the newest first.
+    QJsonArray verlauf()
+    {
+        QJsonArray eintraege;
+        abwarten(
+            [&] {
+                const Aufrufergebnis e = desktop->ausfuehren("dunstctl", {"history"});
+                eintraege = QJsonDocument::fromJson(e.ausgabe).object().value("data").toArray().at(0).toArray();
+                return !eintraege.isEmpty();
+            },
+            10);
+        return eintraege;
     }
 
     // The text of one menu line as this display draws it, cut to its pixels.
@@ -139,17 +232,14 @@ protected:
         return e.status == 0 ? e.ausgabe.trimmed().toInt() : -1;
     }
 
-    std::unique_ptr<Schreibtisch> desktop;
-    QProcess* cloud = nullptr;
-    QProcess* agent = nullptr;
-    QString cloudausgabe;
     int vorlagenzahl = 0;
 };
 
 TEST_F(Agent, JetztAbgleichenImTraymenueUndDieUpdateMitteilungOeffnetDieAdresse)
 {
-    unsigned long icon = 0;
-    ASSERT_TRUE(abwarten([&] { return (icon = desktop->trayIcon("kistenweg")) != 0; }, 20)) << "kein Symbol im Tray";
+    agentStarten(updateSzenario, {"--hintergrund"});
+    const unsigned long icon = symbolAbwarten();
+    ASSERT_NE(icon, 0u) << "kein Symbol im Tray";
 
     const QImage abgleichen = vorlage("Jetzt abgleichen", true);
     const QImage oeffnen = vorlage("kistenweg öffnen", true);
@@ -195,24 +285,165 @@ TEST_F(Agent, JetztAbgleichenImTraymenueUndDieUpdateMitteilungOeffnetDieAdresse)
     EXPECT_EQ(desktop->geoeffnet(), QStringList{updateAdresse});
     EXPECT_TRUE(protokoll().contains("  neue Version 1.5 gemeldet\n"));
 
-    // What dunst got: once, from kistenweg, title and text as posted.
+    // What dunst got: once, from kistenweg, title and text as posted; a normal one, which
+    // goes after the time dunst gives normal notifications.
     ASSERT_EQ(desktop->ausfuehren("dunstctl", {"close-all"}).status, 0);
-    QJsonArray verlauf;
-    abwarten(
-        [&] {
-            const Aufrufergebnis e = desktop->ausfuehren("dunstctl", {"history"});
-            verlauf = QJsonDocument::fromJson(e.ausgabe).object().value("data").toArray().at(0).toArray();
-            return !verlauf.isEmpty();
-        },
-        10);
-    ASSERT_EQ(verlauf.size(), 1);
-    const QJsonObject mitteilung = verlauf.at(0).toObject();
+    const QJsonArray gezeigt = verlauf();
+    ASSERT_EQ(gezeigt.size(), 1);
+    const QJsonObject mitteilung = gezeigt.at(0).toObject();
     const auto feld = [&](const char* name) { return mitteilung.value(name).toObject().value("data").toString(); };
     EXPECT_EQ(feld("appname"), "kistenweg");
     EXPECT_EQ(feld("summary"), "Neue kistenweg-Version 1.5");
     EXPECT_EQ(feld("body"),
               "Hier klicken zum Herunterladen. Das Paket ersetzt beim Installieren die alte Version, deine "
               "Einstellungen bleiben erhalten.");
+    EXPECT_GT(mitteilung.value("timeout").toObject().value("data").toInteger(), 0);
+}
+
+// A click on the icon opens the window, the middle button syncs; the symbol stands out on
+// a dark panel and on a light one.
+TEST_F(Agent, KlickOeffnetDasFensterUndDasSymbolIstAufDunklerUndHellerLeisteLesbar)
+{
+    agentStarten(updateSzenario, {"--hintergrund"});
+    for (const auto& [farbe, name] : {std::pair{QColor(0x2b, 0x2b, 0x2b), "x11-trayer-dunkel"},
+                                      std::pair{QColor(0xec, 0xec, 0xec), "x11-trayer-hell"}}) {
+        if (desktop->leiste() != 0 && !ungefaehr(lesbarkeit(desktop->bildschirmfoto(desktop->leiste())).grund, farbe)) {
+            const QString fehler = desktop->leisteWechseln(farbe);
+            ASSERT_TRUE(fehler.isEmpty()) << fehler.toStdString();
+        }
+        ASSERT_NE(symbolAbwarten(), 0u) << "kein Symbol im Tray " << name;
+        // Docked is not yet drawn: the panel is looked at until the symbol shows.
+        Lesbarkeit l;
+        QImage bild;
+        abwarten(
+            [&] {
+                bild = desktop->bildschirmfoto(desktop->leiste());
+                l = lesbarkeit(bild);
+                return l.deutlich >= deutlichGenug;
+            },
+            10);
+        ablegen(bild, QString::fromLatin1(name));
+        std::cout << name << ": Leiste " << l.grund.name().toStdString() << ", " << l.deutlich
+                  << " Pixel mit mindestens 3 : 1, bis " << l.hoechstens << " : 1\n";
+        EXPECT_TRUE(ungefaehr(l.grund, farbe)) << name << ": " << l.grund.name().toStdString();
+        EXPECT_GE(l.deutlich, deutlichGenug) << name;
+    }
+
+    const unsigned long icon = symbolAbwarten();
+    ASSERT_FALSE(desktop->zeigtFensterNamens("kistenweg"));
+    desktop->klicken(icon, 4, 4, 1);
+    EXPECT_TRUE(abwarten([&] { return desktop->zeigtFensterNamens("kistenweg"); }, 20)) << "kein Fenster";
+    // Opening syncs as "kistenweg öffnen" does.
+    EXPECT_TRUE(abwarten([&] { return cloudzeilen().contains("POST /api/abgleich 200 (vorstart)"); }, 20));
+    desktop->klicken(icon, 4, 4, 2);
+    EXPECT_TRUE(abwarten([&] { return cloudzeilen().contains("POST /api/abgleich 200 (hand)"); }, 20));
+}
+
+// A critical result stays until the user closes it: dunst gives it no time to go.
+TEST_F(Agent, KritischesErgebnisBleibtBisZumSchliessen)
+{
+    agentStarten(QStringLiteral(KISTENWEG_SZENARIEN "/angehalten.json"), {"--hintergrund"});
+    const unsigned long icon = symbolAbwarten();
+    ASSERT_NE(icon, 0u) << "kein Symbol im Tray";
+    desktop->klicken(icon, 4, 4, 2);
+    ASSERT_TRUE(abwarten([&] { return dunstZahl("displayed") >= 1; }, 20)) << "keine Mitteilung bei dunst";
+    ASSERT_EQ(desktop->ausfuehren("dunstctl", {"close-all"}).status, 0);
+    const QJsonArray gezeigt = verlauf();
+    ASSERT_EQ(gezeigt.size(), 1);
+    const QJsonObject mitteilung = gezeigt.at(0).toObject();
+    EXPECT_EQ(mitteilung.value("summary").toObject().value("data").toString(), "Abgleich angehalten");
+    EXPECT_EQ(mitteilung.value("timeout").toObject().value("data").toInteger(-1), 0);
+}
+
+// The Wayland desktop: sway with swaybar as the status-notifier tray, mako.
+class AgentWayland : public Agentlauf {
+protected:
+    void SetUp() override { aufbauen(Sitzung::Wayland); }
+};
+
+// The window
+// appears, the item registers and its Activate opens the window, the update notification
+// reaches mako and its action opens the address, a second start opens the window again,
+// and the symbol the bar draws by its name stands out on the bar.
+TEST_F(AgentWayland, FensterSymbolMitteilungUndZweiterStart)
+{
+    agentStarten(updateSzenario, {});
+    const QString appId = QStringLiteral("de.kistenweg.kistenweg");
+    ASSERT_TRUE(abwarten([&] { return desktop->zeigtFenster(appId); }, 20)) << "kein Fenster";
+
+    // The item is registered with the bar's watcher.
+    QDBusConnection bus = desktop->bus();
+    QString item;
+    ASSERT_TRUE(abwarten(
+        [&] {
+            QDBusMessage frage = QDBusMessage::createMethodCall(
+                "org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher", "org.freedesktop.DBus.Properties", "Get");
+            frage << QStringLiteral("org.kde.StatusNotifierWatcher") << QStringLiteral("RegisteredStatusNotifierItems");
+            const QDBusMessage antwort = bus.call(frage, QDBus::Block, 2000);
+            const QStringList items = antwort.arguments().value(0).value<QDBusVariant>().variant().toStringList();
+            item = items.value(0);
+            return items.size() == 1;
+        },
+        20))
+        << "kein Eintrag beim StatusNotifierWatcher";
+
+    // The update notification reaches mako; its default action, a click on it, opens the address.
+    QString nummer;
+    ASSERT_TRUE(abwarten(
+        [&] {
+            const QJsonArray liste = QJsonDocument::fromJson(desktop->ausfuehren("makoctl", {"list"}).ausgabe)
+                                         .object()
+                                         .value("data")
+                                         .toArray()
+                                         .at(0)
+                                         .toArray();
+            for (const QJsonValue m : liste)
+                if (m["summary"]["data"].toString() == "Neue kistenweg-Version 1.5")
+                    nummer = QString::number(m["id"]["data"].toInteger());
+            return !nummer.isEmpty();
+        },
+        20))
+        << "keine Mitteilung bei mako";
+    ASSERT_EQ(desktop->ausfuehren("makoctl", {"invoke", "-n", nummer}).status, 0);
+    ASSERT_TRUE(abwarten([&] { return !desktop->geoeffnet().isEmpty(); }, 20)) << "nichts geöffnet";
+    EXPECT_EQ(desktop->geoeffnet(), QStringList{updateAdresse});
+
+    // The symbol on the bar: swaybar draws the symbolic icon it finds by name, as it is.
+    Lesbarkeit l;
+    QImage leiste;
+    abwarten(
+        [&] {
+            // The bar ends where the middle of the screen's top changes colour.
+            const QImage oben = desktop->bildschirmfoto(QRect(0, 0, 1280, 40));
+            int hoehe = 1;
+            while (hoehe < oben.height() && oben.pixel(640, hoehe) == oben.pixel(640, 0))
+                ++hoehe;
+            leiste = oben.copy(1280 - 120, 0, 120, hoehe);
+            l = lesbarkeit(leiste);
+            return l.deutlich >= deutlichGenug;
+        },
+        10);
+    ablegen(leiste, QStringLiteral("wayland-swaybar"));
+    std::cout << "wayland-swaybar: Leiste " << l.grund.name().toStdString() << ", " << l.deutlich
+              << " Pixel mit mindestens 3 : 1, bis " << l.hoechstens << " : 1\n";
+    EXPECT_GE(l.deutlich, deutlichGenug);
+    ablegen(desktop->bildschirmfoto(QRect(0, 0, 1280, 800)), QStringLiteral("wayland-schreibtisch"));
+
+    // Closed, the window only hides; the item's Activate, a click on it, opens it again.
+    desktop->fensterSchliessen(appId);
+    ASSERT_TRUE(abwarten([&] { return !desktop->zeigtFenster(appId); }, 20)) << "das Fenster bleibt";
+    const qsizetype trennung = item.indexOf(QLatin1Char('/'));
+    QDBusMessage aktivieren = QDBusMessage::createMethodCall(item.left(trennung), item.mid(trennung),
+                                                             "org.kde.StatusNotifierItem", "Activate");
+    aktivieren << 0 << 0;
+    bus.call(aktivieren, QDBus::NoBlock);
+    EXPECT_TRUE(abwarten([&] { return desktop->zeigtFenster(appId); }, 20)) << "Activate öffnet kein Fenster";
+
+    // A second start hands "reopen" to the running agent and ends with 0.
+    desktop->fensterSchliessen(appId);
+    ASSERT_TRUE(abwarten([&] { return !desktop->zeigtFenster(appId); }, 20)) << "das Fenster bleibt";
+    EXPECT_EQ(desktop->ausfuehren(QStringLiteral(KISTENWEG_PROGRAMM), {}, 20000).status, 0);
+    EXPECT_TRUE(abwarten([&] { return desktop->zeigtFenster(appId); }, 20)) << "der zweite Start öffnet kein Fenster";
 }
 
 }  // namespace

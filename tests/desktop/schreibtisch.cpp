@@ -8,24 +8,50 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <csignal>
 #include <sys/prctl.h>
+#include <unistd.h>
 
 namespace {
 
-const QStringList werkzeuge{"dbus-daemon", "Xvfb", "trayer", "dunst", "dunstctl", "xdotool", "xwininfo", "import"};
+const QStringList x11Werkzeuge{"dbus-daemon", "Xvfb", "trayer", "dunst", "dunstctl", "xdotool", "xwininfo", "import"};
+const QStringList waylandWerkzeuge{"dbus-daemon", "sway", "swaybar", "swaymsg", "mako", "makoctl", "grim", "unshare"};
 
-// The notification server keeps every notification until it is closed, so a slow
-// machine cannot lose one before the test looks.
+// sway as root: in a user namespace of its own, as user 1000, who is root outside, so its
+// sockets and files are the test's own.
+const QStringList alsBenutzer{"unshare", "--user", "--map-user=1000", "--map-group=1000"};
+
+// One output and the bar with the status-notifier tray, as a sway session has them.
+const QByteArray swayKonfiguration = R"(xwayland disable
+output HEADLESS-1 resolution 1280x800
+bar {
+    position top
+    font pango:DejaVu Sans 10
+    tray_output *
+}
+)";
+
+// mako too keeps every notification until it is closed.
+const QByteArray makoKonfiguration = R"(font=DejaVu Sans 10
+default-timeout=0
+ignore-timeout=1
+)";
+
+// The notification server keeps a normal notification for ten minutes, longer than any
+// test, so a slow machine cannot lose one before the test looks; a critical one, as
+// by default, until it is closed.
 const QByteArray dunstKonfiguration = R"([global]
     font = DejaVu Sans 9
     idle_threshold = 0
 [urgency_low]
-    timeout = 0
+    timeout = 600
 [urgency_normal]
-    timeout = 0
+    timeout = 600
 [urgency_critical]
     timeout = 0
 )";
@@ -90,13 +116,26 @@ Schreibtisch::~Schreibtisch()
     }
 }
 
-QStringList Schreibtisch::fehlendeWerkzeuge()
+QStringList Schreibtisch::fehlendeWerkzeuge(Sitzung sitzung)
 {
     QStringList fehlend;
-    for (const QString& w : werkzeuge)
+    for (const QString& w : sitzung == Sitzung::X11 ? x11Werkzeuge : waylandWerkzeuge)
         if (QStandardPaths::findExecutable(w).isEmpty())
             fehlend << w;
     return fehlend;
+}
+
+QString Schreibtisch::unmoeglich(Sitzung sitzung)
+{
+    if (sitzung == Sitzung::X11 || ::geteuid() != 0)
+        return {};
+    QProcess probe;
+    probe.start(alsBenutzer.first(), alsBenutzer.mid(1) + QStringList{"true"});
+    if (probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
+        return {};
+    return QStringLiteral("sway läuft nicht als root, und ein eigener Benutzer-Namensraum ist hier nicht "
+                          "möglich (unshare --user: ")
+           + QString::fromLocal8Bit(probe.readAllStandardError()).trimmed() + QLatin1Char(')');
 }
 
 QString Schreibtisch::pfad(const QString& relativ) const
@@ -118,6 +157,21 @@ QProcess& Schreibtisch::starten(const QString& programm, const QStringList& argu
     return p;
 }
 
+void Schreibtisch::beenden(QProcess& prozess)
+{
+    prozess.terminate();
+    if (!prozess.waitForFinished(3000)) {
+        prozess.kill();
+        prozess.waitForFinished(3000);
+    }
+    std::erase_if(prozesse_, [&](const std::unique_ptr<QProcess>& p) { return p.get() == &prozess; });
+}
+
+QDBusConnection Schreibtisch::bus()
+{
+    return bus_->verbinden(QStringLiteral("schreibtisch"));
+}
+
 Aufrufergebnis Schreibtisch::ausfuehren(const QString& programm, const QStringList& argumente, int millisekunden)
 {
     QProcess p;
@@ -135,7 +189,7 @@ Aufrufergebnis Schreibtisch::ausfuehren(const QString& programm, const QStringLi
     return ergebnis;
 }
 
-QString Schreibtisch::aufbauen()
+QString Schreibtisch::aufbauen(Sitzung sitzung, QColor leistenfarbe)
 {
     if (!ordner_.isValid())
         return QStringLiteral("kein temporärer Ordner");
@@ -148,13 +202,17 @@ QString Schreibtisch::aufbauen()
     dateiSchreiben(pfad("bin/xdg-open"), "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + pfad("geoeffnet").toUtf8() + "'\n");
     QFile::setPermissions(pfad("bin/xdg-open"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    dateiSchreiben(pfad("dunstrc"), dunstKonfiguration);
 
     bus_ = std::make_unique<PrivaterBus>();
     if (bus_->adresse().isEmpty())
         return QStringLiteral("dbus-daemon nannte keine Adresse");
     umgebung_.insert("DBUS_SESSION_BUS_ADDRESS", bus_->adresse());
+    return sitzung == Sitzung::X11 ? x11Aufbauen(leistenfarbe) : waylandAufbauen();
+}
 
+QString Schreibtisch::x11Aufbauen(QColor leistenfarbe)
+{
+    dateiSchreiben(pfad("dunstrc"), dunstKonfiguration);
     // -displayfd picks a free display and writes its number to standard output.
     // -noreset: by default the server resets when its last client leaves, and a client
     // connecting meanwhile is turned away; the first readiness poll is often that last
@@ -174,36 +232,108 @@ QString Schreibtisch::aufbauen()
     if (!abwarten([&] { return ausfuehren("xdotool", {"getdisplaygeometry"}).ausgabe.trimmed() == "1280 800"; }, 15))
         return QStringLiteral("Xvfb nimmt keine Programme an; ") + zustand(x);
 
-    starten("trayer", {"--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "160", "--heighttype",
-                       "pixel", "--height", "24"});
+    trayerStarten(leistenfarbe);
     starten("dunst", {"-config", pfad("dunstrc")});
-    const QString grund = bereit();
-    if (grund.isEmpty())
-        return grund;
-    // What the servers said is all there is to go on afterwards.
-    QString bericht = grund;
-    for (const auto& p : prozesse_)
-        bericht += QStringLiteral("\n--- ") + p->program() + QStringLiteral(" ") + zustand(*p);
-    return bericht;
+    // Ready means: the tray's panel is on screen and dunst owns the notification name.
+    if (!abwarten([&] { return leiste() != 0; }, 15))
+        return bericht(QStringLiteral("trayer zeigt kein Feld"));
+    const QDBusConnection verbindung = bus();
+    if (!abwarten([&] { return verbindung.interface()->isServiceRegistered("org.freedesktop.Notifications").value(); },
+                  15))
+        return bericht(QStringLiteral("dunst meldet sich nicht am Bus"));
+    return {};
 }
 
-// Ready means: the tray's panel is on screen and dunst owns the notification name.
-QString Schreibtisch::bereit()
+void Schreibtisch::trayerStarten(QColor farbe)
 {
-    if (!abwarten([&] { return ausfuehren("xdotool", {"search", "--classname", "^panel$"}).status == 0; }, 15))
-        return QStringLiteral("trayer zeigt kein Feld");
-    const QDBusConnection bus = bus_->verbinden(QStringLiteral("schreibtisch"));
-    if (!abwarten([&] { return bus.interface()->isServiceRegistered("org.freedesktop.Notifications").value(); }, 15))
-        return QStringLiteral("dunst meldet sich nicht am Bus");
+    // A tint without transparency paints the panel in one colour.
+    trayer_ =
+        &starten("trayer", {"--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "160",
+                            "--heighttype", "pixel", "--height", "24", "--transparent", "true", "--alpha", "0",
+                            "--tint", QStringLiteral("0x%1").arg(farbe.rgb() & 0xffffff, 6, 16, QLatin1Char('0'))});
+}
+
+QString Schreibtisch::leisteWechseln(QColor farbe)
+{
+    if (trayer_)
+        beenden(*trayer_);
+    if (!abwarten([&] { return leiste() == 0; }, 10))
+        return QStringLiteral("das alte Feld bleibt");
+    trayerStarten(farbe);
+    if (!abwarten([&] { return leiste() != 0; }, 15))
+        return bericht(QStringLiteral("trayer zeigt kein Feld"));
     return {};
+}
+
+QString Schreibtisch::waylandAufbauen()
+{
+    dateiSchreiben(pfad("sway.conf"), swayKonfiguration);
+    dateiSchreiben(pfad("heim/.config/mako/config"), makoKonfiguration);
+    // No screen, no input devices, no graphics card: the compositor draws into memory.
+    umgebung_.insert("WLR_BACKENDS", "headless");
+    umgebung_.insert("WLR_LIBINPUT_NO_DEVICES", "1");
+    umgebung_.insert("WLR_RENDERER", "pixman");
+    umgebung_.insert("QT_QPA_PLATFORM", "wayland");
+    const QStringList sway =
+        (::geteuid() == 0 ? alsBenutzer : QStringList()) + QStringList{"sway", "-c", pfad("sway.conf")};
+    QProcess& compositor = starten(sway.first(), sway.mid(1));
+
+    // sway names its display and its control socket in the runtime folder.
+    QString anzeige, steuerung;
+    if (!abwarten(
+            [&] {
+                anzeige = inLaufzeit("wayland-*");
+                steuerung = inLaufzeit("sway-ipc.*.sock");
+                return !anzeige.isEmpty() && !steuerung.isEmpty();
+            },
+            15))
+        return bericht(QStringLiteral("sway öffnet keine Anzeige"));
+    umgebung_.insert("WAYLAND_DISPLAY", anzeige);
+    umgebung_.insert("SWAYSOCK", pfad("laufzeit/") + steuerung);
+    if (!abwarten([&] { return ausfuehren("swaymsg", {"-t", "get_outputs"}).status == 0; }, 15))
+        return QStringLiteral("sway antwortet nicht; ") + zustand(compositor);
+
+    starten("mako", {});
+    // Ready means: swaybar watches for status-notifier items and mako owns the
+    // notification name.
+    const QDBusConnection verbindung = bus();
+    for (const auto& [name, wer] :
+         {std::pair{"org.kde.StatusNotifierWatcher", "swaybar"}, std::pair{"org.freedesktop.Notifications", "mako"}})
+        if (!abwarten([&] { return verbindung.interface()->isServiceRegistered(name).value(); }, 15))
+            return bericht(QString::fromLatin1(wer) + QStringLiteral(" meldet sich nicht am Bus"));
+    return {};
+}
+
+// What the servers said is all there is to go on afterwards.
+QString Schreibtisch::bericht(const QString& grund) const
+{
+    QString text = grund;
+    for (const auto& p : prozesse_)
+        text += QStringLiteral("\n--- ") + p->program() + QStringLiteral(" ") + zustand(*p);
+    return text;
+}
+
+QString Schreibtisch::inLaufzeit(const QString& muster) const
+{
+    const QStringList namen = QDir(pfad("laufzeit")).entryList({muster}, QDir::System | QDir::Files);
+    for (const QString& name : namen)
+        if (!name.endsWith(QLatin1String(".lock")))
+            return name;
+    return {};
+}
+
+unsigned long Schreibtisch::leiste()
+{
+    const Aufrufergebnis feld = ausfuehren("xdotool", {"search", "--classname", "^panel$"});
+    return feld.status == 0 ? zeilenanfang(feld.ausgabe).toULong() : 0;
 }
 
 unsigned long Schreibtisch::trayIcon(const QString& klasse)
 {
-    const Aufrufergebnis feld = ausfuehren("xdotool", {"search", "--classname", "^panel$"});
-    if (feld.status != 0)
+    const unsigned long feld = leiste();
+    if (feld == 0)
         return 0;
-    const Aufrufergebnis baum = ausfuehren("xwininfo", {"-tree", "-id", zeilenanfang(feld.ausgabe)});
+    const Aufrufergebnis baum = ausfuehren("xwininfo", {"-tree", "-id", QString::number(feld)});
     // The icon's window is docked somewhere below the panel: "0x600006 "kistenweg": ("kistenweg" "kistenweg") …"
     const QRegularExpression zeile(QStringLiteral(R"(^\s*(0x[0-9a-f]+) .*\(".*" ")")
                                        + QRegularExpression::escape(klasse) + QStringLiteral(R"("\))"),
@@ -223,6 +353,13 @@ std::vector<unsigned long> Schreibtisch::fenster(const QString& klasse, unsigned
     return liste;
 }
 
+bool Schreibtisch::zeigtFensterNamens(const QString& titel)
+{
+    return ausfuehren("xdotool", {"search", "--onlyvisible", "--name", "^" + QRegularExpression::escape(titel) + "$"})
+               .status
+           == 0;
+}
+
 void Schreibtisch::klicken(unsigned long fenster, int x, int y, int knopf)
 {
     ausfuehren("xdotool", {"mousemove", "--window", QString::number(fenster), QString::number(x), QString::number(y),
@@ -239,6 +376,44 @@ QImage Schreibtisch::bildschirmfoto(unsigned long fenster)
     const QString datei = pfad("foto.png");
     QFile::remove(datei);
     if (ausfuehren("import", {"-window", QString::number(fenster), "PNG:" + datei}).status != 0)
+        return {};
+    return QImage(datei, "PNG").convertToFormat(QImage::Format_RGB32);
+}
+
+namespace {
+
+// Whether some window of the tree sway describes belongs to `appId` and is visible.
+bool sichtbarIn(const QJsonObject& knoten, const QString& appId)
+{
+    if (knoten.value("app_id").toString() == appId && knoten.value("visible").toBool())
+        return true;
+    for (const char* liste : {"nodes", "floating_nodes"})
+        for (const QJsonValue kind : knoten.value(liste).toArray())
+            if (sichtbarIn(kind.toObject(), appId))
+                return true;
+    return false;
+}
+
+}  // namespace
+
+bool Schreibtisch::zeigtFenster(const QString& appId)
+{
+    const Aufrufergebnis baum = ausfuehren("swaymsg", {"-t", "get_tree"});
+    return baum.status == 0 && sichtbarIn(QJsonDocument::fromJson(baum.ausgabe).object(), appId);
+}
+
+void Schreibtisch::fensterSchliessen(const QString& appId)
+{
+    ausfuehren("swaymsg", {QStringLiteral("[app_id=\"%1\"] kill").arg(appId)});
+}
+
+QImage Schreibtisch::bildschirmfoto(const QRect& bereich)
+{
+    const QString datei = pfad("foto.png");
+    QFile::remove(datei);
+    const QString geometrie =
+        QStringLiteral("%1,%2 %3x%4").arg(bereich.x()).arg(bereich.y()).arg(bereich.width()).arg(bereich.height());
+    if (ausfuehren("grim", {"-g", geometrie, datei}).status != 0)
         return {};
     return QImage(datei, "PNG").convertToFormat(QImage::Format_RGB32);
 }

@@ -1,14 +1,18 @@
 #pragma once
-// A whole Linux desktop for one test, made of the real parts: a private session bus, an
-// X server (Xvfb), an XEmbed tray (trayer), a notification server (dunst) and an
-// xdg-open stand-in that notes every address it is asked to open. Every process it
+// A whole Linux desktop for one test, made of the real parts: a private session bus and
+// an xdg-open stand-in that notes every address it is asked to open, and either an X
+// session (Xvfb, an XEmbed tray from trayer, dunst) or a Wayland one (sway on its
+// headless backend with swaybar as the status-notifier tray, mako). Every process it
 // starts dies with the test process, however that ends; HOME and the XDG folders point
 // into a private folder.
 #include "privater_bus.h"
 
+#include <QColor>
+#include <QDBusConnection>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
@@ -20,6 +24,8 @@ struct Aufrufergebnis {
     QByteArray ausgabe;
 };
 
+enum class Sitzung { X11, Wayland };
+
 class Schreibtisch {
 public:
     Schreibtisch();
@@ -27,12 +33,18 @@ public:
     Schreibtisch(const Schreibtisch&) = delete;
     Schreibtisch& operator=(const Schreibtisch&) = delete;
 
-    // The tools of the desktop that are not on PATH.
-    static QStringList fehlendeWerkzeuge();
+    // The tools of the session that are not on PATH.
+    static QStringList fehlendeWerkzeuge(Sitzung sitzung);
+    // Why this machine cannot run the session, empty when it can: sway refuses to run
+    // as root, so as root it runs in a user namespace of its own as an ordinary user.
+    static QString unmoeglich(Sitzung sitzung);
 
-    // Starts bus, X server, tray and notification server and waits until each is ready;
-    // a failure is the reason, empty on success.
-    QString aufbauen();
+    // Starts bus, display server, tray and notification server and waits until each is
+    // ready; a failure is the reason, empty on success. X11's tray is painted in
+    // `leistenfarbe`.
+    QString aufbauen(Sitzung sitzung, QColor leistenfarbe = QColor(0x2b, 0x2b, 0x2b));
+    // X11: the tray ends and a new one in `farbe` takes its place; the reason if it does not.
+    QString leisteWechseln(QColor farbe);
 
     // The folder for the test's own files; HOME is its "heim".
     QString pfad(const QString& relativ) const;
@@ -47,21 +59,43 @@ public:
                       QProcess::ProcessChannelMode kanaele = QProcess::MergedChannels);
     // A short command in the session, with a bounded wait.
     Aufrufergebnis ausfuehren(const QString& programm, const QStringList& argumente, int millisekunden = 10000);
+    // Ends a process started with starten, the way a session ends one.
+    void beenden(QProcess& prozess);
+    // A connection of the test to the session's bus.
+    QDBusConnection bus();
+
+    // ---- X11 ----
 
     // The tray's icon window of the application with this WM_CLASS, 0 while there is none.
     unsigned long trayIcon(const QString& klasse);
     // Mapped windows of the application except `ausser`.
     std::vector<unsigned long> fenster(const QString& klasse, unsigned long ausser);
+    // Whether a window with exactly this title is mapped.
+    bool zeigtFensterNamens(const QString& titel);
     void klicken(unsigned long fenster, int x, int y, int knopf);
     void taste(const QString& name);
     // The window's pixels; null when it cannot be read.
     QImage bildschirmfoto(unsigned long fenster);
+    // The tray's panel, 0 while there is none.
+    unsigned long leiste();
+
+    // ---- Wayland ----
+    // Whether the compositor shows a window of the application with this id.
+    bool zeigtFenster(const QString& appId);
+    // Asks the compositor to close the application's windows, as their close button does.
+    void fensterSchliessen(const QString& appId);
+    // The pixels of a part of the screen; null when they cannot be read.
+    QImage bildschirmfoto(const QRect& bereich);
 
     // Every address the xdg-open stand-in was asked to open, in order.
     QStringList geoeffnet() const;
 
 private:
-    QString bereit();
+    QString x11Aufbauen(QColor leistenfarbe);
+    QString waylandAufbauen();
+    void trayerStarten(QColor farbe);
+    QString bericht(const QString& grund) const;
+    QString inLaufzeit(const QString& muster) const;
 
     QTemporaryDir ordner_;
     QProcessEnvironment umgebung_;
@@ -69,6 +103,7 @@ private:
     // started, never by a second notification server the bus would start on demand.
     std::unique_ptr<PrivaterBus> bus_;
     std::vector<std::unique_ptr<QProcess>> prozesse_;
+    QProcess* trayer_ = nullptr;
 };
 
 // For a failure message: whether the program still runs, and what it wrote.

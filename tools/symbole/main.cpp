@@ -12,9 +12,10 @@
 namespace {
 
 // A host that recolours a symbolic icon paints every shape in its own text colour. One that
-// shows the file as it is (swaybar does) gets this grey, which stands out better than 4.5 : 1
-// on a black bar and better than 3.9 : 1 on a white one.
-const QColor symbolGrau(0x80, 0x80, 0x80);
+// shows the file as it is (swaybar does) gets this grey, which stands out 6.2 : 1 on a black
+// bar and 3.3 : 1 on a white one: the thin lines of a small symbol, softened at their edges,
+// need the more on the dark bars such hosts mostly have.
+const QColor symbolGrau(0x8c, 0x8c, 0x8c);
 
 // The status symbols of the tray.
 const Symbol traysymbole[] = {Symbol::Wolke,           Symbol::WolkeHaken,  Symbol::WolkeAusruf,

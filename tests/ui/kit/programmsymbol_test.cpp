@@ -77,7 +77,7 @@ TEST(Programmsymbol, WerkzeugSchreibtDasThemaMitJederGroesse)
         EXPECT_LT(abweichend(svgBild(svg, kante), programmSymbolBild(kante)), kante * kante / 100) << kante;
 
     // The tray's symbols as symbolic icons: one grey shape each, drawn as the tray draws it.
-    const QColor symbolGrau(0x80, 0x80, 0x80);
+    const QColor symbolGrau(0x8c, 0x8c, 0x8c);
     for (const Symbol s : {Symbol::Wolke, Symbol::WolkeHaken, Symbol::WolkeAusruf, Symbol::WolkeAusrufVoll,
                            Symbol::WolkeStrich, Symbol::WolkePfeile}) {
         QFile datei(ziel.path() + QStringLiteral("/hicolor/scalable/status/") + symbolThemenname(s)
