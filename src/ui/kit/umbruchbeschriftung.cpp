@@ -1,6 +1,7 @@
 #include "ui/kit/umbruchbeschriftung.h"
 
-#include <QFontMetrics>
+#include "ui/kit/zeilensatz.h"
+
 #include <QPainter>
 #include <QTextLayout>
 #include <cmath>
@@ -24,35 +25,11 @@ QMargins Umbruchbeschriftung::raender() const
     return contentsMargins() + QMargins(margin(), margin(), margin(), margin());
 }
 
-qreal Umbruchbeschriftung::setzen(QTextLayout& satz, qreal breite) const
-{
-    QString zeilen = text();
-    // As QPainter::drawText does: a line feed ends the line.
-    zeilen.replace(u'\n', QChar::LineSeparator);
-    QTextOption option(alignment() & Qt::AlignHorizontal_Mask);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    satz.setText(zeilen);
-    satz.setFont(font());
-    satz.setTextOption(option);
-    const qreal abstand = fontMetrics().leading();
-    qreal hoehe = 0;
-    satz.beginLayout();
-    for (QTextLine zeile = satz.createLine(); zeile.isValid(); zeile = satz.createLine()) {
-        if (zeile.lineNumber() > 0)
-            hoehe += abstand;
-        zeile.setLineWidth(breite);
-        zeile.setPosition(QPointF(0, hoehe));
-        hoehe += zeile.height();
-    }
-    satz.endLayout();
-    return hoehe;
-}
-
 int Umbruchbeschriftung::heightForWidth(int breite) const
 {
     const QMargins r = raender();
     QTextLayout satz;
-    const qreal hoehe = setzen(satz, qMax(1, breite - r.left() - r.right()));
+    const qreal hoehe = zeilenSetzen(satz, text(), font(), alignment(), qMax(1, breite - r.left() - r.right()));
     return int(std::ceil(hoehe)) + r.top() + r.bottom();
 }
 
@@ -61,11 +38,8 @@ QSize Umbruchbeschriftung::sizeHint() const
     const QMargins r = raender();
     const int innen = umbruch_ - r.left() - r.right();
     QTextLayout satz;
-    setzen(satz, innen);
-    qreal breiteste = 0;
-    for (int i = 0; i < satz.lineCount(); ++i)
-        breiteste = qMax(breiteste, satz.lineAt(i).naturalTextWidth());
-    const int breite = qMin(int(std::ceil(breiteste)), innen) + r.left() + r.right();
+    zeilenSetzen(satz, text(), font(), alignment(), innen);
+    const int breite = qMin(int(std::ceil(breitesteZeile(satz))), innen) + r.left() + r.right();
     return QSize(breite, heightForWidth(breite));
 }
 
@@ -80,7 +54,7 @@ void Umbruchbeschriftung::paintEvent(QPaintEvent*)
 {
     const QRect feld = contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin()));
     QTextLayout satz;
-    const qreal hoehe = setzen(satz, feld.width());
+    const qreal hoehe = zeilenSetzen(satz, text(), font(), alignment(), feld.width());
     qreal oben = feld.top();
     if (alignment() & Qt::AlignVCenter)
         oben += (feld.height() - hoehe) / 2;

@@ -6,8 +6,6 @@
 
 #include <QLabel>
 
-class QTextLayout;
-
 class Umbruchbeschriftung : public QLabel {
     Q_OBJECT
 public:
@@ -23,8 +21,6 @@ protected:
     void paintEvent(QPaintEvent* ereignis) override;
 
 private:
-    // Lays the text out in lines of `breite`; returns the height they take.
-    qreal setzen(QTextLayout& satz, qreal breite) const;
     QMargins raender() const;
 
     int umbruch_;

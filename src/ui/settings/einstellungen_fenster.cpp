@@ -10,6 +10,7 @@
 #include "ui/kit/grund.h"
 #include "ui/kit/karte.h"
 #include "ui/kit/rollflaeche.h"
+#include "ui/kit/umbruchkasten.h"
 #include "ui/settings/playlistansicht.h"
 #include "ui/settings/playlistbaum.h"
 
@@ -80,11 +81,15 @@ QWidget* EinstellungenFenster::karteRekordbox()
     popVersion->setCurrentIndex(auswahl);
     popVersion->setFont(steuerschrift());
 
-    cbAuto = new QCheckBox(QStringLiteral("Beim Öffnen von kistenweg automatisch starten\n"
-                                          "(5 Sekunden, nachdem der Abgleich fertig ist)"));
+    // The check boxes wrap at the card's inner width: a long line breaks instead of being cut.
+    constexpr int innen = teilbreite - 2 * kartenrand;
+    cbAuto = new Umbruchkasten(QStringLiteral("Beim Öffnen von kistenweg automatisch starten\n"
+                                              "(5 Sekunden, nachdem der Abgleich fertig ist)"),
+                               innen);
     cbAuto->setChecked(einst_.autostart);
-    cbAnmeldung = new QCheckBox(QStringLiteral("kistenweg beim Anmelden im Hintergrund starten\n(Symbol in der ")
-                                + Woerter::leiste() + QStringLiteral(" – gleicht nach rekordbox sofort ab)"));
+    cbAnmeldung = new Umbruchkasten(QStringLiteral("kistenweg beim Anmelden im Hintergrund starten\n(Symbol in der ")
+                                        + Woerter::leiste() + QStringLiteral(" – gleicht nach rekordbox sofort ab)"),
+                                    innen);
     cbAnmeldung->setChecked(Anmeldestart::an());
     for (QCheckBox* kasten : {cbAuto, cbAnmeldung})
         kasten->setFont(steuerschrift());
