@@ -69,7 +69,10 @@ QString auskunftText(Auskunft auskunft)
                           "  --help         diese Hilfe zeigen\n"
                           "  --version      die Version zeigen\n"
                           "\n"
-                          "Konto, Einstellungen und Protokoll liegen in ")
+                          "kistenweg sucht rekordbox in ")
+           + Ablage::programmOrdner().join(QStringLiteral(", "))
+           + QStringLiteral(";\nKISTENWEG_PROGRAMME nennt stattdessen einen anderen Ordner.\n"
+                            "Konto, Einstellungen und Protokoll liegen in ")
            // The folder as this platform names it; asking for it creates nothing.
            + QDir::cleanPath(Ablage::benutzerdaten() + QStringLiteral("/kistenweg"))
            + QStringLiteral(".\nMehr in man kistenweg.\n");

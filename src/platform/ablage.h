@@ -3,6 +3,7 @@
 // the folder for application data, the login start entry, the programs folder, the free
 // space. The folder of the platform (linux/, macos/) is picked in CMake and defines these.
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <optional>
 
@@ -17,8 +18,9 @@ Anmeldeform anmeldeform();
 // The entry file that starts a program at login; the file's base name is `label`.
 QString anmeldeDatei(const QString& label);
 
-// The folder applications are installed in, where rekordbox is looked for.
-QString programmOrdner();
+// The folders applications are installed in, where rekordbox is looked for, in the
+// order they are searched.
+QStringList programmOrdner();
 
 // Bytes free for the user on the disk holding the home folder; none when unknown.
 std::optional<qint64> frei();

@@ -28,23 +28,25 @@ bool rekordboxUnter(const QStringList& orte)
 
 }  // namespace
 
-QList<Installation> Rekordbox::installationen(const QString& programme)
+QList<Installation> Rekordbox::installationen(const QStringList& programme)
 {
-    const QDir ordner(programme);
     QList<Installation> liste;
-    // Unsorted: equal versions keep the order of the listing.
-    const QStringList eintraege =
-        ordner.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
-    for (const QString& name : eintraege) {
-        if (!name.toLower().startsWith(QStringLiteral("rekordbox")))
-            continue;
-        const QString eintrag = ordner.filePath(name);
-        const QString kandidat =
-            QFileInfo(name).suffix() == QStringLiteral("app") ? eintrag : eintrag + QLatin1Char('/') + bundleName;
-        if (QFileInfo(kandidat).fileName() != bundleName || !QFileInfo::exists(kandidat))
-            continue;
-        const QString kurz = Bundleinfo::text(kandidat, "CFBundleShortVersionString").value_or(QStringLiteral("0"));
-        liste.append(Installation{versionNormalisieren(kurz), kandidat});
+    for (const QString& programmordner : programme) {
+        const QDir ordner(programmordner);
+        // Unsorted: equal versions keep the order of the listing.
+        const QStringList eintraege =
+            ordner.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+        for (const QString& name : eintraege) {
+            if (!name.toLower().startsWith(QStringLiteral("rekordbox")))
+                continue;
+            const QString eintrag = ordner.filePath(name);
+            const QString kandidat =
+                QFileInfo(name).suffix() == QStringLiteral("app") ? eintrag : eintrag + QLatin1Char('/') + bundleName;
+            if (QFileInfo(kandidat).fileName() != bundleName || !QFileInfo::exists(kandidat))
+                continue;
+            const QString kurz = Bundleinfo::text(kandidat, "CFBundleShortVersionString").value_or(QStringLiteral("0"));
+            liste.append(Installation{versionNormalisieren(kurz), kandidat});
+        }
     }
     std::stable_sort(liste.begin(), liste.end(), [](const Installation& a, const Installation& b) {
         return versionVergleich(a.version, b.version) > 0;

@@ -15,10 +15,10 @@ struct Installation {
 
 namespace Rekordbox {
 
-// The installations in the programs folder `ordner` (Ablage::programmOrdner), newest
-// first; recomputed on every call. It reads every bundle's Info.plist: run it off the
-// main thread where a user waits.
-QList<Installation> installationen(const QString& ordner);
+// The installations in the programs folders `ordner` (Ablage::programmOrdner), newest
+// first, equal versions in the order of the folders; recomputed on every call. It reads
+// every bundle's Info.plist: run it off the main thread where a user waits.
+QList<Installation> installationen(const QStringList& ordner);
 QString versionNormalisieren(const QString& kurzversion);
 std::optional<Installation> gewaehlt(const QList<Installation>& liste, const Einstellungen& einst);
 

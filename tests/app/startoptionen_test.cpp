@@ -1,6 +1,7 @@
 #include "app/startoptionen.h"
 
 #include "benannte_faelle.h"
+#include "platform/ablage.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,10 @@ TEST(Startoptionen, AuskunftTexte)
     EXPECT_TRUE(hilfe.startsWith("Aufruf: kistenweg [--hintergrund] [--bild PFAD]\n"));
     for (const char* option : {"--hintergrund", "--bild PFAD", "--help", "--version"})
         EXPECT_TRUE(hilfe.contains(option)) << option;
+    // Where rekordbox is looked for, as the platform names it (the tests name one folder).
+    EXPECT_TRUE(hilfe.contains("kistenweg sucht rekordbox in " + Ablage::programmOrdner().join(", ")
+                               + ";\nKISTENWEG_PROGRAMME nennt stattdessen einen anderen Ordner.\n"))
+        << hilfe.toStdString();
     // The test main points the data folder into a temporary home.
     EXPECT_TRUE(hilfe.contains("liegen in " + qEnvironmentVariable("XDG_DATA_HOME") + "/kistenweg.\n"));
     EXPECT_TRUE(hilfe.endsWith(u'\n'));

@@ -32,19 +32,22 @@ private:
     bool gesetzt_ = false;
 };
 
-TEST(ProgrammOrdner, UmgebungWennGesetztSonstApplications)
+// The folders of a Linux computer, or the one the variable names.
+TEST(ProgrammOrdner, UmgebungWennGesetztSonstDieOrdnerVonLinux)
 {
+    const QStringList linux{QDir::homePath() + QStringLiteral("/Applications"), QStringLiteral("/opt"),
+                            QStringLiteral("/Applications")};
     {
         ProgrammOrdnerUmleitung umleitung("/srv/programme");
-        EXPECT_EQ(Ablage::programmOrdner(), QStringLiteral("/srv/programme"));
+        EXPECT_EQ(Ablage::programmOrdner(), QStringList{QStringLiteral("/srv/programme")});
     }
     {
         ProgrammOrdnerUmleitung umleitung("");
-        EXPECT_EQ(Ablage::programmOrdner(), QStringLiteral("/Applications"));
+        EXPECT_EQ(Ablage::programmOrdner(), linux);
     }
     ProgrammOrdnerUmleitung umleitung("x");
     qunsetenv("KISTENWEG_PROGRAMME");
-    EXPECT_EQ(Ablage::programmOrdner(), QStringLiteral("/Applications"));
+    EXPECT_EQ(Ablage::programmOrdner(), linux);
 }
 
 struct Xdgfall {

@@ -39,7 +39,7 @@ protected:
 
 TEST_F(Installationen, FindetNurEchteBundlesNeuesteZuerst)
 {
-    const QList<Installation> liste = Rekordbox::installationen(ordner.path());
+    const QList<Installation> liste = Rekordbox::installationen({ordner.path()});
     ASSERT_EQ(liste.size(), 6);
     const QString o = ordner.path();
     EXPECT_EQ(liste[0].version, QStringLiteral("7.10"));
@@ -62,7 +62,29 @@ TEST_F(Installationen, FindetNurEchteBundlesNeuesteZuerst)
 
 TEST_F(Installationen, OhneLesbarenOrdnerLeer)
 {
-    EXPECT_TRUE(Rekordbox::installationen(ordner.path() + "/gibt es nicht").isEmpty());
+    EXPECT_TRUE(Rekordbox::installationen({ordner.path() + "/gibt es nicht"}).isEmpty());
+    EXPECT_TRUE(Rekordbox::installationen({}).isEmpty());
+}
+
+// Every folder of the platform counts: the newest of all comes first, equal versions
+// in the order of the folders, and a folder that is missing adds nothing.
+TEST(InstallationenMehrererOrdner, NeuesteAusAllenInOrdnerfolge)
+{
+    const QTemporaryDir eigene, alle;
+    const auto bundle = [](const QString& ort, const char* version) {
+        dateiSchreiben(ort + "/rekordbox.app/Contents/Info.plist",
+                       infoPlist({{"CFBundleShortVersionString", QString::fromLatin1(version)}}, PlistForm::Xml));
+        return ort + "/rekordbox.app";
+    };
+    const QString alt = bundle(eigene.filePath("rekordbox 6"), "6.8.5");
+    const QString neu = bundle(alle.filePath("rekordbox 7"), "7.1.3");
+    const QString gleichEigene = bundle(eigene.filePath("rekordbox 7"), "7.1.3");
+
+    const QList<Installation> liste = Rekordbox::installationen({eigene.path(), eigene.filePath("fehlt"), alle.path()});
+    QStringList pfade;
+    for (const Installation& i : liste)
+        pfade << i.pfad;
+    EXPECT_EQ(pfade, (QStringList{gleichEigene, neu, alt}));
 }
 
 TEST(VersionNormalisieren, HoechstensDreiTeileOhneLeere)

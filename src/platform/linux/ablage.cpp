@@ -30,12 +30,18 @@ QString Ablage::anmeldeDatei(const QString& label)
            + QStringLiteral(".desktop");
 }
 
-// /Applications as on the computers the rekordbox bundles come from; KISTENWEG_PROGRAMME
-// points elsewhere (the demo, the package check, the tests).
-QString Ablage::programmOrdner()
+// Linux has no one folder for applications: a user puts a program of their own into
+// ~/Applications, an administrator one for all into /opt, and /Applications is where a
+// layout copied from the computers the rekordbox bundles come from keeps them.
+// KISTENWEG_PROGRAMME names the one folder to search instead (the demo, the package
+// check, the tests).
+QStringList Ablage::programmOrdner()
 {
     const QString ort = qEnvironmentVariable("KISTENWEG_PROGRAMME");
-    return ort.isEmpty() ? QStringLiteral("/Applications") : ort;
+    if (!ort.isEmpty())
+        return {ort};
+    return {QDir::homePath() + QStringLiteral("/Applications"), QStringLiteral("/opt"),
+            QStringLiteral("/Applications")};
 }
 
 std::optional<qint64> Ablage::frei()

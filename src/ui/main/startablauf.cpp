@@ -19,7 +19,8 @@ Startablauf::Startablauf(std::shared_ptr<Zentrale> zentrale, Uhr& uhr, QObject* 
 void Startablauf::pruefen(Weg weg)
 {
     prueft_ = true;
-    const std::optional<QString> programme = weg.frischSuchen ? std::optional(Ablage::programmOrdner()) : std::nullopt;
+    const std::optional<QStringList> programme =
+        weg.frischSuchen ? std::optional(Ablage::programmOrdner()) : std::nullopt;
     imHintergrundFuer(
         uhr_, Vorrang::Benutzer, this,
         [z = zentrale_, programme] {

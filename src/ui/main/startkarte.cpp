@@ -1,6 +1,7 @@
 #include "ui/main/startkarte.h"
 
 #include "core/einstellungen.h"
+#include "platform/ablage.h"
 #include "ui/kit/bausteine.h"
 #include "ui/kit/dialoge.h"
 #include "ui/kit/farbbindung.h"
@@ -62,6 +63,11 @@ Startkarte::Startkarte(Uhr& uhr, Einstellungen& einst, QWidget* eltern)
 
 void Startkarte::knopfAktualisieren(const std::optional<Installation>& wahl, bool rekordboxLaeuft)
 {
+    // Where the start leads, or where nothing was found: a DJ without rekordbox in any of
+    // these folders learns where to put it.
+    knStart_->setToolTip(wahl ? wahl->pfad
+                              : QStringLiteral("Keine rekordbox.app gefunden in: ")
+                                    + Ablage::programmOrdner().join(QStringLiteral(", ")));
     if (!wahl) {
         knStart_->setText(QStringLiteral("rekordbox nicht gefunden"));
         knStart_->setEnabled(false);

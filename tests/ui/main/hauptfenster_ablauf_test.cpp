@@ -223,6 +223,7 @@ struct Titelfall {
     bool laeuft;
     const char* titel;
     bool an;
+    const char* tipp;  // "%p": the programs folder; "%7": the bundle of 7.1.3
 };
 
 class Startknopf : public HauptfensterUmgebung, public ::testing::WithParamInterface<Titelfall> {};
@@ -238,16 +239,21 @@ TEST_P(Startknopf, Titel)
     h.oeffnen(false);
     EXPECT_EQ(teil<QPushButton>(h, "knStart")->text(), QString::fromUtf8(GetParam().titel));
     EXPECT_EQ(teil<QPushButton>(h, "knStart")->isEnabled(), GetParam().an);
+    // Where the button leads, or where kistenweg looked.
+    EXPECT_EQ(teil<QPushButton>(h, "knStart")->toolTip(),
+              QString::fromUtf8(GetParam().tipp).replace("%p", programme.path()).replace("%7", bundle7));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faelle, Startknopf,
-    ::testing::Values(Titelfall{"NichtGefunden", "", false, false, "rekordbox nicht gefunden", false},
-                      Titelfall{"Neueste", "", true, false, "rekordbox 7.1.3 starten", true},
-                      Titelfall{"Gewaehlt", "6.8.5", true, false, "rekordbox 6.8.5 starten", true},
-                      Titelfall{"GewaehltFehlt", "5.0", true, false, "rekordbox 7.1.3 starten", true},
-                      Titelfall{"Laeuft", "", true, true, "rekordbox läuft", false}),
-    benannt::nachName);
+INSTANTIATE_TEST_SUITE_P(Faelle, Startknopf,
+                         ::testing::Values(Titelfall{"NichtGefunden", "", false, false, "rekordbox nicht gefunden",
+                                                     false, "Keine rekordbox.app gefunden in: %p"},
+                                           Titelfall{"Neueste", "", true, false, "rekordbox 7.1.3 starten", true, "%7"},
+                                           Titelfall{"Gewaehlt", "6.8.5", true, false, "rekordbox 6.8.5 starten", true,
+                                                     "%p/rekordbox 6/rekordbox.app"},
+                                           Titelfall{"GewaehltFehlt", "5.0", true, false, "rekordbox 7.1.3 starten",
+                                                     true, "%7"},
+                                           Titelfall{"Laeuft", "", true, true, "rekordbox läuft", false, "%7"}),
+                         benannt::nachName);
 
 TEST_F(Ablauf, EinstellungenGesichertUebernehmenAutostartUndVersion)
 {
