@@ -11,6 +11,7 @@
 #include "platform/system.h"
 #include "platform/woerter.h"
 #include "rekordbox/rekordbox.h"
+#include "ui/kit/schirmblick.h"
 #include "ui/main/hauptfenster.h"
 
 #include <QAction>
@@ -109,6 +110,14 @@ Steuerung::~Steuerung() = default;
 
 void Steuerung::abgleich(Anlass anlass, std::function<void(const Bewertung&)> fertig)
 {
+    // The running sync began before rekordbox had finished saving and cannot carry what
+    // it saved at its quit.
+    if (laeuftGerade_ && anlass == Anlass::Nachher) {
+        nachherFolgt_ = true;
+        if (fertig)
+            nachherWartende_.push_back(std::move(fertig));
+        return;
+    }
     if (fertig)
         wartende_.push_back(std::move(fertig));
     // The running sync serves this request; its occasion is neither sent nor logged.
@@ -134,6 +143,29 @@ void Steuerung::abgleichFertig(Anlass anlass, const Bewertung& b)
     const auto fertige = std::exchange(wartende_, {});
     for (const auto& fertig : fertige)
         fertig(b);
+    if (std::exchange(nachherFolgt_, false))
+        nachherFolgen(b);
+}
+
+void Steuerung::nachherFolgen(const Bewertung& b)
+{
+    const auto folgende = std::exchange(nachherWartende_, {});
+    // rekordbox was opened again meanwhile: its next quit brings the "nachher" sync.
+    if (rekordboxOffen()) {
+        for (const auto& fertig : folgende)
+            fertig(b);
+        return;
+    }
+    if (fensterOffen())
+        fenster_->ladenZeigen(QStringLiteral("Änderungen werden übertragen …"));
+    std::function<void(const Bewertung&)> alle;
+    if (!folgende.empty())
+        alle = [folgende](const Bewertung& neu) {
+            for (const auto& fertig : folgende)
+                fertig(neu);
+        };
+    // A waiting requester may have started the next sync already; this one then follows that.
+    abgleich(Anlass::Nachher, std::move(alle));
 }
 
 void Steuerung::setzeStatus(const QString& text)
@@ -153,6 +185,7 @@ void Steuerung::fensterAnlegen()
     if (fenster_)
         return;
     fenster_ = std::make_unique<Hauptfenster>(konto_, zentrale_, einst_, std::nullopt, this, plattform_);
+    schirm_ = std::make_unique<Schirmblick>(fenster_->fenster());
     if (menueleiste_)
         fenster_->fenster()->setMenuBar(menueleiste_);
 }
@@ -164,6 +197,11 @@ void Steuerung::oeffnen(bool abgleichen)
 }
 
 bool Steuerung::fensterSichtbar() const
+{
+    return fenster_ && schirm_->aufDemSchirm();
+}
+
+bool Steuerung::fensterOffen() const
 {
     return fenster_ && fenster_->fenster()->isVisible();
 }
@@ -192,9 +230,14 @@ void Steuerung::wachen()
 void Steuerung::rekordboxGestartet()
 {
     protokoll(QStringLiteral("rekordbox gestartet"));
+    // Open again before the owed "nachher" sync began: the next quit brings it, and its
+    // requesters take the running sync's result.
+    if (std::exchange(nachherFolgt_, false))
+        for (auto& fertig : std::exchange(nachherWartende_, {}))
+            wartende_.push_back(std::move(fertig));
     setzeStatus(QStringLiteral("rekordbox läuft"));
     plattform_.statusplatz.setzeSymbol(symbol(std::nullopt));
-    if (fensterSichtbar())
+    if (fensterOffen())
         fenster_->laeuftZeigen();
     // The check must not hold up syncs and start checks: it runs on the small pool.
     imHintergrundFuer(
@@ -213,10 +256,10 @@ void Steuerung::rekordboxGestartet()
 void Steuerung::rekordboxBeendet()
 {
     protokoll(QStringLiteral("rekordbox beendet"));
-    if (fensterSichtbar())
+    if (fensterOffen())
         fenster_->ladenZeigen(QStringLiteral("Änderungen werden übertragen …"));
     abgleich(Anlass::Nachher, [selbst = QPointer<Steuerung>(this)](const Bewertung& b) {
-        if (selbst && selbst->fensterSichtbar())
+        if (selbst && selbst->fensterOffen())
             selbst->fenster_->bewertungZeigen(b);
     });
 }

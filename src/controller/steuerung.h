@@ -24,6 +24,7 @@ class Hauptfenster;
 class QAction;
 class QMenu;
 class QMenuBar;
+class Schirmblick;
 
 class Steuerung final : public Steuerungszugang {
     Q_OBJECT
@@ -34,7 +35,8 @@ public:
               QObject* eltern = nullptr);
     ~Steuerung() override;
 
-    // The sync lock: starts a sync, or only queues `fertig` while one runs.
+    // The sync lock: starts a sync, or only queues `fertig` while one runs. A "nachher"
+    // request that meets a running sync gets one sync of its own right after it.
     void abgleich(Anlass anlass, std::function<void(const Bewertung&)> fertig) override;
     void mitteilen(const QString& titel, const QString& text, const std::optional<QString>& ziel) override;
 
@@ -91,6 +93,10 @@ public:
 private:
     void fensterAnlegen();
     void abgleichFertig(Anlass anlass, const Bewertung& b);
+    void nachherFolgen(const Bewertung& b);
+    // The main window is shown, on the screen or not (minimised, on another workspace):
+    // what it displays must stay current for when the DJ looks again.
+    bool fensterOffen() const;
 
     Konto konto_;
     // Shared with the requests under way, which may outlive us.
@@ -103,6 +109,9 @@ private:
     QAction* anmeldung_ = nullptr;
     bool laeuftGerade_ = false;
     std::vector<std::function<void(const Bewertung&)>> wartende_;
+    // A "nachher" sync is owed once the running one ends, and who waits for it.
+    bool nachherFolgt_ = false;
+    std::vector<std::function<void(const Bewertung&)>> nachherWartende_;
     std::optional<Bewertung> letzte_;
     Wachzustand zustand_;
     std::unique_ptr<Wecker> wache_;
@@ -110,6 +119,7 @@ private:
     QAction* updatePunkt_ = nullptr;
     std::optional<QString> updateAdresse_;
     Startablauf startablauf_;
+    std::unique_ptr<Schirmblick> schirm_;
     // Declared last, so it goes first: its close and its weak hold on us come before
     // the client and the settings it uses are gone.
     std::unique_ptr<Hauptfenster> fenster_;

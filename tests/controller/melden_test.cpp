@@ -4,9 +4,11 @@
 #include "core/einstellungen.h"
 #include "core/konstanten.h"
 #include "protokollzeilen.h"
+#include "ui/main/hauptfenster.h"
 
 #include <QAction>
 #include <QHash>
+#include <QMainWindow>
 #include <QUrl>
 
 namespace {
@@ -35,6 +37,7 @@ struct Meldefall {
     QStringList mitgeteilt;  // titles posted, oldest first
     Symbol symbol;  // in the tray after the last step
     const char* kopf;
+    bool minimiert = false;  // the window, shown, was minimised: not on the screen
 };
 
 class Melden : public SteuerungUmgebung, public ::testing::WithParamInterface<Meldefall> {};
@@ -44,6 +47,8 @@ TEST_P(Melden, MitteilungSymbolUndStatuszeile)
     Steuerung& s = starten(true);
     if (GetParam().fensterSichtbar)
         s.oeffnen(false);
+    if (GetParam().minimiert)
+        s.fenster()->fenster()->showMinimized();
     for (const Meldeschritt& schritt : GetParam().schritte)
         s.melden(schritt.b, schritt.anlass);
     QHash<QString, Art> artZumTitel;
@@ -104,6 +109,20 @@ INSTANTIATE_TEST_SUITE_P(Regeln, Melden,
                                                      {},
                                                      Symbol::WolkeAusrufVoll,
                                                      "Abgleich angehalten   (09:05)"},
+                                           Meldefall{"NachherMinimiert",
+                                                     true,
+                                                     {{gut, Anlass::Nachher}},
+                                                     {"Bibliothek ist abgeglichen"},
+                                                     Symbol::WolkeHaken,
+                                                     "Bibliothek ist abgeglichen   (09:05)",
+                                                     true},
+                                           Meldefall{"KritMinimiert",
+                                                     true,
+                                                     {{krit1, Anlass::Hand}, {krit2, Anlass::Aufgewacht}},
+                                                     {"Abgleich angehalten"},
+                                                     Symbol::WolkeAusrufVoll,
+                                                     "Abgleich gestört   (09:05)",
+                                                     true},
                                            Meldefall{"OfflineNachher",
                                                      false,
                                                      {{offline, Anlass::Nachher}},

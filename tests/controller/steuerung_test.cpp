@@ -2,7 +2,9 @@
 
 #include "benannte_faelle.h"
 #include "core/anmeldestart.h"
+#include "core/json.h"
 #include "dateien.h"
+#include "jsontext.h"
 #include "protokollzeilen.h"
 #include "ui/main/hauptfenster.h"
 
@@ -51,7 +53,7 @@ TEST_F(Steuerungstest, SperreBedientDieWartendenInIhrerReihenfolge)
     EXPECT_EQ(desktop.statusplatz.symbole().last(), Symbol::WolkePfeile);
     s.abgleich(Anlass::Nachholen, {});
     s.abgleich(Anlass::Aufgewacht, [&](const Bewertung&) { reihenfolge << QStringLiteral("zweiter"); });
-    s.abgleich(Anlass::Nachher, [&](const Bewertung&) {
+    s.abgleich(Anlass::Hand, [&](const Bewertung&) {
         reihenfolge << QStringLiteral("dritter");
         // Idle again by now: the next sync starts at once.
         s.abgleich(Anlass::Vorstart, {});
@@ -70,6 +72,38 @@ TEST_F(Steuerungstest, SperreBedientDieWartendenInIhrerReihenfolge)
               (QStringList{"Abgleich (hand) ...", "Abgleich (vorstart) ..."}));
     EXPECT_TRUE(zeilen.contains(QStringLiteral(
         "  -> gut: Bibliothek ist abgeglichen | Auf dem neuesten Stand – es gab nichts zu übertragen.")));
+}
+
+// A sync that was running when rekordbox had saved cannot carry what it saved: "nachher"
+// gets one sync of its own right after, reported as "nachher", however often it asks.
+TEST_F(Steuerungstest, NachherWaehrendEinesAbgleichsBekommtEinenEigenenDanach)
+{
+    // The first sync still sees rekordbox open.
+    cloud.bei("POST", "/api/abgleich", [this](const httplib::Request& anfrage, httplib::Response& r) {
+        schleuse();
+        const bool nachher = text(jsonObjekt(anfrage.body.c_str()), QStringLiteral("anlass")) == "nachher";
+        r.set_content(nachher ? R"({"ergebnis": {"zustand": "aktuell"}})"
+                              : R"({"ergebnis": {"zustand": "rekordbox_offen"}})",
+                      "application/json");
+    });
+    Steuerung& s = starten();
+    anhalten();
+    QStringList ergebnisse;
+    s.abgleich(Anlass::Hand, [&](const Bewertung& b) { ergebnisse << QStringLiteral("hand: ") + b.titel; });
+    for (int i = 0; i < 2; ++i)
+        s.abgleich(Anlass::Nachher, [&](const Bewertung& b) { ergebnisse << QStringLiteral("nachher: ") + b.titel; });
+    // Other requesters still only wait for the running sync.
+    s.abgleich(Anlass::Nachholen, [&](const Bewertung& b) { ergebnisse << QStringLiteral("nachholen: ") + b.titel; });
+    loslassen();
+    ASSERT_TRUE(warteAufErgebnisse(2));
+    abwarten();
+
+    EXPECT_EQ(anlaesse(), (QStringList{"hand", "nachher"}));
+    EXPECT_EQ(ergebnisse, (QStringList{"hand: rekordbox läuft", "nachholen: rekordbox läuft",
+                                       "nachher: Bibliothek ist abgeglichen", "nachher: Bibliothek ist abgeglichen"}));
+    ASSERT_EQ(desktop.mitteilungen.gepostet.size(), 1);
+    EXPECT_EQ(desktop.mitteilungen.gepostet[0].titel, QStringLiteral("Bibliothek ist abgeglichen"));
+    EXPECT_EQ(kopf(), QStringLiteral("Bibliothek ist abgeglichen   (09:05)"));
 }
 
 TEST_F(Steuerungstest, StatuszeileMitUhrzeitUndTooltipMitGedankenstrich)
@@ -147,6 +181,37 @@ TEST_F(Steuerungstest, OeffnenAusDemMenueOderPerKlickNimmtDasselbeFensterUndGlei
     EXPECT_TRUE(s.fensterSichtbar());
     ASSERT_TRUE(warteAufErgebnisse(2));
     EXPECT_EQ(anlaesse(), (QStringList{"vorstart", "vorstart"}));
+}
+
+// Visible means on the screen: minimised or closed it is not; opening brings a
+// minimised window back.
+TEST_F(Steuerungstest, FensterSichtbarHeisstAufDemSchirm)
+{
+    Steuerung& s = starten(false);
+    ASSERT_TRUE(warteAufErgebnisse(1));
+    QMainWindow* fenster = s.fenster()->fenster();
+    EXPECT_TRUE(s.fensterSichtbar());
+    fenster->showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(s.fensterSichtbar());
+    fenster->showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(s.fensterSichtbar());
+
+    fenster->showMinimized();
+    punkt("kistenweg öffnen")->trigger();
+    EXPECT_FALSE(fenster->isMinimized());
+    EXPECT_TRUE(s.fensterSichtbar());
+    ASSERT_TRUE(warteAufErgebnisse(2));
+
+    fenster->close();
+    EXPECT_FALSE(s.fensterSichtbar());
+    // Closed while minimised, it comes back onto the screen as well.
+    fenster->showMinimized();
+    fenster->close();
+    punkt("kistenweg öffnen")->trigger();
+    EXPECT_TRUE(s.fensterSichtbar());
+    ASSERT_TRUE(warteAufErgebnisse(3));
 }
 
 TEST_F(Steuerungstest, JetztAbgleichenAusDemMenueOderMitDerMittlerenTasteAuchWennRekordboxOffenIst)

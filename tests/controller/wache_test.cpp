@@ -4,6 +4,7 @@
 #include "protokollzeilen.h"
 #include "ui/main/hauptfenster.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QMainWindow>
 
@@ -137,6 +138,60 @@ TEST_F(Wache, WiederGeoeffnetInnerhalbDerFristVerwirftDenNachherAbgleich)
     EXPECT_EQ(protokollzeilen().filter(QStringLiteral("rekordbox gestartet")).size(), 2);
 }
 
+// The DJ syncs by hand while rekordbox is open and quits during that sync: the sync
+// began before rekordbox saved, so a "nachher" of its own follows. Opened again before
+// that sync ends, rekordbox's next quit brings it instead, once saving has ended.
+struct Folgefall {
+    const char* name;
+    bool wiederOffen;  // rekordbox is opened again during the hand sync
+    bool nochmalZu;  // and quit again, its agent still saving when the hand sync ends
+    QStringList amEnde;  // the syncs begun when the hand sync has ended
+};
+
+class Nachfolge : public Wache, public ::testing::WithParamInterface<Folgefall> {};
+
+TEST_P(Nachfolge, BeendetWaehrendEinesAbgleichs)
+{
+    offen();
+    anhalten();
+    punkt(QStringLiteral("Jetzt abgleichen"))->trigger();
+    rekordbox(false);
+    schritt();
+    if (GetParam().wiederOffen) {
+        uhr.vorspulen(30);
+        rekordbox(true);
+        schritt();
+    }
+    if (GetParam().nochmalZu) {
+        uhr.vorspulen(30);
+        rekordbox(false, true);
+        schritt();
+    }
+    loslassen();
+    ASSERT_TRUE(warteAufErgebnisse(int(GetParam().amEnde.size()) + 1));
+    uhr.vorspulen(30);
+    abwarten();
+    EXPECT_EQ(nachAnlaessen(), GetParam().amEnde);
+
+    rekordbox(false);
+    schritt();
+    ASSERT_TRUE(warteAufErgebnisse(3));
+    uhr.vorspulen(120);
+    abwarten();
+    EXPECT_EQ(nachAnlaessen(), (QStringList{"hand", "nachher"}));
+    // The DJ hears of the transfer once, from the sync that carried it.
+    QStringList titel;
+    for (const auto& m : desktop.mitteilungen.gepostet)
+        titel << m.titel;
+    EXPECT_EQ(titel, QStringList{"Bibliothek ist abgeglichen"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, Nachfolge,
+                         ::testing::Values(Folgefall{"Sofort", false, false, {"hand", "nachher"}},
+                                           Folgefall{"WiederOffen", true, false, {"hand"}},
+                                           Folgefall{"WiederOffenUndZuBeimSpeichern", true, true, {"hand"}}),
+                         benannt::nachName);
+
 TEST_F(Wache, SichtbaresFensterZeigtRekordboxUndDasNachherErgebnis)
 {
     Steuerung& s = offen();
@@ -152,6 +207,30 @@ TEST_F(Wache, SichtbaresFensterZeigtRekordboxUndDasNachherErgebnis)
     ASSERT_TRUE(warteBis([&] { return titel->text() == QStringLiteral("Bibliothek ist abgeglichen"); }));
     // The window was visible: the result makes no notification.
     EXPECT_TRUE(desktop.mitteilungen.gepostet.isEmpty());
+
+    rekordbox(true);
+    schritt();
+    EXPECT_EQ(titel->text(), QStringLiteral("rekordbox läuft"));
+}
+
+// Minimised, the window is off the screen: the DJ hears of the result, and the window
+// still shows what happens for when it is brought back.
+TEST_F(Wache, MinimiertesFensterBleibtAktuellUndDieMitteilungKommt)
+{
+    Steuerung& s = offen();
+    s.oeffnen(false);
+    s.fenster()->fenster()->showMinimized();
+    auto* titel = s.fenster()->fenster()->findChild<QLabel*>(QStringLiteral("lblTitel"));
+    ASSERT_NE(titel, nullptr);
+    rekordbox(false);
+    anhalten();
+    schritt();
+    EXPECT_EQ(titel->text(), QStringLiteral("Änderungen werden übertragen …"));
+    loslassen();
+    ASSERT_TRUE(warteAufErgebnisse(2));
+    ASSERT_TRUE(warteBis([&] { return titel->text() == QStringLiteral("Bibliothek ist abgeglichen"); }));
+    ASSERT_EQ(desktop.mitteilungen.gepostet.size(), 1);
+    EXPECT_EQ(desktop.mitteilungen.gepostet[0].titel, QStringLiteral("Bibliothek ist abgeglichen"));
 
     rekordbox(true);
     schritt();

@@ -35,7 +35,13 @@ std::unique_ptr<Wecker> TestUhr::wiederholen(QObject* besitzer, double sekunden,
 void TestUhr::imHintergrund(Vorrang vorrang, std::function<std::function<void()>()> arbeit)
 {
     vorraenge_.append(vorrang);
-    echt_.imHintergrund(vorrang, std::move(arbeit));
+    ++*unterwegs_;
+    echt_.imHintergrund(vorrang, [arbeit = std::move(arbeit), unterwegs = unterwegs_]() -> std::function<void()> {
+        return [weiter = arbeit(), unterwegs] {
+            weiter();
+            --*unterwegs;
+        };
+    });
 }
 
 void TestUhr::aufHauptschlange(QObject* besitzer, std::function<void()> aufgabe)
@@ -46,27 +52,39 @@ void TestUhr::aufHauptschlange(QObject* besitzer, std::function<void()> aufgabe)
 void TestUhr::vorspulen(double sekunden)
 {
     const QDateTime ziel = jetzt_.addMSecs(qint64(sekunden * 1000));
-    for (;;) {
-        auto lebt = [](const Eintrag& e) { return *e.aktiv && (!e.hatBesitzer || e.besitzer); };
-        std::erase_if(eintraege_, [&](const Eintrag& e) { return !lebt(e); });
-        auto naechster = std::min_element(eintraege_.begin(), eintraege_.end(), [](const Eintrag& a, const Eintrag& b) {
-            return a.faellig != b.faellig ? a.faellig < b.faellig : a.folge < b.folge;
-        });
-        if (naechster == eintraege_.end() || naechster->faellig > ziel)
-            break;
-        jetzt_ = naechster->faellig;
-        std::function<void()> aufgabe = naechster->aufgabe;
-        if (naechster->intervall > 0) {
-            naechster->faellig = naechster->faellig.addMSecs(qint64(naechster->intervall * 1000));
-            naechster->folge = folge_++;
-        } else {
-            eintraege_.erase(naechster);
-        }
-        // The task may schedule or cancel others; the vector may change under it.
-        aufgabe();
+    while (schritt(ziel))
         QCoreApplication::processEvents();
-    }
     jetzt_ = ziel;
+}
+
+bool TestUhr::schritt(const QDateTime& ziel)
+{
+    auto lebt = [](const Eintrag& e) { return *e.aktiv && (!e.hatBesitzer || e.besitzer); };
+    std::erase_if(eintraege_, [&](const Eintrag& e) { return !lebt(e); });
+    auto naechster = std::min_element(eintraege_.begin(), eintraege_.end(), [](const Eintrag& a, const Eintrag& b) {
+        return a.faellig != b.faellig ? a.faellig < b.faellig : a.folge < b.folge;
+    });
+    if (naechster == eintraege_.end() || naechster->faellig > ziel)
+        return false;
+    jetzt_ = naechster->faellig;
+    std::function<void()> aufgabe = naechster->aufgabe;
+    if (naechster->intervall > 0) {
+        naechster->faellig = naechster->faellig.addMSecs(qint64(naechster->intervall * 1000));
+        naechster->folge = folge_++;
+    } else {
+        eintraege_.erase(naechster);
+    }
+    // The task may schedule or cancel others; the vector may change under it.
+    aufgabe();
+    return true;
+}
+
+void TestUhr::schlafen(double sekunden)
+{
+    const qint64 ms = qint64(sekunden * 1000);
+    jetzt_ = jetzt_.addMSecs(ms);
+    for (Eintrag& e : eintraege_)
+        e.faellig = e.faellig.addMSecs(ms);
 }
 
 int TestUhr::geplant() const

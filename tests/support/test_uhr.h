@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -23,6 +24,15 @@ public:
 
     // Moves time forward, running every due task in time order.
     void vorspulen(double sekunden);
+    // The machine sleeps: the wall clock jumps by `sekunden`, while timers, which count
+    // only the time the machine was awake, resume where they stood.
+    void schlafen(double sekunden);
+    // Runs the task due first if it is due by `ziel`, the time standing at it then, and
+    // says whether there was one; a simulation goes on from there as it sees fit.
+    bool schritt(const QDateTime& ziel);
+    // Background work handed over whose result has not yet been handed back on the main
+    // thread.
+    int unterwegs() const { return unterwegs_->load(); }
     // Number of scheduled one-shot and repeating tasks whose owner still lives.
     int geplant() const;
     // The priority of every piece of background work handed over, oldest first.
@@ -44,6 +54,8 @@ private:
     QtUhr echt_;
     QDateTime jetzt_;
     QList<Vorrang> vorraenge_;
+    // Shared with the workers, which may end after the clock.
+    std::shared_ptr<std::atomic<int>> unterwegs_ = std::make_shared<std::atomic<int>>(0);
     std::vector<Eintrag> eintraege_;
     long folge_ = 0;
 };

@@ -109,7 +109,11 @@ void Hauptfenster::aufbauen()
 
 void Hauptfenster::nachVorn()
 {
-    fenster_->show();
+    // show() leaves a minimised window minimised: opening brings it back onto the screen.
+    if (fenster_->isMinimized())
+        fenster_->showNormal();
+    else
+        fenster_->show();
     fenster_->raise();
     fenster_->activateWindow();
     installationen_ = Rekordbox::installationen(Ablage::programmOrdner());
