@@ -8,6 +8,8 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 QFont schrift(qreal punkte, QFont::Weight gewicht)
 {
@@ -60,6 +62,20 @@ protected:
                 unsetCursor();
         }
         QPushButton::changeEvent(ereignis);
+    }
+
+    // A flat button draws no focus of its own; reached by Tab, the link shows the style's
+    // focus mark around its text.
+    void paintEvent(QPaintEvent* ereignis) override
+    {
+        QPushButton::paintEvent(ereignis);
+        if (!hasFocus())
+            return;
+        QStylePainter maler(this);
+        QStyleOptionFocusRect fokus;
+        fokus.initFrom(this);
+        fokus.rect = rect().adjusted(1, 1, -1, -1);
+        maler.drawPrimitive(QStyle::PE_FrameFocusRect, fokus);
     }
 };
 

@@ -13,6 +13,9 @@ Rollflaeche::Rollflaeche(QWidget* inhalt, QWidget* eltern) : QScrollArea(eltern)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWidgetResizable(true);
+    // No stop of its own in the focus chain: Tab goes from control to control, and the
+    // area scrolls to the one that takes the focus.
+    setFocusPolicy(Qt::NoFocus);
     // The window's own background shows through.
     viewport()->setAutoFillBackground(false);
     inhalt->setAutoFillBackground(false);

@@ -62,6 +62,10 @@ EinstellungenFenster::EinstellungenFenster(Konto konto, std::shared_ptr<Zentrale
     ordnung->addWidget(grund);
     // The sheet takes exactly the size its content asks for, up to the screen's height.
     ordnung->setSizeConstraint(QLayout::SetFixedSize);
+    // Tab goes through the controls top to bottom and reaches the buttons.
+    const QList<QWidget*> kette{popVersion, cbAuto, cbAnmeldung, baum, knAbbrechen, knSichern};
+    for (qsizetype i = 1; i < kette.size(); ++i)
+        setTabOrder(kette[i - 1], kette[i]);
 
     connect(modell_, &Playlistbaum::auswahlGeaendert, this, &EinstellungenFenster::zusammenfassen);
 }
