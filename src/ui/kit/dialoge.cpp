@@ -1,7 +1,11 @@
 #include "ui/kit/dialoge.h"
 
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
+#include <QStyle>
 #include <cstdio>
 
 namespace Dialoge {
@@ -20,6 +24,35 @@ Zustand& zustand()
     return z;
 }
 
+// The desktop theme's icon for the alert, sharp at the box's pixel ratio; Qt's own where
+// the theme has none.
+QPixmap symbol(QMessageBox::Icon art, const QWidget& box)
+{
+    const bool warnung = art == QMessageBox::Warning;
+    const QIcon eigenes = box.style()->standardIcon(
+        warnung ? QStyle::SP_MessageBoxWarning : QStyle::SP_MessageBoxInformation, nullptr, &box);
+    const QIcon thema =
+        QIcon::fromTheme(warnung ? QStringLiteral("dialog-warning") : QStringLiteral("dialog-information"), eigenes);
+    const int groesse = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+    return thema.pixmap(QSize(groesse, groesse), box.devicePixelRatioF());
+}
+
+// A short alert makes a narrow box whose title bar cuts its title ("kistenwe…"): the
+// box is at least as wide as the title in a bold face beside the title bar's icon and
+// buttons.
+void platzFuerDenTitel(QMessageBox& box)
+{
+    auto* raster = qobject_cast<QGridLayout*>(box.layout());
+    if (!raster)
+        return;
+    QFont titelschrift = box.font();
+    titelschrift.setBold(true);
+    const int breite = QFontMetrics(titelschrift).horizontalAdvance(box.windowTitle())
+                       + 4 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    raster->addItem(new QSpacerItem(breite, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), raster->rowCount(), 0, 1,
+                    raster->columnCount());
+}
+
 // Test mode keeps the alert instead of showing it; without a screen its two texts go to
 // stderr, one line each.
 void melden(QMessageBox::Icon art, const QString& fenstertitel, const QString& meldung, const QString& info,
@@ -35,7 +68,9 @@ void melden(QMessageBox::Icon art, const QString& fenstertitel, const QString& m
         return;
     }
     QMessageBox box(art, fenstertitel, meldung, QMessageBox::Ok, eltern);
+    box.setIconPixmap(symbol(art, box));
     box.setInformativeText(info);
+    platzFuerDenTitel(box);
     box.setDefaultButton(QMessageBox::Ok);
     // Messages carry texts from outside (error descriptions, Cloud answers); the box would read
     // its informative text as markup otherwise.
