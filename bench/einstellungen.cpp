@@ -3,7 +3,10 @@
 // top folder that holds everything, including the view's repaint (goal ≤ 10 ms), and
 // the first frame of a new sheet (goal ≤ 200 ms); dropping a built tree is measured
 // alongside. Three shapes of 20 001 entries: flat (all playlists in one folder), 100
-// folders of 200 playlists, and 10 000 folders of one playlist each.
+// folders of 200 playlists, and 10 000 folders of one playlist each. And a large
+// library of 25 000 entries, at once, twice and four times its size, from its bytes to
+// the first frame (goal ≤ 50 ms at its size, growing in step), beside the same read
+// through the JSON library.
 // Run by hand: build/<dir>/bench/bench_einstellungen
 #include "core/einstellungen.h"
 #include "cloud/zentrale.h"
@@ -82,13 +85,13 @@ void einrichten(Playlistansicht& baum, Playlistbaum& modell)
     QApplication::processEvents();
 }
 
-// The path of a loaded answer: the bytes parsed as the request layer parses them, the
-// stored choice, the tree built into the sheet's empty model with its view attached,
-// the summary line, and the first frame of the outline. Dropping the answer and the
-// tree afterwards is not counted (BaumVerwerfen measures the tree's part).
-void AntwortZuBaum(benchmark::State& state)
+// The path of a loaded answer: the bytes read by `lesen` with the stored choice, the
+// tree built into the sheet's empty model with its view attached, the summary line, and
+// the first frame of the outline. Dropping the tree afterwards is not counted
+// (BaumVerwerfen measures that).
+template <typename Leser>
+void zumBild(benchmark::State& state, const QByteArray& bytes, Leser lesen)
 {
-    const QByteArray bytes = bibliothek(int(state.range(0)));
     std::size_t eintraege = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -96,11 +99,9 @@ void AntwortZuBaum(benchmark::State& state)
         auto baum = std::make_unique<Playlistansicht>();
         einrichten(*baum, *modell);
         auto info = std::make_unique<QLabel>();
-        QJsonValue antwort;
         state.ResumeTiming();
 
-        antwort = QJsonDocument::fromJson(bytes).object();
-        modell->einlesen(antwort, Playlistbaum::vorherAus(antwort, QStringLiteral("mac")));
+        modell->einlesen(lesen(bytes));
         info->setText(modell->zusammenfassung({}));
         // The reset is laid out on the next turn of the loop; repaint() then draws at once.
         QApplication::processEvents();
@@ -111,21 +112,119 @@ void AntwortZuBaum(benchmark::State& state)
         baum.reset();
         info.reset();
         modell.reset();
-        antwort = QJsonValue();
         state.ResumeTiming();
     }
     state.counters["eintraege"] = double(eintraege);
     state.counters["bytes"] = double(bytes.size());
 }
+
+// As the sheet reads an answer.
+Playlistantwort wieDasFenster(const QByteArray& bytes)
+{
+    return Playlistantwort::lesen(bytes, QStringLiteral("mac"));
+}
+
+// The yardstick: the same answer through the JSON library, as the request layer parses
+// every other answer.
+Playlistantwort ueberJsonDokument(const QByteArray& bytes)
+{
+    return Playlistantwort::aus(QJsonDocument::fromJson(bytes).object(), QStringLiteral("mac"));
+}
+
+void AntwortZuBaum(benchmark::State& state)
+{
+    zumBild(state, bibliothek(int(state.range(0))), wieDasFenster);
+}
 BENCHMARK(AntwortZuBaum)->Apply(gestalten);
 
-void BaumVerwerfen(benchmark::State& state)
+// A large library as a DJ's grows: 20 000 × `faktor` playlists of 10 tracks on average
+// (200 000 × `faktor`) in 5 000 × `faktor` folders, 50 × `faktor` at the top with 99
+// below each, four playlists in every folder; a quarter of the playlists chosen. About
+// 2.65 MB × `faktor`.
+QByteArray grosseBibliothek(int faktor)
 {
-    const QJsonValue antwort = QJsonDocument::fromJson(bibliothek(int(state.range(0)))).object();
+    QJsonArray playlisten;
+    QJsonArray lokal;
+    int id = 1;
+    auto eintrag = [&](int eltern, bool ordner, int seq) {
+        const int eigene = id++;
+        const QString uuid = QStringLiteral("%1").arg(quint64(eigene) * 2654435761u, 16, 16, QLatin1Char('0'));
+        playlisten.append(QJsonObject{
+            {"id", eigene},
+            {"eltern", eltern},
+            {"uuid", uuid},
+            {"name", (ordner ? QStringLiteral("Ordner ") : QStringLiteral("Set ")) + QString::number(eigene)},
+            {"ordner", ordner},
+            {"titel", ordner ? 0 : eigene % 21},
+            {"seq", seq}});
+        if (!ordner && eigene % 4 == 0)
+            lokal.append(uuid);
+        return eigene;
+    };
+    auto listen = [&](int ordner) {
+        for (int l = 0; l < 4; ++l)
+            eintrag(ordner, false, 3 - l);
+    };
+    for (int oben = 0; oben < 50 * faktor; ++oben) {
+        const int ordner = eintrag(0, true, oben);
+        listen(ordner);
+        for (int unten = 0; unten < 99; ++unten)
+            listen(eintrag(ordner, true, unten));
+    }
+    const QJsonObject antwort{{"playlisten", playlisten}, {"lokal", QJsonObject{{"mac", lokal}}}};
+    return QJsonDocument(antwort).toJson(QJsonDocument::Compact);
+}
+
+void groessen(benchmark::internal::Benchmark* b)
+{
+    b->ArgName("faktor")->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+}
+
+// Goal: ≤ 50 ms at faktor 1, growing in step with the library.
+void GrosseBibliothekZumBild(benchmark::State& state)
+{
+    zumBild(state, grosseBibliothek(int(state.range(0))), wieDasFenster);
+}
+BENCHMARK(GrosseBibliothekZumBild)->Apply(groessen);
+
+void GrosseBibliothekUeberJsonDokument(benchmark::State& state)
+{
+    zumBild(state, grosseBibliothek(int(state.range(0))), ueberJsonDokument);
+}
+BENCHMARK(GrosseBibliothekUeberJsonDokument)->Apply(groessen);
+
+// The reading alone, on the worker thread in the sheet.
+void GrosseBibliothekLesen(benchmark::State& state)
+{
+    const QByteArray bytes = grosseBibliothek(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(wieDasFenster(bytes));
+}
+BENCHMARK(GrosseBibliothekLesen)->Apply(groessen);
+
+// The tree alone from an answer already read, on the main thread in the sheet.
+void GrosseBibliothekBaum(benchmark::State& state)
+{
+    const Playlistantwort antwort = wieDasFenster(grosseBibliothek(int(state.range(0))));
     for (auto _ : state) {
         state.PauseTiming();
         auto modell = std::make_unique<Playlistbaum>();
-        modell->einlesen(antwort, {});
+        state.ResumeTiming();
+        modell->einlesen(antwort);
+        state.PauseTiming();
+        modell.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(GrosseBibliothekBaum)->Apply(groessen);
+
+void BaumVerwerfen(benchmark::State& state)
+{
+    const Playlistantwort antwort = Playlistantwort::lesen(bibliothek(int(state.range(0))), {});
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto modell = std::make_unique<Playlistbaum>();
+        modell->einlesen(antwort);
         state.ResumeTiming();
         modell.reset();
     }
@@ -135,9 +234,8 @@ BENCHMARK(BaumVerwerfen)->Apply(gestalten);
 // The top folder open, as after the user opened it; every click changes all entries.
 void OberenOrdnerUmschalten(benchmark::State& state)
 {
-    const QJsonValue antwort = QJsonDocument::fromJson(bibliothek(int(state.range(0)))).object();
     Playlistbaum modell;
-    modell.einlesen(antwort, {});
+    modell.einlesen(Playlistantwort::lesen(bibliothek(int(state.range(0))), {}));
     Playlistansicht baum;
     einrichten(baum, modell);
     baum.expand(modell.index(0, 0));

@@ -1,12 +1,14 @@
 // The playlist answer into the checkable tree, its chosen set and summary. Besides
-// "no crash": every node is reachable once, its row and parent link fit, a checked
-// folder has everything inside it checked, and checking then unchecking the first
-// top-level node marks its whole subtree and clears its ancestors.
+// "no crash": the one-pass reader, where it takes the answer, reads it exactly as the
+// JSON library and its accessors do; every node is reachable once, its row and parent
+// link fit, a checked folder has everything inside it checked, and checking then
+// unchecking the first top-level node marks its whole subtree and clears its ancestors.
 #include "fuzzhilfe.h"
 
 #include "cloud/zentrale.h"
 #include "ui/settings/playlistbaum.h"
 
+#include <optional>
 #include <unordered_set>
 
 namespace {
@@ -33,10 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     fuzzOrdner();
     const QByteArray koerper(reinterpret_cast<const char*>(daten), qsizetype(groesse));
     const Antwort antwort = Zentrale::auswerten(200, koerper);
+    const Playlistantwort gelesen = Playlistantwort::lesen(koerper, QStringLiteral("mac"));
+    // The one pass, where it takes the answer, reads it as the JSON library does.
+    if (const std::optional<Playlistantwort> direkt = Playlistantwort::direkt(koerper, QStringLiteral("mac")))
+        pruefe(*direkt == Playlistantwort::aus(antwort.json, QStringLiteral("mac")),
+               "der eine Durchgang liest wie die JSON-Bibliothek");
 
     Playlistbaum baum;
-    const QSet<QString> vorher = Playlistbaum::vorherAus(antwort.json, QStringLiteral("mac"));
-    baum.einlesen(antwort.json, vorher);
+    baum.einlesen(gelesen);
     baumPruefen(baum);
     pruefe(!baum.zusammenfassung(QStringLiteral("schatten")).isEmpty(), "Zusammenfassung nie leer");
 
@@ -55,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
         pruefe(!baum.zusammenfassung(QStringLiteral("scharf")).isEmpty(), "Zusammenfassung nie leer");
         pruefe(baum.gewaehlt().size() <= qsizetype(alle.size()), "gewählt höchstens alle");
     }
-    baum.einlesen(QJsonValue(), {});
+    baum.einlesen({});
     pruefe(baum.wurzeln().empty(), "neu eingelesen ohne Antwort ist leer");
     return 0;
 }

@@ -50,9 +50,9 @@ Antwort stand(Zentrale& zentrale)
                             QStringLiteral("GET"), std::nullopt, standZeit);
 }
 
-Antwort playlisten(Zentrale& zentrale)
+Rohantwort playlisten(Zentrale& zentrale)
 {
-    return zentrale.anfrage(QStringLiteral("/api/playlisten"), QStringLiteral("GET"), std::nullopt, playlistenZeit);
+    return zentrale.anfrageRoh(QStringLiteral("/api/playlisten"), QStringLiteral("GET"), std::nullopt, playlistenZeit);
 }
 
 Antwort einstellungen(Zentrale& zentrale, const QSet<QString>& lokal)

@@ -23,7 +23,8 @@ QString abfrageKodieren(const QString& wert);
 
 Antwort abgleich(Zentrale& zentrale, Anlass anlass);
 Antwort stand(Zentrale& zentrale);
-Antwort playlisten(Zentrale& zentrale);
+// The answer's bytes: the caller reads the large playlist list itself.
+Rohantwort playlisten(Zentrale& zentrale);
 Antwort einstellungen(Zentrale& zentrale, const QSet<QString>& lokal);
 
 }  // namespace Api

@@ -274,6 +274,16 @@ Rohantwort Zentrale::roh(const QString& adresse, const QString& methode, const s
 Antwort Zentrale::anfrage(const QString& weg, const QString& methode, const std::optional<QJsonObject>& koerper,
                           double zeit)
 {
+    const Rohantwort ergebnis = anfrageRoh(weg, methode, koerper, zeit);
+    if (ergebnis.fehler)
+        return {{}, ergebnis.fehler};
+    return {antwortJson(ergebnis.daten), std::nullopt};
+}
+
+Rohantwort Zentrale::anfrageRoh(const QString& weg, const QString& methode, const std::optional<QJsonObject>& koerper,
+                                double zeit)
+{
+    const auto fehlschlag = [](ZentraleFehler fehler) { return Rohantwort{0, {}, std::move(fehler)}; };
     // One look at the remembered address: other threads may change it meanwhile,
     // and this call's order of candidates must not shift under it.
     const auto gemerkt = basis();
@@ -284,7 +294,7 @@ Antwort Zentrale::anfrage(const QString& weg, const QString& methode, const std:
         if (!kandidaten.contains(adresse))
             kandidaten << adresse;
     if (kandidaten.isEmpty())
-        return {{}, ZentraleFehler{true, false, QStringLiteral("keine Cloud-Adresse eingetragen")}};
+        return fehlschlag({true, false, QStringLiteral("keine Cloud-Adresse eingetragen")});
 
     QString letzteMeldung;
     for (const auto& adresse : kandidaten) {
@@ -292,7 +302,7 @@ Antwort Zentrale::anfrage(const QString& weg, const QString& methode, const std:
             const auto probe = roh(adresse + QStringLiteral("/api/status"), QStringLiteral("GET"), std::nullopt,
                                    probeZeit, probeGrenze);
             if (probe.fehler && !probe.fehler->offline)
-                return {{}, probe.fehler};
+                return probe;
             if (probe.fehler) {
                 letzteMeldung = probe.fehler->meldung;
                 continue;
@@ -303,19 +313,19 @@ Antwort Zentrale::anfrage(const QString& weg, const QString& methode, const std:
         // A Cloud that answered, if unusably, is reached: like an error status, it
         // keeps its place and no other address is asked.
         if (ergebnis.fehler && !ergebnis.fehler->offline)
-            return {{}, ergebnis.fehler};
+            return ergebnis;
         if (ergebnis.fehler) {
             setzeBasis(std::nullopt);
             if (ergebnis.fehler->zeitUeberschritten)
-                return {{}, zeitFehler()};
+                return fehlschlag(zeitFehler());
             letzteMeldung = ergebnis.fehler->meldung;
             continue;
         }
 
-        Antwort antwort = auswerten(ergebnis.status, ergebnis.daten);
-        if (antwort.ok())
-            setzeBasis(adresse);
-        return antwort;
+        if (ergebnis.status != 200)
+            return fehlschlag(*auswerten(ergebnis.status, ergebnis.daten).fehler);
+        setzeBasis(adresse);
+        return ergebnis;
     }
-    return {{}, ZentraleFehler{true, false, letzteMeldung}};
+    return fehlschlag({true, false, letzteMeldung});
 }

@@ -41,6 +41,10 @@ public:
     // or `zeit` seconds have passed, whichever comes first.
     Antwort anfrage(const QString& weg, const QString& methode = QStringLiteral("GET"),
                     const std::optional<QJsonObject>& koerper = std::nullopt, double zeit = 20.0);
+    // The same with the answer's bytes left unparsed (status 200, or the failure), for an
+    // answer its caller reads itself.
+    Rohantwort anfrageRoh(const QString& weg, const QString& methode = QStringLiteral("GET"),
+                          const std::optional<QJsonObject>& koerper = std::nullopt, double zeit = 20.0);
     // One exchange; an answer longer than `grenze` bytes is cut off while it streams in
     // and fails (not offline).
     Rohantwort roh(const QString& adresse, const QString& methode, const std::optional<QJsonObject>& koerper,

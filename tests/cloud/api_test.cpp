@@ -92,22 +92,27 @@ TEST_P(ApiEndpunkt, SendetMethodePfadUndKoerper)
 
 INSTANTIATE_TEST_SUITE_P(
     Faelle, ApiEndpunkt,
-    ::testing::Values(
-        Endpunktfall{"Abgleich", [](Zentrale& z) { return Api::abgleich(z, Anlass::Nachher); }, "POST", "/api/abgleich",
-                     "{\"anlass\":\"nachher\",\"geraet\":\"Mac S\xC3\xBC"
-                     "d\",\"version\":\"1.4\"}"},
-        Endpunktfall{"Playlisten", [](Zentrale& z) { return Api::playlisten(z); }, "GET", "/api/playlisten", ""},
-        Endpunktfall{"EinstellungenLeer", [](Zentrale& z) { return Api::einstellungen(z, {}); }, "POST",
-                     "/api/einstellungen",
-                     "{\"geraet\":\"Mac S\xC3\xBC"
-                     "d\",\"lokal\":[]}"},
-        Endpunktfall{"EinstellungenZwei",
-                     [](Zentrale& z) {
-                         return Api::einstellungen(z, {QStringLiteral("u-2"), QStringLiteral("u-1")});
-                     },
-                     "POST", "/api/einstellungen",
-                     "{\"geraet\":\"Mac S\xC3\xBC"
-                     "d\",\"lokal\":[\"u-1\",\"u-2\"]}"}),
+    ::testing::Values(Endpunktfall{"Abgleich", [](Zentrale& z) { return Api::abgleich(z, Anlass::Nachher); }, "POST",
+                                   "/api/abgleich",
+                                   "{\"anlass\":\"nachher\",\"geraet\":\"Mac S\xC3\xBC"
+                                   "d\",\"version\":\"1.4\"}"},
+                      Endpunktfall{"Playlisten",
+                                   [](Zentrale& z) {
+                                       const Rohantwort roh = Api::playlisten(z);
+                                       return Zentrale::auswerten(roh.status, roh.daten);
+                                   },
+                                   "GET", "/api/playlisten", ""},
+                      Endpunktfall{"EinstellungenLeer", [](Zentrale& z) { return Api::einstellungen(z, {}); }, "POST",
+                                   "/api/einstellungen",
+                                   "{\"geraet\":\"Mac S\xC3\xBC"
+                                   "d\",\"lokal\":[]}"},
+                      Endpunktfall{"EinstellungenZwei",
+                                   [](Zentrale& z) {
+                                       return Api::einstellungen(z, {QStringLiteral("u-2"), QStringLiteral("u-1")});
+                                   },
+                                   "POST", "/api/einstellungen",
+                                   "{\"geraet\":\"Mac S\xC3\xBC"
+                                   "d\",\"lokal\":[\"u-1\",\"u-2\"]}"}),
     benannt::nachName);
 
 // The Cloud and the log read the occasion by its word.

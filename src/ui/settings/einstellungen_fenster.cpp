@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -151,22 +153,38 @@ QWidget* EinstellungenFenster::knopfreihe()
     return stapel({nullptr, knAbbrechen, knSichern}, Qt::Horizontal, 10, Qt::AlignVCenter);
 }
 
+// The playlists as they came: the failure, or the answer already read.
+struct EinstellungenFenster::Playlistladung {
+    std::optional<ZentraleFehler> fehler;
+    Playlistantwort antwort;
+};
+
 void EinstellungenFenster::laden()
 {
     imHintergrundFuer(
-        plattform_.uhr, Vorrang::Benutzer, this, [z = zentrale_] { return Api::playlisten(*z); },
-        [](EinstellungenFenster& f, const Antwort& antwort) { f.playlistenDa(antwort); });
+        plattform_.uhr, Vorrang::Benutzer, this,
+        [z = zentrale_, geraet = konto_.geraet] {
+            const Rohantwort roh = Api::playlisten(*z);
+            // Read on the worker: a large library's answer takes a while, and the main
+            // thread only builds the tree. Shared, so the hand-back copies nothing.
+            auto ladung = std::make_shared<Playlistladung>();
+            ladung->fehler = roh.fehler;
+            if (!roh.fehler)
+                ladung->antwort = Playlistantwort::lesen(roh.daten, geraet);
+            return std::shared_ptr<const Playlistladung>(std::move(ladung));
+        },
+        [](EinstellungenFenster& f, const std::shared_ptr<const Playlistladung>& ladung) { f.playlistenDa(*ladung); });
 }
 
-void EinstellungenFenster::playlistenDa(const Antwort& antwort)
+void EinstellungenFenster::playlistenDa(const Playlistladung& ladung)
 {
-    if (antwort.fehler) {
-        lblInfo->setText(QStringLiteral("Playlisten nicht ladbar: ") + antwort.fehler->meldung);
+    if (ladung.fehler) {
+        lblInfo->setText(QStringLiteral("Playlisten nicht ladbar: ") + ladung.fehler->meldung);
         setzeFarbe(lblInfo, Farbe::krit());
         return;
     }
-    vorher_ = Playlistbaum::vorherAus(antwort.json, konto_.geraet);
-    modell_->einlesen(antwort.json, vorher_);
+    vorher_ = ladung.antwort.vorher;
+    modell_->einlesen(ladung.antwort);
     geladen_ = true;
     zusammenfassen();
 }

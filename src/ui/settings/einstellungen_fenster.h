@@ -56,7 +56,8 @@ private:
     QWidget* karteRekordbox();
     QWidget* kartePlaylisten();
     QWidget* knopfreihe();
-    void playlistenDa(const Antwort& antwort);
+    struct Playlistladung;
+    void playlistenDa(const Playlistladung& ladung);
     void hochgeladen(const Antwort& antwort, qsizetype anzahl);
 
     Konto konto_;

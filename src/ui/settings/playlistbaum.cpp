@@ -1,134 +1,11 @@
 #include "ui/settings/playlistbaum.h"
 
 #include "core/format.h"
-#include "core/json.h"
 #include "ui/kit/bausteine.h"
 
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QSize>
 #include <algorithm>
-#include <cmath>
-#include <limits>
-#include <optional>
-
-namespace {
-
-// An "id" or "eltern" value as the grouping compares it: by its text. Whole numbers, the
-// usual ids, are held as numbers, and so is a text that is exactly the decimal form of
-// one; both compare equal exactly when their texts do, and a number is much quicker to
-// make, hash and compare than its text.
-struct Schluessel {
-    qint64 zahl = 0;
-    QString text;  // only when the text is no plain whole number
-    bool istZahl = false;
-
-    bool operator==(const Schluessel&) const = default;
-
-    QString alsText() const { return istZahl ? QString::number(zahl) : text; }
-};
-
-size_t qHash(const Schluessel& s, size_t saat = 0)
-{
-    return s.istZahl ? ::qHash(s.zahl, saat) : ::qHash(s.text, saat);
-}
-
-// Below 2^53 a double holds every whole number exactly, and the JSON text writes it in
-// plain digits.
-constexpr double ganzGrenze = 9007199254740992.0;
-
-// The plain decimal form of a whole number below 2^53: "0", or an optional minus and
-// digits without a leading zero ("-0" is no such form; the number 0 reads "0").
-std::optional<qint64> ganzeZahlAus(const QString& t)
-{
-    const qsizetype anfang = t.startsWith(u'-') ? 1 : 0;
-    const qsizetype ziffern = t.size() - anfang;
-    if (ziffern < 1 || ziffern > 16 || (t[anfang] == u'0' && (ziffern > 1 || anfang == 1)))
-        return std::nullopt;
-    qint64 wert = 0;
-    for (qsizetype i = anfang; i < t.size(); ++i) {
-        if (t[i] < u'0' || t[i] > u'9')
-            return std::nullopt;
-        wert = wert * 10 + (t[i].unicode() - u'0');
-    }
-    if (double(wert) >= ganzGrenze)
-        return std::nullopt;
-    return anfang ? -wert : wert;
-}
-
-Schluessel schluesselAus(const QJsonValue& wert)
-{
-    if (wert.isDouble()) {
-        const double d = wert.toDouble();
-        if (std::abs(d) < ganzGrenze && std::trunc(d) == d)
-            return {qint64(d), {}, true};
-    }
-    QString t = text(wert);
-    if (const std::optional<qint64> ganz = ganzeZahlAus(t))
-        return {*ganz, {}, true};
-    return {0, std::move(t), false};
-}
-
-// One element of "playlisten". Its members are looked up by name: an object keeps its
-// keys sorted, so that is a short search without a copy, where walking the members
-// would make a text of every key.
-struct Eintrag {
-    Schluessel id;
-    Schluessel eltern;
-    QString uuid;
-    QString name;
-    bool ordner = false;
-    std::int64_t titel = 0;
-    double seq = 0;
-};
-
-std::int64_t titelAus(const QJsonValue& wert)
-{
-    const double roh = std::trunc(zahl(wert).value_or(0.0));
-    // Beyond the 64-bit range the conversion is undefined; such counts are held at the edge.
-    constexpr double grenze = 9223372036854775807.0;
-    if (std::isnan(roh))
-        return 0;
-    if (roh >= grenze)
-        return std::numeric_limits<std::int64_t>::max();
-    if (roh <= -grenze)
-        return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(roh);
-}
-
-Eintrag eintragAus(const QJsonObject& werte)
-{
-    Eintrag e;
-    e.id = schluesselAus(werte.value(QLatin1StringView("id")));
-    e.eltern = schluesselAus(werte.value(QLatin1StringView("eltern")));
-    e.uuid = text(werte.value(QLatin1StringView("uuid")));
-    e.name = begrenzt(text(werte.value(QLatin1StringView("name"))));
-    const QJsonValue ordner = werte.value(QLatin1StringView("ordner"));
-    e.ordner = ordner.isBool() && ordner.toBool();
-    e.titel = titelAus(werte.value(QLatin1StringView("titel")));
-    e.seq = zahl(werte.value(QLatin1StringView("seq"))).value_or(0.0);
-    return e;
-}
-
-std::vector<Eintrag> eintraegeAus(const QJsonValue& antwort)
-{
-    const QJsonValue liste = pfad(antwort, QStringLiteral("playlisten"));
-    if (!liste.isArray())
-        return {};
-    const QJsonArray feld = liste.toArray();
-    std::vector<Eintrag> eintraege;
-    eintraege.reserve(std::size_t(feld.size()));
-    for (const QJsonValue& wert : feld) {
-        // An array holding anything but objects is not a playlist list at all.
-        if (!wert.isObject())
-            return {};
-        eintraege.push_back(eintragAus(wert.toObject()));
-    }
-    return eintraege;
-}
-
-}  // namespace
 
 Playlistbaum::Playlistbaum(QObject* eltern) : QAbstractItemModel(eltern) {}
 
@@ -137,28 +14,10 @@ Playlistbaum::~Playlistbaum()
     leeren();
 }
 
-QSet<QString> Playlistbaum::vorherAus(const QJsonValue& antwort, const QString& geraet)
+void Playlistbaum::einlesen(const Playlistantwort& antwort)
 {
-    const QJsonValue lokal = pfad(antwort, QStringLiteral("lokal"));
-    if (!lokal.isObject())
-        return {};
-    const QJsonValue eigene = lokal.toObject().value(geraet);
-    if (!eigene.isArray())
-        return {};
-    const QJsonArray texte = eigene.toArray();
-    QSet<QString> vorher;
-    vorher.reserve(texte.size());
-    for (const QJsonValue& wert : texte) {
-        if (!wert.isString())
-            return {};
-        vorher.insert(wert.toString());
-    }
-    return vorher;
-}
-
-void Playlistbaum::einlesen(const QJsonValue& antwort, const QSet<QString>& vorher)
-{
-    const std::vector<Eintrag> eintraege = eintraegeAus(antwort);
+    const std::vector<Playlisteintrag>& eintraege = antwort.eintraege;
+    const QSet<QString>& vorher = antwort.vorher;
     // The entries of one parent as a chain through `naechster`, in answer order: a group
     // costs no list of its own, which a library of many small folders would pay for.
     struct Gruppe {
@@ -223,9 +82,9 @@ void Playlistbaum::einlesen(const QJsonValue& antwort, const QSet<QString>& vorh
         Gruppe* inhalt;
     };
     std::vector<Offen> offen;
-    std::vector<const Eintrag*> reihe;
+    std::vector<const Playlisteintrag*> reihe;
     // Most groups arrive in order, and a stable sort allocates its buffer even for one entry.
-    const auto nachSeq = [](const Eintrag* a, const Eintrag* b) { return a->seq < b->seq; };
+    const auto nachSeq = [](const Playlisteintrag* a, const Playlisteintrag* b) { return a->seq < b->seq; };
     auto einhaengen = [&](Gruppe* gruppe, Knoten* elternKnoten, std::vector<std::unique_ptr<Knoten>>& ziel) {
         if (!gruppe || gruppe->eingehaengt)
             return;
@@ -237,7 +96,7 @@ void Playlistbaum::einlesen(const QJsonValue& antwort, const QSet<QString>& vorh
             std::stable_sort(reihe.begin(), reihe.end(), nachSeq);
         const bool geerbt = elternKnoten && elternKnoten->haken;
         const std::size_t anfang = ziel.size();
-        for (const Eintrag* e : reihe) {
+        for (const Playlisteintrag* e : reihe) {
             auto knoten = std::make_unique<Knoten>(e->uuid, e->name, e->ordner, e->titel);
             knoten->eltern = elternKnoten;
             knoten->zeile = int(ziel.size());

@@ -3,9 +3,9 @@
 // playlist answer, keeps the check marks of folders and their contents consistent
 // and yields the chosen set and its one-line summary.
 #include "ui/settings/knoten.h"
+#include "ui/settings/playlistantwort.h"
 
 #include <QAbstractItemModel>
-#include <QJsonValue>
 #include <QSet>
 #include <QString>
 #include <memory>
@@ -19,11 +19,9 @@ public:
     explicit Playlistbaum(QObject* eltern = nullptr);
     ~Playlistbaum() override;
 
-    // The choice stored on the Cloud for `geraet`: "lokal"[geraet] when it is an array of texts.
-    static QSet<QString> vorherAus(const QJsonValue& antwort, const QString& geraet);
-    // Replaces the tree with the answer's "playlisten"; nodes in `vorher` come up checked,
-    // and so does everything inside a checked folder.
-    void einlesen(const QJsonValue& antwort, const QSet<QString>& vorher);
+    // Replaces the tree with the answer's entries; nodes in its stored choice come up
+    // checked, and so does everything inside a checked folder.
+    void einlesen(const Playlistantwort& antwort);
 
     const std::vector<std::unique_ptr<Knoten>>& wurzeln() const { return wurzeln_; }
     // Every node of the given subtrees in pre-order.

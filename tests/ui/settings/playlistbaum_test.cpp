@@ -1,10 +1,10 @@
 #include "ui/settings/playlistbaum.h"
 
 #include "core/format.h"
-#include "jsontext.h"
 
 #include <QFont>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -56,11 +56,7 @@ Knoten* finde(const Playlistbaum& modell, const QString& name)
 
 class PlaylistbaumTest : public ::testing::Test {
 protected:
-    void laden(const char* roh, const QString& geraet)
-    {
-        const QJsonValue antwort = jsonObjekt(roh);
-        modell.einlesen(antwort, Playlistbaum::vorherAus(antwort, geraet));
-    }
+    void laden(const char* roh, const QString& geraet) { modell.einlesen(Playlistantwort::lesen(roh, geraet)); }
     void haken(const QString& name, bool an) { modell.hakenGeaendert(modell.indexVon(finde(modell, name)), an); }
 
     Playlistbaum modell;
@@ -112,7 +108,7 @@ TEST_F(PlaylistbaumTest, LangerNameWirdBegrenzt)
         {"playlisten",
          QJsonArray{QJsonObject{
              {"id", 1}, {"eltern", 0}, {"uuid", "u"}, {"name", QString(5'000'000, u'n')}, {"ordner", true}}}}};
-    modell.einlesen(antwort, {});
+    modell.einlesen(Playlistantwort::lesen(QJsonDocument(antwort).toJson(), {}));
     EXPECT_EQ(modell.index(0, 0).data().toString(), QString(textGrenze, u'n') + QStringLiteral(" …"));
 }
 
@@ -144,8 +140,7 @@ TEST_F(PlaylistbaumTest, VorherNurAusEinerTextliste)
         {R"({})", {}},
     };
     for (const Fall& fall : faelle)
-        EXPECT_EQ(Playlistbaum::vorherAus(jsonObjekt(fall.antwort), QStringLiteral("mac-a")), fall.vorher)
-            << fall.antwort;
+        EXPECT_EQ(Playlistantwort::lesen(fall.antwort, QStringLiteral("mac-a")).vorher, fall.vorher) << fall.antwort;
 }
 
 TEST_F(PlaylistbaumTest, ObereEbeneNachCodepunkten)
