@@ -40,11 +40,15 @@ bool fehlerAusStatus(QNetworkReply::NetworkError fehler, int status, bool ueberP
            || (fehler == QNetworkReply::ProxyAuthenticationRequiredError && !ueberProxy);
 }
 
-bool ueberProxy(const QUrl& url)
+// The proxy Qt sends `url` through: the application's, or the system's setting.
+QNetworkProxy proxyFuer(const QUrl& url)
 {
     const QList<QNetworkProxy> proxies = QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url));
-    return !proxies.isEmpty() && proxies.constFirst().type() != QNetworkProxy::NoProxy;
+    return proxies.isEmpty() ? QNetworkProxy(QNetworkProxy::NoProxy) : proxies.constFirst();
 }
+
+const QString proxyNameFalsch =
+    QStringLiteral("Der Proxy hat die Anmeldung abgelehnt: Name oder Passwort stimmen nicht");
 
 QString zuGrossMeldung(qint64 grenze)
 {
@@ -61,8 +65,8 @@ ZentraleFehler zeitFehler()
 
 // The user reads these in the verdict's detail; Qt's own texts are English and
 // name the reason only loosely, so the common cases get a German sentence.
-// `proxyNameAbgelehnt`: the proxy was offered a login and still refused.
-QString transportMeldung(const QNetworkReply& antwort, bool proxyNameAbgelehnt)
+// `proxyMitNamen`: the proxy setting holds a login for the proxy.
+QString transportMeldung(const QNetworkReply& antwort, bool proxyMitNamen)
 {
     switch (antwort.error()) {
     case QNetworkReply::ConnectionRefusedError:
@@ -86,10 +90,9 @@ QString transportMeldung(const QNetworkReply& antwort, bool proxyNameAbgelehnt)
     // The proxy answered, and it wants a login the system's proxy setting lacks or
     // gets wrong: that is where the DJ can mend it, not at the Cloud.
     case QNetworkReply::ProxyAuthenticationRequiredError:
-        return proxyNameAbgelehnt
-                   ? QStringLiteral("Der Proxy hat die Anmeldung abgelehnt: Name oder Passwort stimmen nicht")
-                   : QStringLiteral("Der Proxy hat die Anmeldung abgelehnt: für ihn sind kein Name und Passwort "
-                                    "eingetragen");
+        return proxyMitNamen ? proxyNameFalsch
+                             : QStringLiteral("Der Proxy hat die Anmeldung abgelehnt: für ihn sind kein Name und "
+                                              "Passwort eingetragen");
     case QNetworkReply::ProtocolUnknownError:
         return QStringLiteral("Das Protokoll der Adresse wird nicht unterstützt");
     default:
@@ -192,12 +195,6 @@ Rohantwort Zentrale::roh(const QString& adresse, const QString& methode, const s
                          zugang->setUser(nutzer);
                          zugang->setPassword(passwort);
                      });
-    // Qt offers the proxy setting's login by itself and asks here only once the proxy
-    // turned it down, or when there is none; left unanswered, the exchange fails.
-    bool proxyNameAbgelehnt = false;
-    QObject::connect(
-        &verwalter, &QNetworkAccessManager::proxyAuthenticationRequired,
-        [&](const QNetworkProxy& proxy, QAuthenticator*) { proxyNameAbgelehnt = !proxy.user().isEmpty(); });
     QNetworkReply* antwort = koerper ? verwalter.sendCustomRequest(anfrage, methode.toUtf8(), daten)
                                      : verwalter.sendCustomRequest(anfrage, methode.toUtf8());
     // Without a bound Qt's network thread reads as fast as the server sends, whatever
@@ -261,13 +258,22 @@ Rohantwort Zentrale::roh(const QString& adresse, const QString& methode, const s
     }
     const QVariant status = antwort->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const auto fehler = antwort->error();
+    const QNetworkProxy proxy = proxyFuer(*url);
+    const bool ueberProxy = proxy.type() != QNetworkProxy::NoProxy;
+    const bool proxyMitNamen = ueberProxy && !proxy.user().isEmpty();
     if (fehler != QNetworkReply::NoError
-        && !(status.isValid() && fehlerAusStatus(fehler, status.toInt(), ueberProxy(*url)))) {
-        ergebnis.fehler = ZentraleFehler{true, false, transportMeldung(*antwort, proxyNameAbgelehnt)};
+        && !(status.isValid() && fehlerAusStatus(fehler, status.toInt(), ueberProxy))) {
+        ergebnis.fehler = ZentraleFehler{true, false, transportMeldung(*antwort, proxyMitNamen)};
         return ergebnis;
     }
     ergebnis.status = status.isValid() ? status.toInt() : 0;
     ergebnis.daten = gelesen + antwort->readAll();
+    // Some proxies turn down a login with 401 where 407 is due. Given through a proxy
+    // that was handed a login, a 401 that asks for no login of its own and names no
+    // reason of the Cloud's is the proxy's: no Cloud was reached.
+    if (ergebnis.status == 401 && proxyMitNamen && !antwort->hasRawHeader("WWW-Authenticate")
+        && text(antwortJson(ergebnis.daten), QStringLiteral("fehler")).isEmpty())
+        ergebnis = {0, {}, ZentraleFehler{true, false, proxyNameFalsch}};
     return ergebnis;
 }
 

@@ -645,7 +645,8 @@ struct Proxyfall {
     const char* name;
     QString nutzer;  // the login the proxy setting offers
     QString passwort;
-    std::vector<std::string> anmeldungen;  // what the proxy saw, "richtig" for the right login
+    Testproxy::Abweisung abweisung;
+    std::vector<std::string> anmeldungen;  // what the proxy saw
     QString meldung;  // empty: the Cloud answers
 };
 
@@ -658,7 +659,7 @@ TEST_P(ZentraleProxy, AnmeldungAmProxy)
     const auto& fall = GetParam();
     Testserver cloud;
     cloud.antworte("GET", "/api/x", 200, R"({"da":true})");
-    Testproxy proxy(cloud.adresse(), "name", "richtig");
+    Testproxy proxy(cloud.adresse(), "name", "richtig", fall.abweisung);
     const AnwendungsProxy inGebrauch(proxy.alsProxy(fall.nutzer, fall.passwort));
     // The account's own login for the Cloud never shows in a message.
     Zentrale zentrale(kontoMit({QStringLiteral("http://konto:kontopasswort@cloud.kistenweg-test.invalid")}));
@@ -685,16 +686,54 @@ INSTANTIATE_TEST_SUITE_P(
         Proxyfall{"OhneAnmeldung",
                   {},
                   {},
+                  Testproxy::Abweisung::Mit407,
                   {""},
                   QStringLiteral("Der Proxy hat die Anmeldung abgelehnt: für ihn sind kein Name und Passwort "
                                  "eingetragen")},
         Proxyfall{"FalschesPasswort",
                   QStringLiteral("name"),
                   QStringLiteral("falsch"),
+                  Testproxy::Abweisung::Mit407,
                   {"", "Basic bmFtZTpmYWxzY2g="},
                   QStringLiteral("Der Proxy hat die Anmeldung abgelehnt: Name oder Passwort stimmen nicht")},
-        Proxyfall{"RichtigeAnmeldung", QStringLiteral("name"), QStringLiteral("richtig"), {}, {}}),
+        Proxyfall{"FalschesPasswortMit401",
+                  QStringLiteral("name"),
+                  QStringLiteral("falsch"),
+                  Testproxy::Abweisung::Mit401,
+                  {"", "Basic bmFtZTpmYWxzY2g="},
+                  QStringLiteral("Der Proxy hat die Anmeldung abgelehnt: Name oder Passwort stimmen nicht")},
+        Proxyfall{"RichtigeAnmeldung",
+                  QStringLiteral("name"),
+                  QStringLiteral("richtig"),
+                  Testproxy::Abweisung::Mit401,
+                  {},
+                  {}}),
     benannt::nachName);
+
+// Through a proxy that took the login, a 401 is the Cloud's own when it says so: it asks
+// for a login itself, or it names its reason.
+TEST(ZentraleProxy, AnmeldungDerCloudBleibtIhre)
+{
+    Testserver cloud;
+    cloud.antworte("GET", "/api/status", 200, "{}");
+    cloud.antworte("GET", "/api/text", 401, R"({"fehler":"Schlüssel falsch"})");
+    cloud.bei("GET", "/api/frage", [](const httplib::Request&, httplib::Response& antwort) {
+        antwort.status = 401;
+        antwort.set_header("WWW-Authenticate", "Basic realm=\"cloud\"");
+    });
+    Testproxy proxy(cloud.adresse(), "name", "richtig", Testproxy::Abweisung::Mit401);
+    const AnwendungsProxy inGebrauch(proxy.alsProxy(QStringLiteral("name"), QStringLiteral("richtig")));
+    Zentrale zentrale(kontoMit({QStringLiteral("http://cloud.kistenweg-test.invalid")}));
+
+    for (const auto& [weg, meldung] :
+         {std::pair{QStringLiteral("/api/text"), QStringLiteral("Die Cloud antwortet mit 401: Schlüssel falsch")},
+          std::pair{QStringLiteral("/api/frage"), QStringLiteral("Die Cloud antwortet mit 401.")}}) {
+        const Antwort antwort = zentrale.anfrage(weg);
+        ASSERT_FALSE(antwort.ok()) << weg.toStdString();
+        EXPECT_FALSE(antwort.fehler->offline) << weg.toStdString();
+        EXPECT_EQ(antwort.fehler->meldung, meldung);
+    }
+}
 
 // "http://name:passwort@127.0.0.1:…"
 QString mitZugang(const QString& adresse)

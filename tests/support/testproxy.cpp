@@ -4,9 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-Testproxy::Testproxy(QString ziel, std::string nutzer, std::string passwort)
+Testproxy::Testproxy(QString ziel, std::string nutzer, std::string passwort, Abweisung abweisung)
     : ziel_(ziel.toStdString()),
-      erwartet_("Basic " + QByteArray::fromStdString(nutzer + ":" + passwort).toBase64().toStdString())
+      erwartet_("Basic " + QByteArray::fromStdString(nutzer + ":" + passwort).toBase64().toStdString()),
+      abweisung_(abweisung)
 {
     auto alle = [this](const httplib::Request& anfrage, httplib::Response& antwort) { weiterleiten(anfrage, antwort); };
     server_.Get(".*", alle);
@@ -46,6 +47,11 @@ void Testproxy::weiterleiten(const httplib::Request& anfrage, httplib::Response&
         std::lock_guard lock(sperre_);
         anmeldungen_.push_back(anmeldung);
     }
+    if (!anmeldung.empty() && anmeldung != erwartet_ && abweisung_ == Abweisung::Mit401) {
+        antwort.status = 401;
+        antwort.set_content("<html><body>Unauthorized</body></html>", "text/html");
+        return;
+    }
     if (anmeldung != erwartet_) {
         antwort.status = 407;
         antwort.set_header("Proxy-Authenticate", "Basic realm=\"Testproxy\"");
@@ -68,6 +74,11 @@ void Testproxy::weiterleiten(const httplib::Request& anfrage, httplib::Response&
         return;
     }
     antwort.status = ergebnis->status;
+    for (const auto& [name, wert] : ergebnis->headers) {
+        if (name != "Content-Length" && name != "Content-Type" && name != "Connection" && name != "Keep-Alive"
+            && name != "Transfer-Encoding")
+            antwort.set_header(name, wert);
+    }
     antwort.set_content(ergebnis->body, ergebnis->get_header_value("Content-Type"));
 }
 

@@ -15,9 +15,13 @@
 
 class Testproxy {
 public:
+    // How a login that does not match is turned down: asked for again with 407, or, as
+    // some proxies do, refused with 401 and a page of their own.
+    enum class Abweisung { Mit407, Mit401 };
+
     // Lets through only requests that log in as `nutzer` with `passwort`, to `ziel`
-    // ("http://127.0.0.1:<port>").
-    Testproxy(QString ziel, std::string nutzer, std::string passwort);
+    // ("http://127.0.0.1:<port>"). A request without any login is always asked for one.
+    Testproxy(QString ziel, std::string nutzer, std::string passwort, Abweisung abweisung = Abweisung::Mit407);
     ~Testproxy();
     Testproxy(const Testproxy&) = delete;
     Testproxy& operator=(const Testproxy&) = delete;
@@ -32,6 +36,7 @@ private:
 
     std::string ziel_;
     std::string erwartet_;
+    Abweisung abweisung_;
     httplib::Server server_;
     int port_ = -1;
     std::thread faden_;
