@@ -1,6 +1,7 @@
 #include "ui/kit/pille.h"
 
 #include "ui/kit/bausteine.h"
+#include "ui/kit/zugang.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,6 +19,8 @@ Pille::Pille(QWidget* eltern)
     ordnung->setContentsMargins(10, 4, 10, 4);
     ordnung->addWidget(label_);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Read as a status, by its text.
+    Zugang::alsEinStueck(this, QAccessible::StatusBar, [this] { return label_->text(); });
     hide();
 }
 
@@ -38,6 +41,7 @@ void Pille::setzen(const QString& text, Farbe schrift, Farbe grund)
     fuellung_ = std::move(grund);
     update();
     setVisible(!text.isEmpty());
+    Zugang::nameGeaendert(this);
 }
 
 void Pille::paintEvent(QPaintEvent*)

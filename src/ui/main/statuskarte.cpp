@@ -4,6 +4,7 @@
 #include "ui/kit/bausteine.h"
 #include "ui/kit/rad.h"
 #include "ui/kit/symbol.h"
+#include "ui/kit/zugang.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -29,6 +30,8 @@ Statuskarte::Statuskarte(Uhr& uhr, QWidget* eltern)
     rad_->setObjectName(QStringLiteral("rad"));
     lblTitel_->setObjectName(QStringLiteral("lblTitel"));
     lblDetail_->setObjectName(QStringLiteral("lblDetail"));
+    // The title beside it says the status: a screen reader hears it once.
+    Zugang::schmueckend(bildZeichen_);
 
     // The spinner lies centred on the symbol's place.
     auto* symbolkasten = new QWidget;

@@ -8,6 +8,7 @@
 #include "platform/woerter.h"
 #include "ui/kit/bausteine.h"
 #include "ui/kit/zahlbeschriftung.h"
+#include "ui/kit/zugang.h"
 
 #include <QBoxLayout>
 #include <QFrame>
@@ -57,6 +58,9 @@ Zahlenkarte::Zahlenkarte(Uhr& uhr, QWidget* eltern) : Karte(eltern), uhr_(uhr)
         QWidget* spalte = stapel({wert, zeile}, Qt::Vertical, 2);
         // Ignoring the text widths lets the equal stretch alone decide: four equal columns.
         spalte->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        // Read as one: "4.812 Titel", never the number and its caption apart.
+        Zugang::alsEinStueck(spalte, QAccessible::StaticText,
+                             [wert, zeile] { return wert->text() + u' ' + zeile->text(); });
         spalten.append(spalte);
     }
     QWidget* zahlenreihe = stapel(spalten, Qt::Horizontal, 4);
@@ -77,6 +81,8 @@ void Zahlenkarte::zeigen(const Bewertung& b)
         zahlen_[1]->setText(fZahl(zahl(s, QStringLiteral("playlisten"))));
         zahlen_[2]->setText(fZahl(zahl(s, QStringLiteral("hot_cues"))));
         zahlen_[3]->setText(fGB(zahl(s, QStringLiteral("dateigroesse"))));
+        for (QLabel* wert : zahlen_)
+            Zugang::nameGeaendert(wert->parentWidget());
         lblZeile1_->setText(teil(QStringLiteral("Analysiert: ") + fZahl(zahl(s, QStringLiteral("analysiert")))
                                  + QStringLiteral(" Titel"))
                             + trenner
