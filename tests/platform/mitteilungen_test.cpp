@@ -66,6 +66,16 @@ TEST_F(MitteilungenTest, NotifyTraegtGenauDieArgumenteDesProtokolls)
     EXPECT_TRUE(ohneZiel.aktionen.isEmpty());
 }
 
+// The protocol takes the summary as plain text, and servers show it so (dunst and mako escape
+// it themselves): escaped here, "&lt;" would stand in it. Only the body may carry markup.
+TEST_F(MitteilungenTest, DerTitelGehtAlsKlartextWieErIst)
+{
+    const QString titel = QStringLiteral("Neue kistenweg-Version 1.5 <b>&amp;</b>");
+    ASSERT_TRUE(posten(titel, QStringLiteral("<b>&amp;</b>"), QString(), 1));
+    EXPECT_EQ(server.aufrufe[0].titel, titel);
+    EXPECT_EQ(server.aufrufe[0].text, QStringLiteral("&lt;b&gt;&amp;amp;&lt;/b&gt;"));
+}
+
 // The urgency goes as the byte the protocol names: 1 normal, 2 critical, which the server
 // keeps on screen until it is closed.
 TEST_F(MitteilungenTest, DringlichkeitAlsByte)

@@ -26,7 +26,8 @@ public:
                    Dringlichkeit dringlichkeit) override;
     void beimKlick(std::function<void(const QString& ziel)> handler) override;
 
-    // Notification servers may read the body as markup: the text shows as it stands.
+    // Notification servers may read the body as markup: the text shows as it stands. The
+    // summary is plain text by the protocol, and servers show it so: it goes unescaped.
     static QString alsText(const QString& text);
 
 private slots:
