@@ -138,6 +138,47 @@ protected:
         desktop.reset();
     }
 
+    // The one status-notifier item registered with the tray's watcher ("<bus name>/<path>"),
+    // empty when none registers.
+    QString itemAbwarten()
+    {
+        const QDBusConnection bus = desktop->bus();
+        QStringList items;
+        abwarten(
+            [&] {
+                QDBusMessage frage =
+                    QDBusMessage::createMethodCall("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
+                                                   "org.freedesktop.DBus.Properties", "Get");
+                frage << QStringLiteral("org.kde.StatusNotifierWatcher")
+                      << QStringLiteral("RegisteredStatusNotifierItems");
+                const QDBusMessage antwort = bus.call(frage, QDBus::Block, 2000);
+                items = antwort.arguments().value(0).value<QDBusVariant>().variant().toStringList();
+                return items.size() == 1;
+            },
+            20);
+        return items.size() == 1 ? items.first() : QString();
+    }
+
+    // The symbol on the panel in `bereich` stands out; the picture is kept as `name`.
+    Lesbarkeit lesbarAufDerLeiste(const QRect& bereich, const QString& name)
+    {
+        Lesbarkeit l;
+        QImage bild;
+        // Registered or docked is not yet drawn: the panel is looked at until the symbol shows.
+        abwarten(
+            [&] {
+                bild = desktop->bildschirmfoto(bereich);
+                l = lesbarkeit(bild);
+                return l.deutlich >= deutlichGenug;
+            },
+            10);
+        ablegen(bild, name);
+        std::cout << name.toStdString() << ": Leiste " << l.grund.name().toStdString() << ", " << l.deutlich
+                  << " Pixel mit mindestens 3 : 1, bis " << l.hoechstens << " : 1\n";
+        EXPECT_GE(l.deutlich, deutlichGenug) << name.toStdString();
+        return l;
+    }
+
     QStringList cloudzeilen()
     {
         cloudausgabe += QString::fromUtf8(cloud->readAll());
@@ -307,26 +348,14 @@ TEST_F(Agent, KlickOeffnetDasFensterUndDasSymbolIstAufDunklerUndHellerLeisteLesb
     agentStarten(updateSzenario, {"--hintergrund"});
     for (const auto& [farbe, name] : {std::pair{QColor(0x2b, 0x2b, 0x2b), "x11-trayer-dunkel"},
                                       std::pair{QColor(0xec, 0xec, 0xec), "x11-trayer-hell"}}) {
-        if (desktop->leiste() != 0 && !ungefaehr(lesbarkeit(desktop->bildschirmfoto(desktop->leiste())).grund, farbe)) {
+        if (farbe != QColor(0x2b, 0x2b, 0x2b)) {
             const QString fehler = desktop->leisteWechseln(farbe);
             ASSERT_TRUE(fehler.isEmpty()) << fehler.toStdString();
         }
         ASSERT_NE(symbolAbwarten(), 0u) << "kein Symbol im Tray " << name;
-        // Docked is not yet drawn: the panel is looked at until the symbol shows.
-        Lesbarkeit l;
-        QImage bild;
-        abwarten(
-            [&] {
-                bild = desktop->bildschirmfoto(desktop->leiste());
-                l = lesbarkeit(bild);
-                return l.deutlich >= deutlichGenug;
-            },
-            10);
-        ablegen(bild, QString::fromLatin1(name));
-        std::cout << name << ": Leiste " << l.grund.name().toStdString() << ", " << l.deutlich
-                  << " Pixel mit mindestens 3 : 1, bis " << l.hoechstens << " : 1\n";
+        // trayer stands at the top right, 160 × 24.
+        const Lesbarkeit l = lesbarAufDerLeiste(QRect(1280 - 160, 0, 160, 24), QString::fromLatin1(name));
         EXPECT_TRUE(ungefaehr(l.grund, farbe)) << name << ": " << l.grund.name().toStdString();
-        EXPECT_GE(l.deutlich, deutlichGenug) << name;
     }
 
     const unsigned long icon = symbolAbwarten();
@@ -355,6 +384,28 @@ TEST_F(Agent, KritischesErgebnisBleibtBisZumSchliessen)
     EXPECT_EQ(mitteilung.value("timeout").toObject().value("data").toInteger(-1), 0);
 }
 
+// Xfce's panel, a status-notifier host that draws a symbolic icon it finds by name in its
+// own text colour, dark as Xfce's own configuration starts it, then light.
+class AgentXfce : public Agentlauf {
+protected:
+    void SetUp() override { aufbauen(Sitzung::Xfce); }
+};
+
+TEST_F(AgentXfce, SymbolAufDunklerUndHellerLeiste)
+{
+    agentStarten(updateSzenario, {"--hintergrund"});
+    ASSERT_FALSE(itemAbwarten().isEmpty()) << "kein Eintrag beim StatusNotifierWatcher";
+    // The panel is 26 pixels high at the top, its notification area at the left.
+    const QRect bereich(0, 0, 120, 26);
+    const Lesbarkeit dunkel = lesbarAufDerLeiste(bereich, QStringLiteral("xfce-dunkel"));
+    const QString fehler = desktop->xfceLeisteNeu(false);
+    ASSERT_TRUE(fehler.isEmpty()) << fehler.toStdString();
+    ASSERT_FALSE(itemAbwarten().isEmpty()) << "kein Eintrag beim neuen StatusNotifierWatcher";
+    const Lesbarkeit hell = lesbarAufDerLeiste(bereich, QStringLiteral("xfce-hell"));
+    EXPECT_LT(leuchtdichte(dunkel.grund), 0.2) << dunkel.grund.name().toStdString();
+    EXPECT_GT(leuchtdichte(hell.grund), 0.6) << hell.grund.name().toStdString();
+}
+
 // The Wayland desktop: sway with swaybar as the status-notifier tray, mako.
 class AgentWayland : public Agentlauf {
 protected:
@@ -372,20 +423,8 @@ TEST_F(AgentWayland, FensterSymbolMitteilungUndZweiterStart)
     ASSERT_TRUE(abwarten([&] { return desktop->zeigtFenster(appId); }, 20)) << "kein Fenster";
 
     // The item is registered with the bar's watcher.
-    QDBusConnection bus = desktop->bus();
-    QString item;
-    ASSERT_TRUE(abwarten(
-        [&] {
-            QDBusMessage frage = QDBusMessage::createMethodCall(
-                "org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher", "org.freedesktop.DBus.Properties", "Get");
-            frage << QStringLiteral("org.kde.StatusNotifierWatcher") << QStringLiteral("RegisteredStatusNotifierItems");
-            const QDBusMessage antwort = bus.call(frage, QDBus::Block, 2000);
-            const QStringList items = antwort.arguments().value(0).value<QDBusVariant>().variant().toStringList();
-            item = items.value(0);
-            return items.size() == 1;
-        },
-        20))
-        << "kein Eintrag beim StatusNotifierWatcher";
+    const QString item = itemAbwarten();
+    ASSERT_FALSE(item.isEmpty()) << "kein Eintrag beim StatusNotifierWatcher";
 
     // The update notification reaches mako; its default action, a click on it, opens the address.
     QString nummer;
@@ -409,24 +448,12 @@ TEST_F(AgentWayland, FensterSymbolMitteilungUndZweiterStart)
     EXPECT_EQ(desktop->geoeffnet(), QStringList{updateAdresse});
 
     // The symbol on the bar: swaybar draws the symbolic icon it finds by name, as it is.
-    Lesbarkeit l;
-    QImage leiste;
-    abwarten(
-        [&] {
-            // The bar ends where the middle of the screen's top changes colour.
-            const QImage oben = desktop->bildschirmfoto(QRect(0, 0, 1280, 40));
-            int hoehe = 1;
-            while (hoehe < oben.height() && oben.pixel(640, hoehe) == oben.pixel(640, 0))
-                ++hoehe;
-            leiste = oben.copy(1280 - 120, 0, 120, hoehe);
-            l = lesbarkeit(leiste);
-            return l.deutlich >= deutlichGenug;
-        },
-        10);
-    ablegen(leiste, QStringLiteral("wayland-swaybar"));
-    std::cout << "wayland-swaybar: Leiste " << l.grund.name().toStdString() << ", " << l.deutlich
-              << " Pixel mit mindestens 3 : 1, bis " << l.hoechstens << " : 1\n";
-    EXPECT_GE(l.deutlich, deutlichGenug);
+    // The bar ends where the middle of the screen's top changes colour.
+    const QImage oben = desktop->bildschirmfoto(QRect(0, 0, 1280, 40));
+    int hoehe = 1;
+    while (hoehe < oben.height() && oben.pixel(640, hoehe) == oben.pixel(640, 0))
+        ++hoehe;
+    lesbarAufDerLeiste(QRect(1280 - 120, 0, 120, hoehe), QStringLiteral("wayland-swaybar"));
     ablegen(desktop->bildschirmfoto(QRect(0, 0, 1280, 800)), QStringLiteral("wayland-schreibtisch"));
 
     // Closed, the window only hides; the item's Activate, a click on it, opens it again.
@@ -436,7 +463,7 @@ TEST_F(AgentWayland, FensterSymbolMitteilungUndZweiterStart)
     QDBusMessage aktivieren = QDBusMessage::createMethodCall(item.left(trennung), item.mid(trennung),
                                                              "org.kde.StatusNotifierItem", "Activate");
     aktivieren << 0 << 0;
-    bus.call(aktivieren, QDBus::NoBlock);
+    desktop->bus().call(aktivieren, QDBus::NoBlock);
     EXPECT_TRUE(abwarten([&] { return desktop->zeigtFenster(appId); }, 20)) << "Activate öffnet kein Fenster";
 
     // A second start hands "reopen" to the running agent and ends with 0.

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,6 +21,8 @@
 namespace {
 
 const QStringList x11Werkzeuge{"dbus-daemon", "Xvfb", "trayer", "dunst", "dunstctl", "xdotool", "xwininfo", "import"};
+const QStringList xfceWerkzeuge{"dbus-daemon", "Xvfb",     "xfce4-panel", "xfconf-query",
+                                "dunst",       "dunstctl", "xdotool",     "import"};
 const QStringList waylandWerkzeuge{"dbus-daemon", "sway", "swaybar", "swaymsg", "mako", "makoctl", "grim", "unshare"};
 
 // sway as root: in a user namespace of its own, as user 1000, who is root outside, so its
@@ -35,6 +38,41 @@ bar {
     tray_output *
 }
 )";
+
+// One panel at the top with nothing but the notification area, dark as Xfce's own
+// configuration starts it.
+const QByteArray xfceKonfiguration = R"(<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-panel" version="1.0">
+  <property name="configver" type="int" value="2"/>
+  <property name="panels" type="array">
+    <value type="int" value="1"/>
+    <property name="dark-mode" type="bool" value="true"/>
+    <property name="panel-1" type="empty">
+      <property name="position" type="string" value="p=6;x=0;y=0"/>
+      <property name="length" type="uint" value="100"/>
+      <property name="position-locked" type="bool" value="true"/>
+      <property name="icon-size" type="uint" value="16"/>
+      <property name="size" type="uint" value="26"/>
+      <property name="plugin-ids" type="array">
+        <value type="int" value="1"/>
+      </property>
+    </property>
+  </property>
+  <property name="plugins" type="empty">
+    <property name="plugin-1" type="string" value="systray"/>
+  </property>
+</channel>
+)";
+
+// The settings daemon of Xfce is no program on PATH; it lies in the multiarch folder.
+QString xfconfd()
+{
+    for (const QString& ordner : QDir(QStringLiteral("/usr/lib")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (const QString pfad = QStringLiteral("/usr/lib/") + ordner + QStringLiteral("/xfce4/xfconf/xfconfd");
+            QFileInfo(pfad).isExecutable())
+            return pfad;
+    return {};
+}
 
 // mako too keeps every notification until it is closed.
 const QByteArray makoKonfiguration = R"(font=DejaVu Sans 10
@@ -119,15 +157,20 @@ Schreibtisch::~Schreibtisch()
 QStringList Schreibtisch::fehlendeWerkzeuge(Sitzung sitzung)
 {
     QStringList fehlend;
-    for (const QString& w : sitzung == Sitzung::X11 ? x11Werkzeuge : waylandWerkzeuge)
+    const QStringList& werkzeuge = sitzung == Sitzung::X11    ? x11Werkzeuge
+                                   : sitzung == Sitzung::Xfce ? xfceWerkzeuge
+                                                              : waylandWerkzeuge;
+    for (const QString& w : werkzeuge)
         if (QStandardPaths::findExecutable(w).isEmpty())
             fehlend << w;
+    if (sitzung == Sitzung::Xfce && xfconfd().isEmpty())
+        fehlend << QStringLiteral("xfconfd");
     return fehlend;
 }
 
 QString Schreibtisch::unmoeglich(Sitzung sitzung)
 {
-    if (sitzung == Sitzung::X11 || ::geteuid() != 0)
+    if (sitzung != Sitzung::Wayland || ::geteuid() != 0)
         return {};
     QProcess probe;
     probe.start(alsBenutzer.first(), alsBenutzer.mid(1) + QStringList{"true"});
@@ -207,10 +250,11 @@ QString Schreibtisch::aufbauen(Sitzung sitzung, QColor leistenfarbe)
     if (bus_->adresse().isEmpty())
         return QStringLiteral("dbus-daemon nannte keine Adresse");
     umgebung_.insert("DBUS_SESSION_BUS_ADDRESS", bus_->adresse());
-    return sitzung == Sitzung::X11 ? x11Aufbauen(leistenfarbe) : waylandAufbauen();
+    sitzung_ = sitzung;
+    return sitzung == Sitzung::Wayland ? waylandAufbauen() : x11Aufbauen(sitzung, leistenfarbe);
 }
 
-QString Schreibtisch::x11Aufbauen(QColor leistenfarbe)
+QString Schreibtisch::x11Aufbauen(Sitzung sitzung, QColor leistenfarbe)
 {
     dateiSchreiben(pfad("dunstrc"), dunstKonfiguration);
     // -displayfd picks a free display and writes its number to standard output.
@@ -232,11 +276,18 @@ QString Schreibtisch::x11Aufbauen(QColor leistenfarbe)
     if (!abwarten([&] { return ausfuehren("xdotool", {"getdisplaygeometry"}).ausgabe.trimmed() == "1280 800"; }, 15))
         return QStringLiteral("Xvfb nimmt keine Programme an; ") + zustand(x);
 
-    trayerStarten(leistenfarbe);
     starten("dunst", {"-config", pfad("dunstrc")});
-    // Ready means: the tray's panel is on screen and dunst owns the notification name.
-    if (!abwarten([&] { return leiste() != 0; }, 15))
-        return bericht(QStringLiteral("trayer zeigt kein Feld"));
+    if (sitzung == Sitzung::Xfce) {
+        dateiSchreiben(pfad("heim/.config/xfce4/xfconf/xfce-perchannel-xml/xfce4-panel.xml"), xfceKonfiguration);
+        starten(xfconfd(), {});
+        if (const QString fehler = xfceStarten(); !fehler.isEmpty())
+            return fehler;
+    } else {
+        trayerStarten(leistenfarbe);
+        // Ready means: the tray's panel is on screen and dunst owns the notification name.
+        if (!abwarten([&] { return leiste() != 0; }, 15))
+            return bericht(QStringLiteral("trayer zeigt kein Feld"));
+    }
     const QDBusConnection verbindung = bus();
     if (!abwarten([&] { return verbindung.interface()->isServiceRegistered("org.freedesktop.Notifications").value(); },
                   15))
@@ -263,6 +314,34 @@ QString Schreibtisch::leisteWechseln(QColor farbe)
     if (!abwarten([&] { return leiste() != 0; }, 15))
         return bericht(QStringLiteral("trayer zeigt kein Feld"));
     return {};
+}
+
+// Ready means: the panel's notification area watches for status-notifier items, so a
+// program started now shows its icon as one.
+QString Schreibtisch::xfceStarten()
+{
+    trayer_ = &starten("xfce4-panel", {"--disable-wm-check"});
+    const QDBusConnection verbindung = bus();
+    if (!abwarten([&] { return verbindung.interface()->isServiceRegistered("org.kde.StatusNotifierWatcher").value(); },
+                  15))
+        return bericht(QStringLiteral("xfce4-panel meldet keinen StatusNotifierWatcher"));
+    return {};
+}
+
+QString Schreibtisch::xfceLeisteNeu(bool dunkel)
+{
+    if (trayer_)
+        beenden(*trayer_);
+    const QDBusConnection verbindung = bus();
+    if (!abwarten([&] { return !verbindung.interface()->isServiceRegistered("org.kde.StatusNotifierWatcher").value(); },
+                  10))
+        return QStringLiteral("die alte Leiste bleibt");
+    // The panel draws an icon it holds in the colours it had; started anew it draws all afresh.
+    const Aufrufergebnis gesetzt =
+        ausfuehren("xfconf-query", {"-c", "xfce4-panel", "-p", "/panels/dark-mode", "-s", dunkel ? "true" : "false"});
+    if (gesetzt.status != 0)
+        return QStringLiteral("xfconf-query setzt den dunklen Modus nicht");
+    return xfceStarten();
 }
 
 QString Schreibtisch::waylandAufbauen()
@@ -411,9 +490,15 @@ QImage Schreibtisch::bildschirmfoto(const QRect& bereich)
 {
     const QString datei = pfad("foto.png");
     QFile::remove(datei);
-    const QString geometrie =
-        QStringLiteral("%1,%2 %3x%4").arg(bereich.x()).arg(bereich.y()).arg(bereich.width()).arg(bereich.height());
-    if (ausfuehren("grim", {"-g", geometrie, datei}).status != 0)
+    const auto masse = [&](const char* form) {
+        return QString::fromLatin1(form).arg(bereich.x()).arg(bereich.y()).arg(bereich.width()).arg(bereich.height());
+    };
+    // grim takes "x,y wxh"; ImageMagick cuts "wxh+x+y" from the root window.
+    const Aufrufergebnis e =
+        sitzung_ == Sitzung::Wayland
+            ? ausfuehren("grim", {"-g", masse("%1,%2 %3x%4"), datei})
+            : ausfuehren("import", {"-window", "root", "-crop", masse("%3x%4+%1+%2"), "PNG:" + datei});
+    if (e.status != 0)
         return {};
     return QImage(datei, "PNG").convertToFormat(QImage::Format_RGB32);
 }

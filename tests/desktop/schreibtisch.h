@@ -4,7 +4,8 @@
 // session (Xvfb, an XEmbed tray from trayer, dunst) or a Wayland one (sway on its
 // headless backend with swaybar as the status-notifier tray, mako). Every process it
 // starts dies with the test process, however that ends; HOME and the XDG folders point
-// into a private folder.
+// into a private folder. An Xfce session is the X one with xfce4-panel, a status-notifier
+// host, in place of trayer.
 #include "privater_bus.h"
 
 #include <QColor>
@@ -24,7 +25,7 @@ struct Aufrufergebnis {
     QByteArray ausgabe;
 };
 
-enum class Sitzung { X11, Wayland };
+enum class Sitzung { X11, Xfce, Wayland };
 
 class Schreibtisch {
 public:
@@ -45,6 +46,9 @@ public:
     QString aufbauen(Sitzung sitzung, QColor leistenfarbe = QColor(0x2b, 0x2b, 0x2b));
     // X11: the tray ends and a new one in `farbe` takes its place; the reason if it does not.
     QString leisteWechseln(QColor farbe);
+    // Xfce: the panel ends and starts again, in dark mode or not (it starts dark, as Xfce's
+    // own configuration has it); the reason if it does not.
+    QString xfceLeisteNeu(bool dunkel);
 
     // The folder for the test's own files; HOME is its "heim".
     QString pfad(const QString& relativ) const;
@@ -78,20 +82,21 @@ public:
     QImage bildschirmfoto(unsigned long fenster);
     // The tray's panel, 0 while there is none.
     unsigned long leiste();
+    // The pixels of a part of the screen (X11 and Wayland); null when they cannot be read.
+    QImage bildschirmfoto(const QRect& bereich);
 
     // ---- Wayland ----
     // Whether the compositor shows a window of the application with this id.
     bool zeigtFenster(const QString& appId);
     // Asks the compositor to close the application's windows, as their close button does.
     void fensterSchliessen(const QString& appId);
-    // The pixels of a part of the screen; null when they cannot be read.
-    QImage bildschirmfoto(const QRect& bereich);
 
     // Every address the xdg-open stand-in was asked to open, in order.
     QStringList geoeffnet() const;
 
 private:
-    QString x11Aufbauen(QColor leistenfarbe);
+    QString x11Aufbauen(Sitzung sitzung, QColor leistenfarbe);
+    QString xfceStarten();
     QString waylandAufbauen();
     void trayerStarten(QColor farbe);
     QString bericht(const QString& grund) const;
@@ -103,7 +108,8 @@ private:
     // started, never by a second notification server the bus would start on demand.
     std::unique_ptr<PrivaterBus> bus_;
     std::vector<std::unique_ptr<QProcess>> prozesse_;
-    QProcess* trayer_ = nullptr;
+    Sitzung sitzung_ = Sitzung::X11;
+    QProcess* trayer_ = nullptr;  // trayer, or xfce4-panel
 };
 
 // For a failure message: whether the program still runs, and what it wrote.
