@@ -136,6 +136,15 @@ void Schritt(benchmark::State& state, int groesse, bool agentSpeichert)
     state.counters["Prozesse"] = auflisten();
 }
 
+// "Art/Groesse", the name of a benchmark and the key of its time.
+std::string name(const char* art, int groesse)
+{
+    std::string text = art;
+    text += '/';
+    text += std::to_string(groesse);
+    return text;
+}
+
 // Runs this program again as the first process of a PID namespace of its own with its
 // own /proc; returns only when that cannot be had.
 void inEigenenNamensraum(int argc, char** argv)
@@ -162,11 +171,11 @@ int main(int argc, char** argv)
     Bestand bestandDesLaufs;
     bestand = &bestandDesLaufs;
     for (const int groesse : groessen) {
-        const std::string n = "/" + std::to_string(groesse);
-        benchmark::RegisterBenchmark(("Auflisten" + n).c_str(), Auflisten, groesse)->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("Wachschritt" + n).c_str(), Schritt, groesse, false)
+        benchmark::RegisterBenchmark(name("Auflisten", groesse).c_str(), Auflisten, groesse)
             ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("Speicherwarten" + n).c_str(), Schritt, groesse, true)
+        benchmark::RegisterBenchmark(name("Wachschritt", groesse).c_str(), Schritt, groesse, false)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(name("Speicherwarten", groesse).c_str(), Schritt, groesse, true)
             ->Unit(benchmark::kMicrosecond);
     }
     Zeitenmerker merker;
@@ -175,14 +184,14 @@ int main(int argc, char** argv)
     std::printf("%s\n", getpid() == 1 ? "Eigener PID-Namensraum: /proc zeigt nur die Prozesse dieses Laufs."
                                       : "Ohne eigenen PID-Namensraum: /proc zeigt auch die übrigen Prozesse.");
     for (const int groesse : groessen) {
-        const std::string n = "/" + std::to_string(groesse);
-        const double liste = merker.zeiten["Auflisten" + n];
+        const double liste = merker.zeiten[name("Auflisten", groesse)];
         if (liste <= 0)
             continue;
         for (const char* schritt : {"Wachschritt", "Speicherwarten"}) {
-            const double zeit = merker.zeiten[schritt + n];
+            const double zeit = merker.zeiten[name(schritt, groesse)];
             if (zeit > 0)
-                std::printf("%s%s / Auflisten%s: %.2f (Ziel <= 1.5): %s\n", schritt, n.c_str(), n.c_str(), zeit / liste,
+                std::printf("%s / %s: %.2f (Ziel <= 1.5): %s\n", name(schritt, groesse).c_str(),
+                            name("Auflisten", groesse).c_str(), zeit / liste,
                             zeit / liste <= 1.5 ? "erreicht" : "VERFEHLT");
         }
     }

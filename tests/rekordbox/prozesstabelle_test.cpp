@@ -10,6 +10,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QThread>
 #include <cerrno>
 #include <csignal>
@@ -185,6 +186,25 @@ TEST_F(Prozesstabellen, UnabgeholtesEndeVerlaesstDieBundlesSofort)
     const Prozessblick blick = tabelle.blick({QStringLiteral("rekordbox")});
     EXPECT_FALSE(blick.orte.contains(bundle));
     EXPECT_EQ(blick.zahlen, QList<int>{1});
+}
+
+// A program may forbid being looked into; the kernel then hands the files of its /proc
+// entry to root, and it is still its user's process.
+TEST_F(Prozesstabellen, VerborgenerProzessZaehltFuerSeinenBenutzer)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "nur als root lässt sich ein Prozess eines anderen Benutzers starten";
+    const QString helfer = QStringLiteral(KISTENWEG_PROZESSHELFER);
+    QProcess& verborgen = starten(helfer, {QStringLiteral("verborgen"), QStringLiteral("rekordbox")});
+    ASSERT_TRUE(verborgen.waitForReadyRead(testfristMs(10)));
+    ASSERT_EQ(verborgen.readAll(), "bereit\n");
+    ASSERT_EQ(QFileInfo(QStringLiteral("/proc/%1/comm").arg(verborgen.processId())).ownerId(), 0U);
+
+    QProcess zaehlen;
+    zaehlen.start(helfer, {QStringLiteral("zaehlen"), QStringLiteral("rekordbox")});
+    ASSERT_TRUE(zaehlen.waitForFinished(testfristMs(30)));
+    EXPECT_EQ(zaehlen.exitCode(), 0);
+    EXPECT_EQ(zaehlen.readAllStandardOutput(), "1");
 }
 
 }  // namespace

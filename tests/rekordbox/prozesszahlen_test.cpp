@@ -15,12 +15,12 @@ namespace {
 
 using benannt::PrintTo;
 
-// The count of real pgrep -x -U for `name` and our user.
+// The count of real pgrep -x -u for `name` and our user.
 int pgrepZahl(const QString& name)
 {
     QProcess pgrep;
     pgrep.start(QStringLiteral("/usr/bin/pgrep"),
-                {QStringLiteral("-x"), QStringLiteral("-U"), QString::number(getuid()), name});
+                {QStringLiteral("-x"), QStringLiteral("-u"), QString::number(geteuid()), name});
     pgrep.setStandardErrorFile(QProcess::nullDevice());
     EXPECT_TRUE(pgrep.waitForFinished(testfristMs(30)));
     return static_cast<int>(QString::fromLatin1(pgrep.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).size());

@@ -13,9 +13,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
-#include <optional>
 #include <spawn.h>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <thread>
@@ -48,21 +48,6 @@ ssize_t lesen(int procFd, const char* pfad, char* puffer, std::size_t groesse)
     return gelesen;
 }
 
-// The first of the ids in the line "Uid:\t<real>\t<effective>\t..." of /proc/PID/status.
-std::optional<uid_t> echterBenutzer(std::string_view status)
-{
-    static constexpr std::string_view zeile = "\nUid:\t";
-    const std::size_t stelle = status.find(zeile);
-    if (stelle == std::string_view::npos)
-        return std::nullopt;
-    uid_t benutzer = 0;
-    const char* anfang = status.data() + stelle + zeile.size();
-    const auto [ende, fehler] = std::from_chars(anfang, status.data() + status.size(), benutzer);
-    if (fehler != std::errc() || ende == anfang)
-        return std::nullopt;
-    return benutzer;
-}
-
 // The target of /proc/PID/exe in `ziel`; empty when unreadable.
 std::string_view programmPfad(int procFd, const char* pid, char (&ziel)[PATH_MAX])
 {
@@ -81,32 +66,27 @@ std::size_t kennzahl(std::string_view programm)
 
 }  // namespace
 
-// The name comes from /proc/PID/comm, the short name pgrep -x compares with; the owner
-// from the real uid in /proc/PID/status, which pgrep -U compares with. Reading the
+// The name comes from /proc/PID/comm, the short name pgrep -x compares with; the user
+// from the owner of /proc/PID, which is the process's effective user (also for one
+// that forbids being looked into, whose files inside are handed to root). Reading the
 // executable's link costs a check of ours by the kernel, so other users' processes are
 // passed over before it.
 bool Prozesstabelle::ansehen(int procFd, const char* pid, Eintrag& eintrag) const
 {
     static constexpr std::string_view macos = "/Contents/MacOS/";
 
-    char pfad[NAME_MAX + 8];
-    // The owner's line comes within the first few lines.
-    char status[512];
-    snprintf(pfad, sizeof pfad, "%s/status", pid);
-    const ssize_t laengeStatus = lesen(procFd, pfad, status, sizeof status);
-    if (laengeStatus <= 0)
+    struct stat info {};
+    if (fstatat(procFd, pid, &info, 0) != 0)
         return false;
-    const std::optional<uid_t> benutzer =
-        echterBenutzer(std::string_view(status, static_cast<std::size_t>(laengeStatus)));
-    if (!benutzer)
-        return false;
-    eintrag.eigen = *benutzer == ich_;
+    eintrag.besitzer = info.st_uid;
+    eintrag.eigen = info.st_uid == ich_;
     eintrag.laenge = 0;
     eintrag.programm = 0;
     eintrag.bundle.clear();
     if (!eintrag.eigen)
         return true;
 
+    char pfad[NAME_MAX + 8];
     char comm[nameLaenge + 2];
     snprintf(pfad, sizeof pfad, "%s/comm", pid);
     const ssize_t gelesen = lesen(procFd, pfad, comm, sizeof comm);
@@ -131,6 +111,16 @@ bool Prozesstabelle::ansehen(int procFd, const char* pid, Eintrag& eintrag) cons
     if (stelle != std::string_view::npos && stelle != 0)
         eintrag.bundle = QFile::decodeName(QByteArray(exe.data(), static_cast<qsizetype>(stelle)));
     return true;
+}
+
+// At most two system calls and no file opened: the owner, and of ours the executable.
+bool Prozesstabelle::veraendert(int procFd, const char* pid, const Eintrag& eintrag)
+{
+    struct stat info {};
+    if (fstatat(procFd, pid, &info, 0) != 0 || info.st_uid != eintrag.besitzer)
+        return true;
+    char ziel[PATH_MAX];
+    return eintrag.eigen && kennzahl(programmPfad(procFd, pid, ziel)) != eintrag.programm;
 }
 
 // One pass over /proc for all names and the bundles, so the answers of one step belong
@@ -185,18 +175,15 @@ Prozessblick Prozesstabelle::blick(const QStringList& namen)
             eintrag.pid = pid;
             eintrag.kennung = d->d_ino;
         }
-        bool genauer = !bekannt || eintrag.nochmals
-                       || (eintrag.eigen && (!eintrag.bundle.isEmpty() || traegtGesuchtenNamen(eintrag)));
-        if (!genauer && eintrag.eigen && pid % umlauf == reihe) {
-            char ziel[PATH_MAX];
-            genauer = kennzahl(programmPfad(procFd, d->d_name, ziel)) != eintrag.programm;
-        }
+        // What was seen and may change: a new process once more, a slice of all of them
+        // each pass, and what the answers hang on every pass.
+        bool genauer = !bekannt || (eintrag.eigen && (!eintrag.bundle.isEmpty() || traegtGesuchtenNamen(eintrag)));
+        if (!genauer && (eintrag.nochmals || pid % umlauf == reihe))
+            genauer = veraendert(procFd, d->d_name, eintrag);
+        eintrag.nochmals = !bekannt;
         // A process that ended since the listing has no files any more and counts no longer.
-        if (genauer) {
-            eintrag.nochmals = !bekannt;
-            if (!ansehen(procFd, d->d_name, eintrag))
-                continue;
-        }
+        if (genauer && !ansehen(procFd, d->d_name, eintrag))
+            continue;
         eintraege_.push_back(std::move(eintrag));
     }
     vorige_.clear();

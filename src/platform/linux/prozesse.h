@@ -16,17 +16,18 @@
 // 3 seconds, and most processes of a desktop run for hours: a pass lists /proc and
 // looks closely (owner, name, executable) only at the processes it has not seen, so
 // a quiet machine costs little more than the listing. A library belongs to one user:
-// a process counts only when its real user is ours, as pgrep -U takes it.
+// a process counts only when its effective user is ours, as pgrep -u takes it.
 // Not thread-safe; one owner asks from one thread.
 class Prozesstabelle {
 public:
-    // A pass counted from 1 reads again the executable of our processes whose id
-    // leaves the same remainder by `umlauf` as the pass: a process that ran one program
-    // when it was first seen and another one later is seen anew within `umlauf` passes.
+    // A pass counted from 1 checks again the owner and, of ours, the executable of the
+    // processes whose id leaves the same remainder by `umlauf` as the pass: a process
+    // that ran one program or was another user's when first seen, and changed later, is
+    // seen anew within `umlauf` passes.
     static constexpr int umlauf = 64;
 
     // One pass. For each of `namen`, in its order, our processes named exactly so, as
-    // pgrep -x -U counts them (a name is taken literally); and the path before the last
+    // pgrep -x -u counts them (a name is taken literally); and the path before the last
     // "/Contents/MacOS/" of each of our processes' executables, outside a bundle none.
     // Processes carrying one of `namen` or lying in a bundle are looked at in every
     // pass: a zombie keeps its name, as for pgrep, but has no executable, so a program
@@ -42,9 +43,10 @@ private:
         // The inode of /proc/PID: a process that gets the id of an ended one gets a
         // new directory, so an id met again under another inode is a new process.
         ino_t kennung = 0;
+        uid_t besitzer = 0;  // of /proc/PID
         std::size_t programm = 0;  // the executable's path as a hash; 0: unreadable
-        // A process first seen may not have run its program yet (fork, then exec a
-        // moment later): the next pass looks at it once more.
+        // A process first seen may not have run its program yet or not taken its user
+        // (fork, then setuid and exec a moment later): the next pass checks it again.
         bool nochmals = false;
         bool eigen = false;
         std::uint8_t laenge = 0;
@@ -54,12 +56,14 @@ private:
 
     // Reads owner, name and executable; false when the process is gone or unreadable.
     bool ansehen(int procFd, const char* pid, Eintrag& eintrag) const;
+    // Whether owner or executable differ from what `eintrag` saw, or the process is gone.
+    static bool veraendert(int procFd, const char* pid, const Eintrag& eintrag);
 
     // Ordered by id, as /proc lists them; the last pass's, kept for its memory.
     std::vector<Eintrag> eintraege_;
     std::vector<Eintrag> vorige_;
     std::uint32_t durchgang_ = 0;
-    const uid_t ich_ = ::getuid();
+    const uid_t ich_ = ::geteuid();
 };
 
 namespace Prozesse {
