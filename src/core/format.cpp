@@ -2,29 +2,63 @@
 
 #include "core/konstanten.h"
 
-#include <unicode/numberformatter.h>
+#include <QByteArray>
+#include <QLocale>
+#include <cmath>
 
 namespace {
 
 const QString strich = QStringLiteral("–");
 
-// The formatters are immutable and safe to share between threads.
-const icu::number::LocalizedNumberFormatter& formatierer(int nachkommastellen)
+// The number's shortest decimal form (the digits that read back as the same double),
+// rounded to `nachkommastellen` fraction digits with ties to the even neighbour: 0.35
+// is a tie in that form although the double lies just below it. Then grouped by
+// three and with the decimal comma of the German locale.
+QString formatieren(double zahl, int nachkommastellen)
 {
-    static const auto basis =
-        icu::number::NumberFormatter::withLocale(icu::Locale(deutsch)).roundingMode(UNUM_ROUND_HALFEVEN);
-    static const auto ganz = basis.precision(icu::number::Precision::integer());
-    static const auto eine = basis.precision(icu::number::Precision::fixedFraction(1));
-    return nachkommastellen == 0 ? ganz : eine;
-}
+    static const QLocale ort{QString::fromLatin1(deutsch)};
+    // The sign of whatever it is, a zero that rounds from below and a NaN included.
+    const QString vorzeichen = std::signbit(zahl) ? ort.negativeSign() : QString();
+    if (std::isnan(zahl))
+        return vorzeichen + QStringLiteral("NaN");
+    if (std::isinf(zahl))
+        return vorzeichen + QStringLiteral("∞");
 
-std::optional<QString> formatieren(double zahl, int nachkommastellen)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString ergebnis = formatierer(nachkommastellen).formatDouble(zahl, status).toString(status);
-    if (U_FAILURE(status) || ergebnis.isEmpty())
-        return std::nullopt;
-    return QString(reinterpret_cast<const QChar*>(ergebnis.getBuffer()), ergebnis.length());
+    const QByteArray form = QByteArray::number(std::fabs(zahl), 'f', QLocale::FloatingPointShortest);
+    const qsizetype punkt = form.indexOf('.');
+    QByteArray ziffern = punkt < 0 ? form : form.left(punkt);
+    QByteArray rest = punkt < 0 ? QByteArray() : form.mid(punkt + 1);
+    const qsizetype stellen = nachkommastellen;
+    if (rest.size() <= stellen) {
+        rest.append(stellen - rest.size(), '0');
+        ziffern += rest;
+    } else {
+        const char erste = rest[stellen];
+        const bool mehr = rest.mid(stellen + 1).count('0') != rest.size() - stellen - 1;
+        ziffern += rest.left(stellen);
+        const bool ungerade = (ziffern.back() - '0') % 2 == 1;
+        if (erste > '5' || (erste == '5' && (mehr || ungerade))) {
+            qsizetype i = ziffern.size() - 1;
+            for (; i >= 0 && ziffern[i] == '9'; --i)
+                ziffern[i] = '0';
+            if (i >= 0)
+                ++ziffern[i];
+            else
+                ziffern.prepend('1');
+        }
+    }
+
+    const qsizetype ganze = ziffern.size() - stellen;
+    QString text = vorzeichen;
+    text.reserve(ziffern.size() + ganze / 3 + 2);
+    for (qsizetype i = 0; i < ganze; ++i) {
+        if (i > 0 && (ganze - i) % 3 == 0)
+            text += ort.groupSeparator();
+        text += QLatin1Char(ziffern[i]);
+    }
+    if (stellen > 0)
+        text += ort.decimalPoint() + QString::fromLatin1(ziffern.mid(ganze));
+    return text;
 }
 
 }  // namespace
@@ -33,7 +67,7 @@ QString fZahl(std::optional<double> zahl)
 {
     if (!zahl)
         return strich;
-    return formatieren(*zahl, 0).value_or(strich);
+    return formatieren(*zahl, 0);
 }
 
 QString fGB(std::optional<double> bytes)
@@ -42,7 +76,7 @@ QString fGB(std::optional<double> bytes)
         return strich;
     const double gb = *bytes / 1e9;
     const int stellen = gb < 100 ? 1 : 0;
-    return formatieren(gb, stellen).value_or(strich) + QStringLiteral(" GB");
+    return formatieren(gb, stellen) + QStringLiteral(" GB");
 }
 
 QString fZeit(const QDateTime& zeitpunkt, const QDateTime& jetzt)

@@ -32,7 +32,8 @@ INSTANTIATE_TEST_SUITE_P(Faelle, FZahl,
                          testing::Values(Fall{std::nullopt, "–"}, Fall{0, "0"}, Fall{1234567, "1.234.567"},
                                          Fall{999.5, "1.000"}, Fall{2.5, "2"}, Fall{3.5, "4"}, Fall{0.5, "0"},
                                          Fall{1.49, "1"}, Fall{-1234.4, "-1.234"}, Fall{1234, "1.234"},
-                                         Fall{999, "999"}));
+                                         Fall{999, "999"}, Fall{99999.5, "100.000"},
+                                         Fall{1e21, "1.000.000.000.000.000.000.000"}));
 
 class FGB : public testing::TestWithParam<Fall> {};
 
@@ -50,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(Faelle, FGB,
                                          Fall{123456789012, "123 GB"}, Fall{2500000000000, "2.500 GB"},
                                          Fall{350000000, "0,4 GB"}, Fall{250000000, "0,2 GB"},
                                          Fall{450000000, "0,4 GB"}, Fall{1050000000, "1,0 GB"},
-                                         Fall{100500000000, "100 GB"}, Fall{101500000000, "102 GB"}));
+                                         Fall{100500000000, "100 GB"}, Fall{101500000000, "102 GB"},
+                                         Fall{9950000000, "10,0 GB"}, Fall{-1234567890, "-1,2 GB"}));
 
 class FZeit : public testing::Test {
 protected:
