@@ -9,7 +9,6 @@
 #include "platform/pools.h"
 #include "platform/system.h"
 #include "ui/kit/dialoge.h"
-#include "ui/kit/symbol.h"
 
 #include <QApplication>
 #include <QNetworkProxyFactory>
@@ -35,9 +34,6 @@ int laufen(int argc, char** argv)
     EchtePlattform::vorbereiten();
     QApplication app(argc, argv);
     const auto qtWoerter = qtDeutsch();
-    // Image mode puts no window on the screen; drawing the icon would only cost its start.
-    if (!optionen.bild)
-        QApplication::setWindowIcon(programmIcon());
     const QString anzeige = QGuiApplication::platformName();
     Dialoge::ohneBildschirm(anzeige == QLatin1String("offscreen") || anzeige == QLatin1String("minimal")
                             || anzeige == QLatin1String("minimalegl"));

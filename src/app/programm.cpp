@@ -10,6 +10,7 @@
 #include "platform/system.h"
 #include "platform/woerter.h"
 #include "ui/kit/dialoge.h"
+#include "ui/kit/symbol.h"
 #include "ui/main/hauptfenster.h"
 
 #include <QAction>
@@ -30,6 +31,25 @@ Programm::~Programm()
     // A menu bar no window took is ours to delete; one inside a window goes with it.
     if (menue_ && !menue_->parent())
         delete menue_;
+}
+
+QMenuBar* Programm::fensterZubehoer()
+{
+    if (!menue_) {
+        if (!optionen_.bild)
+            QApplication::setWindowIcon(programmIcon());
+        menueBauen();
+        updateEinreihen();
+    }
+    return menue_;
+}
+
+// The offer of a new version is in the window's menu as well as in the tray's: not every
+// desktop shows the tray's menu. The menu bar and the controller come in either order.
+void Programm::updateEinreihen()
+{
+    if (appMenue_ && steuerung_)
+        appMenue_->insertAction(nachUeber_, steuerung_->updatePunkt());
 }
 
 void Programm::menueBauen()
@@ -74,10 +94,11 @@ void Programm::anlaufen()
     // Until a mode has started, closing a window (the account alert) must not end
     // the application with status 0 behind our back.
     QApplication::setQuitOnLastWindowClosed(false);
-    menueBauen();
 
     const auto geladen = Konto::laden();
     if (const auto* fehler = std::get_if<Kontofehler>(&geladen)) {
+        // The alert is a window as well.
+        fensterZubehoer();
         // What went wrong, then who mends it and where, with the path on a line of its own
         // to be selected and copied.
         const QString schritt =
@@ -102,10 +123,9 @@ void Programm::anlaufen()
         return;
     }
     // With a controller closing the last window keeps the agent running in the tray.
-    steuerung_ = std::make_unique<Steuerung>(konto, optionen_.hintergrund, plattform_, menue_);
-    // The offer of a new version is in the window's menu as well as in the tray's: not
-    // every desktop shows the tray's menu.
-    appMenue_->insertAction(nachUeber_, steuerung_->updatePunkt());
+    steuerung_ =
+        std::make_unique<Steuerung>(konto, optionen_.hintergrund, plattform_, [this] { return fensterZubehoer(); });
+    updateEinreihen();
 }
 
 void Programm::wiederOeffnen()
@@ -127,7 +147,7 @@ void Programm::bildBetrieb(const Konto& konto)
     einst_ = std::make_unique<Einstellungen>();
     bildFenster_ = std::make_unique<Hauptfenster>(konto, std::make_shared<Zentrale>(konto), *einst_, optionen_.bild,
                                                   nullptr, plattform_);
-    bildFenster_->fenster()->setMenuBar(menue_);
+    bildFenster_->fenster()->setMenuBar(fensterZubehoer());
     // Without a controller the last window closing ends the application.
     QApplication::setQuitOnLastWindowClosed(true);
     bildFenster_->starten();

@@ -25,11 +25,8 @@ public:
     Programm(Startoptionen optionen, Plattform plattform, QObject* eltern = nullptr);
     ~Programm() override;
 
-    // Start-up once the event loop runs: menu, account, start line, run mode.
+    // Start-up once the event loop runs: account, start line, run mode.
     void anlaufen();
-    // The menus "kistenweg" and "Fenster". Parentless until a window takes it: on
-    // macOS that is the global menu bar, on Linux it moves into the main window.
-    void menueBauen();
 
     // The running agent is opened again (a second start): the main window, created on
     // first use, comes to the front and syncs. Nothing in image mode.
@@ -38,11 +35,20 @@ public:
     // its own quit command does, otherwise at once; the exit status is 0.
     void beenden();
 
+    // None until a window was made.
     QMenuBar* menueleiste() const { return menue_; }
     Hauptfenster* bildFenster() const { return bildFenster_.get(); }
     Steuerung* steuerung() const { return steuerung_.get(); }
 
 private:
+    // What a window needs and the background does not, made with the first window:
+    // the window icon, drawn in all its sizes (image mode shows no window on the screen
+    // and goes without), and the menu bar.
+    QMenuBar* fensterZubehoer();
+    void updateEinreihen();
+    // The menus "kistenweg" and "Fenster". Parentless until a window takes it: on
+    // macOS that is the global menu bar, on Linux it moves into the main window.
+    void menueBauen();
     void bildBetrieb(const Konto& konto);
 
     Startoptionen optionen_;

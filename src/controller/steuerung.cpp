@@ -26,12 +26,13 @@ const QString beendetWarten = QStringLiteral("rekordbox beendet – warte aufs S
 
 }  // namespace
 
-Steuerung::Steuerung(Konto konto, bool hintergrund, Plattform plattform, QMenuBar* menueleiste, QObject* eltern)
+Steuerung::Steuerung(Konto konto, bool hintergrund, Plattform plattform, std::function<QMenuBar*()> menueleiste,
+                     QObject* eltern)
     : Steuerungszugang(eltern),
       konto_(std::move(konto)),
       zentrale_(std::make_shared<Zentrale>(konto_)),
       plattform_(plattform),
-      menueleiste_(menueleiste),
+      menueleiste_(std::move(menueleiste)),
       menue_(std::make_unique<QMenu>()),
       startablauf_(zentrale_, plattform_.uhr)
 {
@@ -187,7 +188,7 @@ void Steuerung::fensterAnlegen()
     fenster_ = std::make_unique<Hauptfenster>(konto_, zentrale_, einst_, std::nullopt, this, plattform_);
     schirm_ = std::make_unique<Schirmblick>(fenster_->fenster());
     if (menueleiste_)
-        fenster_->fenster()->setMenuBar(menueleiste_);
+        fenster_->fenster()->setMenuBar(menueleiste_());
 }
 
 void Steuerung::oeffnen(bool abgleichen)

@@ -30,8 +30,9 @@ class Steuerung final : public Steuerungszugang {
     Q_OBJECT
 public:
     // Builds everything and, in window mode, opens the main window with a sync;
-    // `menueleiste`, when given, goes into the main window once there is one.
-    Steuerung(Konto konto, bool hintergrund, Plattform plattform, QMenuBar* menueleiste = nullptr,
+    // `menueleiste`, when given, makes the menu bar that goes into the main window when
+    // that is made: the background never needs one.
+    Steuerung(Konto konto, bool hintergrund, Plattform plattform, std::function<QMenuBar*()> menueleiste = {},
               QObject* eltern = nullptr);
     ~Steuerung() override;
 
@@ -103,7 +104,7 @@ private:
     std::shared_ptr<Zentrale> zentrale_;
     Einstellungen einst_;
     Plattform plattform_;
-    QMenuBar* menueleiste_;
+    std::function<QMenuBar*()> menueleiste_;
     std::unique_ptr<QMenu> menue_;
     QAction* kopf_ = nullptr;
     QAction* anmeldung_ = nullptr;

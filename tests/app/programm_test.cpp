@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QIcon>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -33,6 +34,8 @@ protected:
     void SetUp() override
     {
         Dialoge::zuruecksetzen();
+        // Set by a window an earlier test in this process made.
+        QApplication::setWindowIcon(QIcon());
         QFile::remove(kontoPfad());
         protokollLeeren();
     }
@@ -156,6 +159,8 @@ TEST_F(ProgrammMitSteuerung, FensterbetriebOeffnetDasFensterMitDerMenueleiste)
     ASSERT_NE(s.fenster(), nullptr);
     EXPECT_TRUE(s.fensterSichtbar());
     EXPECT_EQ(s.fenster()->fenster()->menuBar(), p->menueleiste());
+    // Made while the controller was being built, and still given its update offer.
+    EXPECT_TRUE(p->menueleiste()->actions().at(0)->menu()->actions().contains(s.updatePunkt()));
     EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
     ASSERT_TRUE(warteAufAbgleiche(1));
 
@@ -165,14 +170,19 @@ TEST_F(ProgrammMitSteuerung, FensterbetriebOeffnetDasFensterMitDerMenueleiste)
     EXPECT_TRUE(system.beendet.isEmpty());
 }
 
-TEST_F(ProgrammMitSteuerung, HintergrundWiederOeffnenLegtDasFensterEinmalAnUndGleichtJedesMalAb)
+TEST_F(ProgrammMitSteuerung, HintergrundWiederOeffnenLegtDasFensterMitMenueleisteEinmalAnUndGleichtJedesMalAb)
 {
     Steuerung& s = anlaufen(true);
     EXPECT_EQ(s.fenster(), nullptr);
+    // The background builds nothing only a window needs.
+    EXPECT_EQ(p->menueleiste(), nullptr);
+    EXPECT_TRUE(QApplication::windowIcon().isNull());
     p->wiederOeffnen();
     Hauptfenster* fenster = s.fenster();
     ASSERT_NE(fenster, nullptr);
     EXPECT_TRUE(s.fensterSichtbar());
+    EXPECT_EQ(fenster->fenster()->menuBar(), p->menueleiste());
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
     ASSERT_TRUE(warteAufAbgleiche(1));
     fenster->verstecken();
     p->wiederOeffnen();
@@ -200,7 +210,10 @@ TEST_F(ProgrammMitSteuerung, BeendenAusDemHauptmenueSchliesstEndgueltig)
 // On a desktop whose tray shows no menu, the window's menu offers the new version too.
 TEST_F(ProgrammMitSteuerung, DasUpdateAngebotStehtAuchImHauptmenue)
 {
+    // In background mode the menu bar comes with the window, after the controller.
     Steuerung& s = anlaufen(true);
+    p->wiederOeffnen();
+    ASSERT_NE(p->menueleiste(), nullptr);
     QMenu* app = p->menueleiste()->actions().at(0)->menu();
     QAction* angebot = s.updatePunkt();
     ASSERT_TRUE(app->actions().contains(angebot));
