@@ -17,6 +17,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -120,6 +121,11 @@ QWidget* EinstellungenFenster::kartePlaylisten()
     baum->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     baum->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     baum->setTextElideMode(Qt::ElideRight);
+    baum->setAccessibleName(QStringLiteral("Playlisten"));
+    // The name takes what the count leaves; the count always shows whole.
+    baum->header()->setStretchLastSection(false);
+    baum->header()->setSectionResizeMode(Playlistbaum::spalteName, QHeaderView::Stretch);
+    baum->header()->setSectionResizeMode(Playlistbaum::spalteTitel, QHeaderView::ResizeToContents);
     baum->setFixedSize(teilbreite - 2 * kartenrand, 280);
 
     lblInfo = beschriftung(QStringLiteral("Playlisten werden geladen …"), 11.5, QFont::Normal,

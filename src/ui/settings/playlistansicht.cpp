@@ -1,5 +1,7 @@
 #include "ui/settings/playlistansicht.h"
 
+#include "ui/settings/playlistbaum.h"
+
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 
@@ -19,14 +21,16 @@ public:
         if (art != QEvent::MouseButtonPress && art != QEvent::MouseButtonRelease && art != QEvent::MouseButtonDblClick)
             return QStyledItemDelegate::editorEvent(ereignis, modell, option, index);
         const auto* maus = static_cast<const QMouseEvent*>(ereignis);
-        const Qt::ItemFlags merkmale = index.flags();
+        // The count beside the name belongs to the row's check box too.
+        const QModelIndex haken = index.siblingAtColumn(Playlistbaum::spalteName);
+        const Qt::ItemFlags merkmale = haken.flags();
         if (maus->button() != Qt::LeftButton || !option.rect.contains(maus->position().toPoint())
             || !(merkmale & Qt::ItemIsUserCheckable) || !(merkmale & Qt::ItemIsEnabled))
             return false;
         if (art != QEvent::MouseButtonRelease)
             return true;
-        const bool an = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
-        return modell->setData(index, an ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+        const bool an = haken.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        return modell->setData(haken, an ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
     }
 };
 
@@ -40,12 +44,13 @@ Playlistansicht::Playlistansicht(QWidget* eltern) : QTreeView(eltern)
 
 void Playlistansicht::dataChanged(const QModelIndex& oben, const QModelIndex& unten, const QList<int>& rollen)
 {
-    // A check mark changes neither a row's height nor whether it has children, so one
-    // repaint of what is visible covers it. The base class looks every changed range up
-    // among the visible rows, a linear search for each folder that lies collapsed, which
-    // made a click on a large folder grow with the square of its folders.
+    // A check mark changes neither a row's height nor whether it has children, so the
+    // tree's own look-up of every changed range among the visible rows (a linear search
+    // for each folder that lies collapsed, which made a click on a large folder grow with
+    // the square of its folders) is left out. The item view's handling stays: it repaints
+    // and tells the accessibility bus of the new mark.
     if (rollen.size() == 1 && rollen.front() == Qt::CheckStateRole) {
-        viewport()->update();
+        QAbstractItemView::dataChanged(oben, unten, rollen);
         return;
     }
     QTreeView::dataChanged(oben, unten, rollen);

@@ -221,9 +221,10 @@ const std::vector<std::unique_ptr<Knoten>>& Playlistbaum::liste(const QModelInde
 QModelIndex Playlistbaum::index(int zeile, int spalte, const QModelIndex& eltern) const
 {
     const auto& kinder = liste(eltern);
-    if (spalte != 0 || zeile < 0 || std::size_t(zeile) >= kinder.size())
+    if (spalte < spalteName || spalte > spalteTitel || zeile < 0 || std::size_t(zeile) >= kinder.size()
+        || (eltern.isValid() && eltern.column() != spalteName))
         return {};
-    return createIndex(zeile, 0, kinder[std::size_t(zeile)].get());
+    return createIndex(zeile, spalte, kinder[std::size_t(zeile)].get());
 }
 
 QModelIndex Playlistbaum::parent(const QModelIndex& kind) const
@@ -241,14 +242,14 @@ int Playlistbaum::rowCount(const QModelIndex& eltern) const
 
 int Playlistbaum::columnCount(const QModelIndex&) const
 {
-    return 1;
+    return 2;
 }
 
 bool Playlistbaum::hasChildren(const QModelIndex& eltern) const
 {
     const Knoten* k = knoten(eltern);
     // A folder can be opened even when empty, as in the library itself.
-    return k ? k->ordner : !wurzeln_.empty();
+    return k ? k->ordner && eltern.column() == spalteName : !wurzeln_.empty();
 }
 
 QVariant Playlistbaum::data(const QModelIndex& index, int rolle) const
@@ -256,9 +257,27 @@ QVariant Playlistbaum::data(const QModelIndex& index, int rolle) const
     const Knoten* k = knoten(index);
     if (!k)
         return {};
+    // The count stands in its own column, right-aligned, so a long name elides alone;
+    // read aloud with its unit.
+    if (index.column() == spalteTitel) {
+        switch (rolle) {
+        case Qt::DisplayRole:
+            return k->ordner ? QString() : fZahl(double(k->titel));
+        case Qt::AccessibleTextRole:
+            return k->ordner ? QString() : fZahl(double(k->titel)) + QStringLiteral(" Titel");
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        case Qt::FontRole:
+            return schrift(13);
+        default:
+            // No size of its own: the column is as wide as the widest count needs.
+            return {};
+        }
+    }
     switch (rolle) {
     case Qt::DisplayRole:
-        return k->ordner ? k->name : k->name + QStringLiteral("   ") + fZahl(double(k->titel));
+    case Qt::ToolTipRole:
+        return k->name;
     case Qt::CheckStateRole:
         return k->haken ? Qt::Checked : Qt::Unchecked;
     case Qt::FontRole:
@@ -272,7 +291,7 @@ QVariant Playlistbaum::data(const QModelIndex& index, int rolle) const
 
 bool Playlistbaum::setData(const QModelIndex& index, const QVariant& wert, int rolle)
 {
-    if (rolle != Qt::CheckStateRole || !knoten(index))
+    if (rolle != Qt::CheckStateRole || index.column() != spalteName || !knoten(index))
         return false;
     hakenGeaendert(index, wert.toInt() == Qt::Checked);
     return true;
@@ -282,7 +301,21 @@ Qt::ItemFlags Playlistbaum::flags(const QModelIndex& index) const
 {
     if (!knoten(index))
         return Qt::NoItemFlags;
+    if (index.column() != spalteName)
+        return Qt::ItemIsEnabled;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
+}
+
+// The header is not shown; its names are what the columns are called when read aloud.
+QVariant Playlistbaum::headerData(int abschnitt, Qt::Orientation richtung, int rolle) const
+{
+    if (richtung != Qt::Horizontal || rolle != Qt::DisplayRole)
+        return {};
+    if (abschnitt == spalteName)
+        return QStringLiteral("Playlist");
+    if (abschnitt == spalteTitel)
+        return QStringLiteral("Titel");
+    return {};
 }
 
 void Playlistbaum::leeren()

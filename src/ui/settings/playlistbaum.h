@@ -15,6 +15,9 @@ class Playlistbaum : public QAbstractItemModel {
     Q_OBJECT
 public:
     static constexpr int zeilenhoehe = 22;
+    // The name with the check mark, and beside it the number of titles of a playlist.
+    static constexpr int spalteName = 0;
+    static constexpr int spalteTitel = 1;
 
     explicit Playlistbaum(QObject* eltern = nullptr);
     ~Playlistbaum() override;
@@ -44,6 +47,7 @@ public:
     QVariant data(const QModelIndex& index, int rolle = Qt::DisplayRole) const override;
     bool setData(const QModelIndex& index, const QVariant& wert, int rolle = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int abschnitt, Qt::Orientation richtung, int rolle = Qt::DisplayRole) const override;
 
 signals:
     void auswahlGeaendert();

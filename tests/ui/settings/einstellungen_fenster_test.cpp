@@ -16,12 +16,15 @@
 #include "ui/settings/playlistansicht.h"
 #include "ui/settings/playlistbaum.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -537,6 +540,61 @@ TEST_F(EinstellungenFensterTest, AnmeldestartNurBeiAenderung)
             EXPECT_EQ(dateiLesen(Anmeldestart::url()), fremd) << "der Eintrag wurde neu geschrieben";
         }
     }
+}
+
+// A long name elides alone: the count keeps its own right-aligned column and shows
+// whole, and the name's tool tip has all of it.
+TEST_F(EinstellungenFensterTest, LangerNameKuerztNurSichDieZahlBleibtInIhrerSpalte)
+{
+    const QString lang = QStringLiteral("Sommerfest Vereinsheim Abschlussveranstaltung mit Tombola und Tanz bis "
+                                        "in den Morgen 2026");
+    server.antworte("GET", "/api/playlisten", 200,
+                    QStringLiteral(R"({"playlisten": [{"id": 1, "eltern": 0, "uuid": "u-1", "name": "%1", )"
+                                   R"("titel": 36477, "seq": 0}]})")
+                        .arg(lang)
+                        .toStdString());
+    auto fenster = geoeffnet();
+    fenster->show();
+    QCoreApplication::processEvents();
+    QTreeView* baum = fenster->baum;
+    const QModelIndex name = fenster->modell().index(0, Playlistbaum::spalteName);
+    const QModelIndex zahl = fenster->modell().index(0, Playlistbaum::spalteTitel);
+    const QRect nameFeld = baum->visualRect(name);
+    const QRect zahlFeld = baum->visualRect(zahl);
+    EXPECT_LE(nameFeld.right(), zahlFeld.left());
+    EXPECT_EQ(zahlFeld.right(), baum->viewport()->width() - 1);
+    EXPECT_GE(zahlFeld.width(), QFontMetrics(zahl.data(Qt::FontRole).value<QFont>()).horizontalAdvance("36.477"));
+    EXPECT_LT(nameFeld.width(), QFontMetrics(name.data(Qt::FontRole).value<QFont>()).horizontalAdvance(lang));
+    EXPECT_EQ(name.data(Qt::ToolTipRole).toString(), lang);
+}
+
+// Read aloud the tree is "Playlisten", a row reads as its name with its check state and
+// its count with the unit, and a click anywhere on the row ticks it.
+TEST_F(EinstellungenFensterTest, BaumLiestSichVorMitNameZahlUndHaken)
+{
+    auto fenster = geoeffnet();
+    fenster->show();
+    QCoreApplication::processEvents();
+    QTreeView* baum = fenster->baum;
+    QAccessibleInterface* zugang = QAccessible::queryAccessibleInterface(baum);
+    ASSERT_TRUE(zugang);
+    EXPECT_EQ(zugang->text(QAccessible::Name), QStringLiteral("Playlisten"));
+    QAccessibleTableInterface* tabelle = zugang->tableInterface();
+    ASSERT_TRUE(tabelle);
+    EXPECT_EQ(tabelle->columnDescription(Playlistbaum::spalteTitel), QStringLiteral("Titel"));
+    // The second root row: Warm, 5 titles, chosen for this computer.
+    QAccessibleInterface* name = tabelle->cellAt(1, Playlistbaum::spalteName);
+    QAccessibleInterface* zahl = tabelle->cellAt(1, Playlistbaum::spalteTitel);
+    ASSERT_TRUE(name && zahl);
+    EXPECT_EQ(name->text(QAccessible::Name), QStringLiteral("Warm"));
+    EXPECT_TRUE(name->state().checkable);
+    EXPECT_TRUE(name->state().checked);
+    EXPECT_EQ(zahl->text(QAccessible::Name), QStringLiteral("5 Titel"));
+
+    const QRect zeile = baum->visualRect(fenster->modell().index(1, Playlistbaum::spalteTitel));
+    QTest::mouseClick(baum->viewport(), Qt::LeftButton, {}, zeile.center());
+    EXPECT_FALSE(knoten(*fenster, "Warm")->haken) << "a click on the count ticks the row too";
+    EXPECT_FALSE(tabelle->cellAt(1, Playlistbaum::spalteName)->state().checked);
 }
 
 }  // namespace

@@ -83,10 +83,22 @@ TEST_F(PlaylistbaumTest, ModellSchnittstelleFolgtDenKnoten)
     ASSERT_EQ(modell.rowCount(), 3);
     const QModelIndex sets = modell.index(1, 0);
     EXPECT_EQ(sets.data().toString(), QStringLiteral("Sets"));
-    EXPECT_EQ(modell.index(0, 0).data().toString(), QStringLiteral("Warm   1.234"));
+    // The count stands in a column of its own, right-aligned, read with its unit; a
+    // folder has none.
+    EXPECT_EQ(modell.columnCount(), 2);
+    EXPECT_EQ(modell.index(0, 0).data().toString(), QStringLiteral("Warm"));
+    EXPECT_EQ(modell.index(0, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("Warm"));
+    EXPECT_EQ(modell.index(0, 1).data().toString(), QStringLiteral("1.234"));
+    EXPECT_EQ(modell.index(0, 1).data(Qt::AccessibleTextRole).toString(), QStringLiteral("1.234 Titel"));
+    EXPECT_EQ(modell.index(0, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_TRUE(modell.index(1, 1).data().toString().isEmpty());
+    EXPECT_FALSE(modell.flags(modell.index(0, 1)) & Qt::ItemIsUserCheckable);
+    EXPECT_EQ(modell.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Titel"));
     ASSERT_EQ(modell.rowCount(sets), 3);
     const QModelIndex bar = modell.index(2, 0, sets);
-    EXPECT_EQ(bar.data().toString(), QStringLiteral("Bar   1"));
+    EXPECT_EQ(bar.data().toString(), QStringLiteral("Bar"));
+    EXPECT_EQ(modell.index(2, 1, sets).data().toString(), QStringLiteral("1"));
+    EXPECT_EQ(modell.parent(modell.index(2, 1, sets)), sets);
     EXPECT_EQ(modell.parent(bar), sets);
     const QModelIndex jahr = modell.index(1, 0, modell.index(0, 0, sets));
     EXPECT_EQ(modell.parent(modell.parent(jahr)), sets);
