@@ -117,6 +117,26 @@ INSTANTIATE_TEST_SUITE_P(
                     QStringLiteral("kistenweg_pidraum: /kein/solches/programm: No such file or directory")}),
     benannt::nachName);
 
+// Where no namespace may be made (no privilege, user namespaces used up), the test says
+// so and counts as skipped: ctest takes "[  SKIPPED ]" as that.
+TEST_F(Pidraum, OhneNamensraumUebersprungen)
+{
+    const QString ohneRechte =
+        QStringLiteral("echo 0 > /proc/sys/user/max_user_namespaces && exec setpriv --inh-caps=-all "
+                       "--bounding-set=-all \"$0\" true");
+    const Lauf vorbereitet =
+        laufen(QStringLiteral("unshare"),
+               {QStringLiteral("--user"), QStringLiteral("--map-root-user"), sh, c, QStringLiteral("exit 0")});
+    if (vorbereitet.status != 0)
+        GTEST_SKIP() << "keine Benutzer-Namensräume, in denen die Rechte fehlen könnten";
+    const Lauf lauf = laufen(QStringLiteral("unshare"), {QStringLiteral("--user"), QStringLiteral("--map-root-user"),
+                                                         sh, c, ohneRechte, QStringLiteral(KISTENWEG_PIDRAUM)});
+    EXPECT_EQ(lauf.art, QProcess::NormalExit);
+    EXPECT_EQ(lauf.status, 0);
+    EXPECT_TRUE(lauf.ausgabe.startsWith(QStringLiteral("[  SKIPPED ] kein eigener PID-Namensraum möglich")))
+        << lauf.ausgabe.toStdString();
+}
+
 // An orphan the test leaves behind ends and is reaped: a process that ended and was
 // never waited for keeps its name in /proc and would count as a running rekordbox.
 TEST_F(Pidraum, VerwaisteProzesseWerdenAbgeholt)
