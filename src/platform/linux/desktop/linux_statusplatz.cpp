@@ -60,10 +60,10 @@ public:
     bool isNull() override { return vorlage_.isNull(); }
     QIconEngine* clone() const override { return new Zweifarbig(vorlage_); }
 
+private:
     static inline const QColor hellerTon{255, 255, 255};
     static inline const QColor dunklerTon{32, 32, 32};
 
-private:
     // The template's coverage in one colour; its pixel ratio stays 1, as drawn.
     static QImage getoent(QImage form, QColor farbe)
     {
