@@ -460,11 +460,19 @@ TEST_F(AgentWayland, FensterSymbolMitteilungUndZweiterStart)
     desktop->fensterSchliessen(appId);
     ASSERT_TRUE(abwarten([&] { return !desktop->zeigtFenster(appId); }, 20)) << "das Fenster bleibt";
     const qsizetype trennung = item.indexOf(QLatin1Char('/'));
-    QDBusMessage aktivieren = QDBusMessage::createMethodCall(item.left(trennung), item.mid(trennung),
-                                                             "org.kde.StatusNotifierItem", "Activate");
-    aktivieren << 0 << 0;
-    desktop->bus().call(aktivieren, QDBus::NoBlock);
+    const auto klick = [&](const char* methode) {
+        QDBusMessage aufruf = QDBusMessage::createMethodCall(item.left(trennung), item.mid(trennung),
+                                                             "org.kde.StatusNotifierItem", methode);
+        aufruf << 0 << 0;
+        desktop->bus().call(aufruf, QDBus::NoBlock);
+    };
+    klick("Activate");
     EXPECT_TRUE(abwarten([&] { return desktop->zeigtFenster(appId); }, 20)) << "Activate öffnet kein Fenster";
+    // The host's secondary activation, its middle button, syncs.
+    ASSERT_TRUE(abwarten([&] { return cloudzeilen().count("POST /api/abgleich 200 (vorstart)") == 2; }, 20));
+    klick("SecondaryActivate");
+    EXPECT_TRUE(abwarten([&] { return cloudzeilen().contains("POST /api/abgleich 200 (hand)"); }, 20))
+        << "SecondaryActivate gleicht nicht ab";
 
     // A second start hands "reopen" to the running agent and ends with 0.
     desktop->fensterSchliessen(appId);
