@@ -2,6 +2,7 @@
 
 #include "ui/settings/playlistbaum.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 
@@ -42,6 +43,26 @@ Playlistansicht::Playlistansicht(QWidget* eltern) : QTreeView(eltern)
     setSelectionMode(QAbstractItemView::NoSelection);
 }
 
+// The item view reports a changed range as a change of the table, which the bus passes
+// on as nothing a screen reader says: the row's new mark goes out as its own event.
+void Playlistansicht::hakenMelden(const QModelIndex& index)
+{
+    if (!QAccessible::isActive())
+        return;
+    const QRect feld = visualRect(index);
+    QAccessibleInterface* baum = QAccessible::queryAccessibleInterface(this);
+    if (!baum || !feld.isValid() || !viewport()->rect().intersects(feld))
+        return;
+    const QPoint mitte = viewport()->mapToGlobal(feld.center());
+    QAccessibleInterface* zelle = baum->childAt(mitte.x(), mitte.y());
+    if (!zelle)
+        return;
+    QAccessible::State geaendert;
+    geaendert.checked = true;
+    QAccessibleStateChangeEvent ereignis(zelle, geaendert);
+    QAccessible::updateAccessibility(&ereignis);
+}
+
 void Playlistansicht::dataChanged(const QModelIndex& oben, const QModelIndex& unten, const QList<int>& rollen)
 {
     // A check mark changes neither a row's height nor whether it has children, so the
@@ -51,6 +72,8 @@ void Playlistansicht::dataChanged(const QModelIndex& oben, const QModelIndex& un
     // and tells the accessibility bus of the new mark.
     if (rollen.size() == 1 && rollen.front() == Qt::CheckStateRole) {
         QAbstractItemView::dataChanged(oben, unten, rollen);
+        if (oben == unten)
+            hakenMelden(oben);
         return;
     }
     QTreeView::dataChanged(oben, unten, rollen);

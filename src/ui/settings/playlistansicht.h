@@ -11,4 +11,8 @@ public:
 
 protected:
     void dataChanged(const QModelIndex& oben, const QModelIndex& unten, const QList<int>& rollen = {}) override;
+
+private:
+    // The tick of a visible row also reaches the accessibility bus.
+    void hakenMelden(const QModelIndex& index);
 };

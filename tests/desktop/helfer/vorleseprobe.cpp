@@ -1,0 +1,85 @@
+// The main window and its settings sheet on a real display, for the accessibility walk:
+// a verdict with numbers and the operating mode, the sheet open over it with the
+// playlist tree from a Cloud in this process. Writes "bereit" once both are shown; the
+// line "haken" on its input then ticks the playlist "Warm" off as a click on its row does.
+// vorleseprobe ORDNER
+#include "assessment/bewertung.h"
+#include "cloud/zentrale.h"
+#include "core/einstellungen.h"
+#include "desktop_attrappe.h"
+#include "platform/uhr.h"
+#include "system_attrappe.h"
+#include "testserver.h"
+#include "ui/main/hauptfenster.h"
+#include "ui/settings/einstellungen_fenster.h"
+#include "ui/settings/playlistbaum.h"
+
+#include <QApplication>
+#include <QJsonDocument>
+#include <QMainWindow>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <cstdio>
+#include <unistd.h>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QString ordner = QCoreApplication::arguments().value(1);
+
+    Testserver cloud;
+    cloud.antworte("GET", "/api/playlisten", 200, R"({"playlisten": [
+        {"id": 1, "eltern": 0, "uuid": "u-sets", "name": "Sets", "ordner": true, "seq": 0},
+        {"id": 2, "eltern": 1, "uuid": "u-club", "name": "Club", "titel": 1000, "seq": 0},
+        {"id": 3, "eltern": 0, "uuid": "u-warm", "name": "Warm", "titel": 364, "seq": 1}],
+        "lokal": {"Bank": ["u-warm"]}})");
+    const Konto konto{QStringLiteral("Bank"), QStringLiteral("Bank"), QString(), {cloud.adresse()}};
+    auto zentrale = std::make_shared<Zentrale>(konto);
+    Einstellungen einst(ordner + QStringLiteral("/einstellungen.json"));
+    QtUhr uhr;
+    SystemAttrappe system;
+    DesktopAttrappe desktop;
+
+    Hauptfenster fenster(konto, zentrale, einst, std::nullopt, nullptr, desktop.plattform(uhr, system));
+    fenster.oeffnen(false);
+    Bewertung b;
+    b.art = Art::Gut;
+    b.titel = QStringLiteral("Bibliothek ist abgeglichen");
+    b.detail = QStringLiteral("Auf dem neuesten Stand – es gab nichts zu übertragen.");
+    b.betrieb = QStringLiteral("scharf");
+    b.antwort = QJsonDocument::fromJson(R"({"statistik": {"titel": 4812, "playlisten": 87, "hot_cues": 40210,
+        "dateigroesse": 523400000000}})")
+                    .object();
+    fenster.bewertungZeigen(b);
+    fenster.einstellungenOeffnen();
+
+    QTimer warten;
+    QObject::connect(&warten, &QTimer::timeout, [&] {
+        EinstellungenFenster* blatt = fenster.einstellungen();
+        if (!blatt || !blatt->geladen() || !blatt->isVisible())
+            return;
+        warten.stop();
+        std::puts("bereit");
+        std::fflush(stdout);
+    });
+    warten.start(50);
+    QSocketNotifier eingabe(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&eingabe, &QSocketNotifier::activated, [&] {
+        char zeile[64] = {};
+        if (!std::fgets(zeile, sizeof zeile, stdin)) {
+            eingabe.setEnabled(false);
+            return;
+        }
+        EinstellungenFenster* blatt = fenster.einstellungen();
+        if (!blatt || QByteArray(zeile).trimmed() != "haken")
+            return;
+        // Where a click on the row ends: the row's check mark set through the model.
+        Playlistbaum& modell = blatt->modell();
+        for (int i = 0; i < modell.rowCount(); ++i) {
+            const QModelIndex zeile = modell.index(i, Playlistbaum::spalteName);
+            if (zeile.data().toString() == QStringLiteral("Warm"))
+                modell.setData(zeile, Qt::Unchecked, Qt::CheckStateRole);
+        }
+    });
+    return QApplication::exec();
+}

@@ -1,0 +1,80 @@
+#!/usr/bin/python3
+# Walks the accessibility bus as a screen reader does and prints, for each window of the
+# application named in argv[1], every shown element without shown parts of its own:
+# "window<TAB>role<TAB>name<TAB>states" one a line; a row of a table or tree as its cells.
+# With "lauschen" as argv[2] it then writes "lauscht" and prints every event of the
+# application that the bus brings within argv[3] seconds: "event<TAB>type<TAB>source".
+import sys
+import time
+
+import pyatspi
+
+
+def text(name):
+    # One element a line: a label's line feeds become blanks.
+    return (name or "").replace("\n", " ")
+
+
+def zeigt(objekt):
+    return objekt.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def zustaende(objekt):
+    merkmale = []
+    zustand = objekt.getState()
+    for name, wert in (("checkable", pyatspi.STATE_CHECKABLE), ("checked", pyatspi.STATE_CHECKED)):
+        if zustand.contains(wert):
+            merkmale.append(name)
+    return ",".join(merkmale)
+
+
+def blaetter(objekt, fenster, zeilen, tiefe=0):
+    if tiefe > 40 or not zeigt(objekt):
+        return
+    kinder = [objekt.getChildAtIndex(i) for i in range(objekt.childCount)]
+    kinder = [k for k in kinder if k is not None]
+    if not kinder or not any(zeigt(k) for k in kinder):
+        zeilen.append("\t".join([fenster, objekt.getRoleName(), text(objekt.name), zustaende(objekt)]))
+        return
+    if objekt.getRole() in (pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE):
+        zeilen.append("\t".join([fenster, objekt.getRoleName(), text(objekt.name), ""]))
+    for kind in kinder:
+        blaetter(kind, fenster, zeilen, tiefe + 1)
+
+
+def main():
+    gesucht = sys.argv[1]
+    frist = time.time() + 20
+    while True:
+        anwendungen = [a for a in pyatspi.Registry.getDesktop(0) if a is not None and a.name == gesucht]
+        fenster = [f for a in anwendungen for f in a if f is not None and zeigt(f)]
+        if len(fenster) >= 2 or time.time() > frist:
+            break
+        time.sleep(0.2)
+    zeilen = []
+    for f in fenster:
+        blaetter(f, f.name or "", zeilen)
+    print("\n".join(zeilen), flush=True)
+    if len(sys.argv) > 2 and sys.argv[2] == "lauschen":
+        lauschen(gesucht, float(sys.argv[3]))
+    return 0 if fenster else 1
+
+
+def lauschen(gesucht, sekunden):
+    def ereignis(e):
+        try:
+            if e.host_application is not None and e.host_application.name == gesucht:
+                print("\t".join(["event", e.type, text(e.source.name)]), flush=True)
+        except Exception:
+            pass
+
+    pyatspi.Registry.registerEventListener(ereignis, "object")
+    GLib = __import__("gi.repository", fromlist=["GLib"]).GLib
+    # The application learns of a new listener over the bus and only then sends its
+    # events: "lauscht" comes a moment after the listener is in place.
+    GLib.timeout_add(1000, lambda: print("lauscht", flush=True) and False)
+    GLib.timeout_add(int(sekunden * 1000) + 1000, lambda: pyatspi.Registry.stop())
+    pyatspi.Registry.start()
+
+
+sys.exit(main())

@@ -1,0 +1,119 @@
+// The main window and its settings sheet as a screen reader hears them: walked on a
+// real accessibility bus (at-spi2-core on the session's private bus) with pyatspi,
+// Qt's bridge switched on as a reader switches it on.
+#include "schreibtisch.h"
+#include "testfrist.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+#include <iostream>
+
+namespace {
+
+const QString busStarter = QStringLiteral("/usr/libexec/at-spi-bus-launcher");
+const QString python = QStringLiteral("/usr/bin/python3");
+
+struct Element {
+    QString fenster;
+    QString rolle;
+    QString name;
+    QString zustand;
+};
+
+QList<Element> lesen(const QByteArray& ausgabe)
+{
+    QList<Element> gelesen;
+    for (const QString& zeile : QString::fromUtf8(ausgabe).split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList teile = zeile.split(u'\t');
+        gelesen.append({teile.value(0), teile.value(1), teile.value(2), teile.value(3)});
+    }
+    return gelesen;
+}
+
+bool gehoert(const QList<Element>& gelesen, const QString& rolle, const QString& name)
+{
+    return std::any_of(gelesen.begin(), gelesen.end(),
+                       [&](const Element& e) { return e.rolle == rolle && e.name == name; });
+}
+
+qsizetype wieOft(const QList<Element>& gelesen, const QString& name)
+{
+    return std::count_if(gelesen.begin(), gelesen.end(), [&](const Element& e) { return e.name == name; });
+}
+
+TEST(Vorlesen, FensterUndBlattAufDemZugangsbus)
+{
+    QStringList fehlend = Schreibtisch::fehlendeWerkzeuge(Sitzung::X11);
+    for (const QString& werkzeug : {busStarter, python})
+        if (!QFileInfo(werkzeug).isExecutable())
+            fehlend << werkzeug;
+    if (QProcess::execute(python, {"-c", "import pyatspi"}) != 0)
+        fehlend << QStringLiteral("python3-pyatspi");
+    if (!fehlend.isEmpty()) {
+        // scripts/setup installs every one of them; there a gap is a fault, not a reason to skip.
+        if (!qEnvironmentVariableIsEmpty("CI"))
+            FAIL() << "fehlt: " << fehlend.join(' ').toStdString();
+        GTEST_SKIP() << "fehlt: " << fehlend.join(' ').toStdString();
+    }
+    Schreibtisch desktop;
+    const QString fehler = desktop.aufbauen(Sitzung::X11);
+    ASSERT_TRUE(fehler.isEmpty()) << fehler.toStdString();
+    // The accessibility bus of the session, and Qt's bridge on as a screen reader asks for it.
+    desktop.starten(busStarter, {"--launch-immediately"});
+    desktop.setzeUmgebung("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+    desktop.setzeUmgebung("NO_AT_BRIDGE", "0");
+    QProcess& probe =
+        desktop.starten(QStringLiteral(KISTENWEG_VORLESEPROBE), {desktop.pfad("heim")}, QProcess::SeparateChannels);
+    ASSERT_TRUE(abwarten([&] { return probe.canReadLine() && probe.readLine().trimmed() == "bereit"; }, 20))
+        << zustand(probe).toStdString();
+
+    // The walk, then the bus's events while the probe ticks "Warm" off; an event reads as
+    // an element of the window "event" whose role is the event's type.
+    QProcess& leser = desktop.starten(
+        python, {QStringLiteral(KISTENWEG_VORLESER), QStringLiteral("vorleseprobe"), QStringLiteral("lauschen"), "3"},
+        QProcess::SeparateChannels);
+    QByteArray ausgabe;
+    ASSERT_TRUE(abwarten(
+        [&] {
+            ausgabe += leser.readAllStandardOutput();
+            return ausgabe.contains("lauscht\n");
+        },
+        40))
+        << ausgabe.toStdString() << zustand(leser).toStdString();
+    probe.write("haken\n");
+    probe.waitForBytesWritten(testfristMs(5));
+    ASSERT_TRUE(leser.waitForFinished(testfristMs(20)));
+    ausgabe += leser.readAllStandardOutput();
+    ASSERT_EQ(leser.exitCode(), 0) << ausgabe.toStdString() << leser.readAllStandardError().toStdString();
+    const QList<Element> gelesen = lesen(ausgabe);
+    std::cout << ausgabe.toStdString() << "\n";
+
+    // The main window: each number with its caption, the status once, the pill as a status.
+    for (const char* zahl : {"4.812 Titel", "87 Playlisten", "40.210 Hot Cues", "523 GB Musik"})
+        EXPECT_TRUE(gehoert(gelesen, "label", QString::fromUtf8(zahl))) << zahl;
+    for (const char* allein : {"Titel", "Hot Cues", "Musik", "4.812"})
+        EXPECT_EQ(wieOft(gelesen, QString::fromUtf8(allein)), 0) << allein;
+    EXPECT_EQ(wieOft(gelesen, "Bibliothek ist abgeglichen"), 1);
+    EXPECT_TRUE(gehoert(gelesen, "status bar", "Aktiv"));
+    EXPECT_TRUE(gehoert(gelesen, "push button", "rekordbox starten")
+                || wieOft(gelesen, "rekordbox nicht gefunden") == 1);
+    EXPECT_TRUE(gehoert(gelesen, "push button", "Jetzt abgleichen"));
+
+    // The sheet: the tree by its name, a row as its name with its check state and its count
+    // with the unit.
+    const bool baum = std::any_of(gelesen.begin(), gelesen.end(), [](const Element& e) {
+        return e.name == "Playlisten" && (e.rolle == "tree table" || e.rolle == "tree" || e.rolle == "table");
+    });
+    EXPECT_TRUE(baum);
+    const auto warm = std::find_if(gelesen.begin(), gelesen.end(), [](const Element& e) { return e.name == "Warm"; });
+    ASSERT_NE(warm, gelesen.end());
+    EXPECT_TRUE(warm->zustand.contains("checked")) << warm->zustand.toStdString();
+    EXPECT_TRUE(std::any_of(gelesen.begin(), gelesen.end(), [](const Element& e) { return e.name == "364 Titel"; }));
+    EXPECT_EQ(wieOft(gelesen, "1"), 0) << "a column header read by its number";
+    EXPECT_TRUE(gehoert(gelesen, "push button", "Sichern"));
+    // The tick reaches the bus as the row's new check state.
+    EXPECT_TRUE(gehoert(gelesen, "object:state-changed:checked", "Warm"));
+}
+
+}  // namespace
