@@ -258,7 +258,9 @@ Rohantwort Zentrale::roh(const QString& adresse, const QString& methode, const s
     }
     const QVariant status = antwort->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const auto fehler = antwort->error();
-    const QNetworkProxy proxy = proxyFuer(*url);
+    // Asked only after a failure: the system's proxy setting may take a while to answer.
+    const QNetworkProxy proxy =
+        fehler == QNetworkReply::NoError ? QNetworkProxy(QNetworkProxy::NoProxy) : proxyFuer(*url);
     const bool ueberProxy = proxy.type() != QNetworkProxy::NoProxy;
     const bool proxyMitNamen = ueberProxy && !proxy.user().isEmpty();
     if (fehler != QNetworkReply::NoError
