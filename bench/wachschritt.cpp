@@ -1,7 +1,8 @@
 // The watch step every 3 seconds beside one plain listing of /proc, side by side in one
 // run, with 300 and with 2 000 processes of our own: a step while rekordbox is closed,
-// and a step while its agent still saves (the counts that end the wait). Goal for both:
-// at most 1.5 times the listing. The run starts the processes itself and takes a PID
+// and a step while its agent still saves (the counts that end the wait), each after
+// something started; and a step on a quiet machine. Goal for the first two: at most 1.5
+// times the listing. The run starts the processes itself and takes a PID
 // namespace of its own where it may (as root, or in a user namespace of its own), so
 // /proc holds exactly them; elsewhere it tops up the machine's processes to the number.
 //
@@ -23,6 +24,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -126,13 +128,22 @@ void Auflisten(benchmark::State& state, int groesse)
 }
 
 // The agent's system, kept from step to step as the agent keeps it, after its first look.
-void Schritt(benchmark::State& state, int groesse, bool agentSpeichert)
+// Before each step a thread starts and ends, untimed, as something does on any desktop
+// between two steps: an id handed out makes the step list /proc. `ruhig`: nothing
+// starts, as on a quiet machine.
+void Schritt(benchmark::State& state, int groesse, bool agentSpeichert, bool ruhig)
 {
     bestand->herrichten(groesse, agentSpeichert);
     LinuxSystem system;
     Rekordbox::lage(system);
-    for (auto _ : state)
+    for (auto _ : state) {
+        if (!ruhig) {
+            state.PauseTiming();
+            std::thread([] {}).join();
+            state.ResumeTiming();
+        }
         benchmark::DoNotOptimize(Rekordbox::lage(system));
+    }
     state.counters["Prozesse"] = auflisten();
 }
 
@@ -173,9 +184,11 @@ int main(int argc, char** argv)
     for (const int groesse : groessen) {
         benchmark::RegisterBenchmark(name("Auflisten", groesse).c_str(), Auflisten, groesse)
             ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(name("Wachschritt", groesse).c_str(), Schritt, groesse, false)
+        benchmark::RegisterBenchmark(name("Wachschritt", groesse).c_str(), Schritt, groesse, false, false)
             ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(name("Speicherwarten", groesse).c_str(), Schritt, groesse, true)
+        benchmark::RegisterBenchmark(name("Speicherwarten", groesse).c_str(), Schritt, groesse, true, false)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(name("RuhigerWachschritt", groesse).c_str(), Schritt, groesse, false, true)
             ->Unit(benchmark::kMicrosecond);
     }
     Zeitenmerker merker;
@@ -187,7 +200,7 @@ int main(int argc, char** argv)
         const double liste = merker.zeiten[name("Auflisten", groesse)];
         if (liste <= 0)
             continue;
-        for (const char* schritt : {"Wachschritt", "Speicherwarten"}) {
+        for (const char* schritt : {"Wachschritt", "Speicherwarten", "RuhigerWachschritt"}) {
             const double zeit = merker.zeiten[name(schritt, groesse)];
             if (zeit > 0)
                 std::printf("%s / %s: %.2f (Ziel <= 1.5): %s\n", name(schritt, groesse).c_str(),

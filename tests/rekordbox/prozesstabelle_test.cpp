@@ -146,7 +146,22 @@ TEST_P(SpaeterGestartet, ProgrammWirdGesehen)
 
 INSTANTIATE_TEST_SUITE_P(Faelle, SpaeterGestartet, ::testing::ValuesIn(spaeterfaelle), benannt::nachName);
 
-TEST_F(Prozesstabellen, NeuerProzessUnterAlterNummerIstNeu)
+struct Wiederfall {
+    const char* name;
+    bool nochEinNeuer;  // another process starts beside it, as on any desktop
+    int blickeBisGesehen;
+};
+
+// A process made under a chosen id moves no counter of the ids handed out; the slice
+// of each pass still finds it.
+const Wiederfall wiederfaelle[] = {
+    {"MitEinemNeuenDaneben", true, 1},
+    {"Allein", false, Prozesstabelle::umlauf},
+};
+
+class WiederVergeben : public Prozesstabellen, public ::testing::WithParamInterface<Wiederfall> {};
+
+TEST_P(WiederVergeben, NeuerProzessUnterAlterNummerIstNeu)
 {
     auto vorher = std::make_unique<Kind>(kopie(QStringLiteral("harmlos")));
     const pid_t pid = vorher->pid();
@@ -166,8 +181,19 @@ TEST_F(Prozesstabellen, NeuerProzessUnterAlterNummerIstNeu)
         GTEST_SKIP() << "die Prozessnummer " << pid
                      << " ließ sich nicht neu vergeben: " << qt_error_string(danach.fehler()).toStdString();
     ASSERT_TRUE(fuehrtAus(pid, programm));
-    EXPECT_TRUE(siehtRekordbox());
+    std::unique_ptr<Kind> daneben;
+    if (GetParam().nochEinNeuer)
+        daneben = std::make_unique<Kind>(kopie(QStringLiteral("harmlos")));
+    int blicke = 0;
+    bool gesehen = false;
+    while (!gesehen && blicke < GetParam().blickeBisGesehen) {
+        ++blicke;
+        gesehen = siehtRekordbox();
+    }
+    EXPECT_TRUE(gesehen) << "nach " << blicke << " Durchgängen";
 }
+
+INSTANTIATE_TEST_SUITE_P(Faelle, WiederVergeben, ::testing::ValuesIn(wiederfaelle), benannt::nachName);
 
 // A zombie keeps its name, as pgrep counts it, but runs no program any more.
 TEST_F(Prozesstabellen, UnabgeholtesEndeVerlaesstDieBundlesSofort)

@@ -13,6 +13,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <optional>
 #include <spawn.h>
 #include <string_view>
 #include <sys/stat.h>
@@ -48,6 +49,28 @@ ssize_t lesen(int procFd, const char* pfad, char* puffer, std::size_t groesse)
     return gelesen;
 }
 
+// The process id the kernel handed out last in the namespace of whoever reads it, the
+// last field of /proc/loadavg; none when unreadable. It changes with every process and
+// thread started, so that none started while it stays.
+std::optional<pid_t> letzteVergebene(int procFd)
+{
+    char text[128];
+    const ssize_t gelesen = lesen(procFd, "loadavg", text, sizeof text);
+    if (gelesen <= 0)
+        return std::nullopt;
+    std::string_view zeile(text, static_cast<std::size_t>(gelesen));
+    while (!zeile.empty() && (zeile.back() == '\n' || zeile.back() == ' '))
+        zeile.remove_suffix(1);
+    const std::size_t leer = zeile.rfind(' ');
+    if (leer == std::string_view::npos)
+        return std::nullopt;
+    pid_t pid = 0;
+    const auto [ende, fehler] = std::from_chars(zeile.data() + leer + 1, zeile.data() + zeile.size(), pid);
+    if (fehler != std::errc() || ende != zeile.data() + zeile.size())
+        return std::nullopt;
+    return pid;
+}
+
 // The target of /proc/PID/exe in `ziel`; empty when unreadable.
 std::string_view programmPfad(int procFd, const char* pid, char (&ziel)[PATH_MAX])
 {
@@ -65,6 +88,16 @@ std::size_t kennzahl(std::string_view programm)
 }
 
 }  // namespace
+
+// /proc shows the processes of the namespace that mounted it, the last id handed out is
+// that of ours: only where they are the same namespace does the one tell of the other.
+bool Prozesstabelle::procIstUnseres()
+{
+    char ziel[32];
+    const ssize_t laenge = readlink("/proc/self", ziel, sizeof ziel);
+    pid_t pid = 0;
+    return laenge > 0 && std::from_chars(ziel, ziel + laenge, pid).ptr == ziel + laenge && pid == getpid();
+}
 
 // The name comes from /proc/PID/comm, the short name pgrep -x compares with; the user
 // from the owner of /proc/PID, which is the process's effective user (also for one
@@ -113,11 +146,12 @@ bool Prozesstabelle::ansehen(int procFd, const char* pid, Eintrag& eintrag) cons
     return true;
 }
 
-// At most two system calls and no file opened: the owner, and of ours the executable.
+// At most two system calls and no file opened: the directory (another process under the
+// same id has another) and its owner, and of ours the executable.
 bool Prozesstabelle::veraendert(int procFd, const char* pid, const Eintrag& eintrag)
 {
     struct stat info {};
-    if (fstatat(procFd, pid, &info, 0) != 0 || info.st_uid != eintrag.besitzer)
+    if (fstatat(procFd, pid, &info, 0) != 0 || info.st_ino != eintrag.kennung || info.st_uid != eintrag.besitzer)
         return true;
     char ziel[PATH_MAX];
     return eintrag.eigen && kennzahl(programmPfad(procFd, pid, ziel)) != eintrag.programm;
@@ -153,40 +187,53 @@ Prozessblick Prozesstabelle::blick(const QStringList& namen)
     const int procFd = dirfd(proc.dir);
     ++durchgang_;
     const pid_t reihe = static_cast<pid_t>(durchgang_ % umlauf);
-    std::swap(vorige_, eintraege_);
-    eintraege_.clear();
-    auto alt = vorige_.begin();
-
-    while (const dirent* d = readdir(proc.dir)) {
-        pid_t pid = 0;
-        const char* const ende = d->d_name + std::strlen(d->d_name);
-        const auto [rest, fehler] = std::from_chars(d->d_name, ende, pid);
-        if (fehler != std::errc() || rest != ende || pid <= 0)
-            continue;
-        // The ids come in ascending order, so the last pass is walked alongside; one out
-        // of order is only looked at as new.
-        while (alt != vorige_.end() && alt->pid < pid)
-            ++alt;
-        const bool bekannt = alt != vorige_.end() && alt->pid == pid && alt->kennung == d->d_ino;
-        Eintrag eintrag;
-        if (bekannt) {
-            eintrag = std::move(*alt);
-        } else {
-            eintrag.pid = pid;
-            eintrag.kennung = d->d_ino;
-        }
-        // What was seen and may change: a new process once more, a slice of all of them
-        // each pass, and what the answers hang on every pass.
+    // What was seen and may change: a new process once more, a slice of all of them each
+    // pass, and what the answers hang on every pass. False: the process is gone.
+    const auto pruefen = [&](const char* pid, Eintrag& eintrag, bool bekannt) {
         bool genauer = !bekannt || (eintrag.eigen && (!eintrag.bundle.isEmpty() || traegtGesuchtenNamen(eintrag)));
-        if (!genauer && (eintrag.nochmals || pid % umlauf == reihe))
-            genauer = veraendert(procFd, d->d_name, eintrag);
+        if (!genauer && (eintrag.nochmals || eintrag.pid % umlauf == reihe))
+            genauer = veraendert(procFd, pid, eintrag);
         eintrag.nochmals = !bekannt;
-        // A process that ended since the listing has no files any more and counts no longer.
-        if (genauer && !ansehen(procFd, d->d_name, eintrag))
-            continue;
-        eintraege_.push_back(std::move(eintrag));
+        return !genauer || ansehen(procFd, pid, eintrag);
+    };
+
+    // Listing /proc is most of what a pass costs. With no id handed out since the last
+    // pass no process can have started: the processes seen are all there is to check.
+    const std::optional<pid_t> vergeben = eigenesProc_ ? letzteVergebene(procFd) : std::nullopt;
+    if (vergeben && vergeben == vergeben_) {
+        char pid[16];
+        std::erase_if(eintraege_, [&](Eintrag& eintrag) {
+            snprintf(pid, sizeof pid, "%d", static_cast<int>(eintrag.pid));
+            return !pruefen(pid, eintrag, true);
+        });
+    } else {
+        std::swap(vorige_, eintraege_);
+        eintraege_.clear();
+        auto alt = vorige_.begin();
+        while (const dirent* d = readdir(proc.dir)) {
+            pid_t pid = 0;
+            const char* const ende = d->d_name + std::strlen(d->d_name);
+            const auto [rest, fehler] = std::from_chars(d->d_name, ende, pid);
+            if (fehler != std::errc() || rest != ende || pid <= 0)
+                continue;
+            // The ids come in ascending order, so the last pass is walked alongside; one
+            // out of order is only looked at as new.
+            while (alt != vorige_.end() && alt->pid < pid)
+                ++alt;
+            const bool bekannt = alt != vorige_.end() && alt->pid == pid && alt->kennung == d->d_ino;
+            Eintrag eintrag;
+            if (bekannt) {
+                eintrag = std::move(*alt);
+            } else {
+                eintrag.pid = pid;
+                eintrag.kennung = d->d_ino;
+            }
+            if (pruefen(d->d_name, eintrag, bekannt))
+                eintraege_.push_back(std::move(eintrag));
+        }
+        vorige_.clear();
     }
-    vorige_.clear();
+    vergeben_ = vergeben;
 
     for (const Eintrag& eintrag : eintraege_) {
         if (!eintrag.eigen)

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <sys/types.h>
 #include <unistd.h>
 #include <vector>
@@ -58,11 +59,14 @@ private:
     bool ansehen(int procFd, const char* pid, Eintrag& eintrag) const;
     // Whether owner or executable differ from what `eintrag` saw, or the process is gone.
     static bool veraendert(int procFd, const char* pid, const Eintrag& eintrag);
+    static bool procIstUnseres();
 
     // Ordered by id, as /proc lists them; the last pass's, kept for its memory.
     std::vector<Eintrag> eintraege_;
     std::vector<Eintrag> vorige_;
     std::uint32_t durchgang_ = 0;
+    std::optional<pid_t> vergeben_;  // the last id handed out, at the last pass
+    const bool eigenesProc_ = procIstUnseres();
     const uid_t ich_ = ::geteuid();
 };
 
