@@ -18,7 +18,11 @@ struct Schluessel {
     QString text;  // only when the text is no plain whole number
     bool istZahl = false;
 
-    bool operator==(const Schluessel&) const = default;
+    // Numbers first: most keys are numbers, and their empty texts need no comparing.
+    bool operator==(const Schluessel& anderer) const
+    {
+        return istZahl == anderer.istZahl && (istZahl ? zahl == anderer.zahl : text == anderer.text);
+    }
 
     QString alsText() const { return istZahl ? QString::number(zahl) : text; }
 };
