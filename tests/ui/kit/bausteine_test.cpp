@@ -1,4 +1,5 @@
 #include "paletten.h"
+#include "tinte.h"
 #include "ui/kit/bausteine.h"
 
 #include <QApplication>
@@ -61,21 +62,6 @@ TEST(Beschriftung, TextKuerzerAlsDieBreiteBleibtEinzeilig)
     EXPECT_LE(label->sizeHint().height(), metrik.height() + 1);
     EXPECT_GE(label->sizeHint().width(), breite);
     EXPECT_LT(label->sizeHint().width(), umbruch);
-}
-
-// Where a label has ink in the band of line `zeile`: the rightmost inked column, -1 for none.
-int tinteBis(QLabel* label, int zeile)
-{
-    QImage bild(label->size(), QImage::Format_ARGB32_Premultiplied);
-    bild.fill(Qt::transparent);
-    label->render(&bild, QPoint(), QRegion(), QWidget::DrawChildren);
-    const int hoehe = QFontMetrics(label->font()).lineSpacing();
-    int rechts = -1;
-    for (int y = zeile * hoehe; y < qMin((zeile + 1) * hoehe, bild.height()); ++y)
-        for (int x = 0; x < bild.width(); ++x)
-            if (qAlpha(bild.pixel(x, y)) > 96)
-                rechts = qMax(rechts, x);
-    return rechts;
 }
 
 // A word wider than the line breaks inside it (a Cloud text's long compound ran past the

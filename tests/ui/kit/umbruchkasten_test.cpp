@@ -1,3 +1,4 @@
+#include "tinte.h"
 #include "ui/kit/bausteine.h"
 #include "ui/kit/umbruchkasten.h"
 
@@ -7,21 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The rightmost inked column in the band of line `zeile` of the text, -1 for none.
-int tinteBis(QWidget* kasten, int zeile)
-{
-    QImage bild(kasten->size(), QImage::Format_ARGB32_Premultiplied);
-    bild.fill(Qt::transparent);
-    kasten->render(&bild, QPoint(), QRegion(), QWidget::DrawChildren);
-    const int hoehe = QFontMetrics(kasten->font()).lineSpacing();
-    int rechts = -1;
-    for (int y = zeile * hoehe; y < qMin((zeile + 1) * hoehe, bild.height()); ++y)
-        for (int x = 0; x < bild.width(); ++x)
-            if (qAlpha(bild.pixel(x, y)) > 96)
-                rechts = qMax(rechts, x);
-    return rechts;
-}
 
 // A label longer than the check box may be wide breaks into lines beside the box
 // ("…gleicht nach rekordbox sofort a" was cut in the settings sheet); it keeps its text,

@@ -34,9 +34,7 @@ TEST_F(Bildschirm, FensterUndBlattPassenUndAllesIstErreichbar)
 {
     Hauptfenster& h = fenster();
     h.oeffnen(false);
-    Bewertung b = bewertung(Art::Gut, true);
-    b.neueVersion = QStringLiteral("1.5");
-    b.updateAdresse = QStringLiteral("https://example.org/kistenweg-1.5.zip");
+    Bewertung b = mitAngebot(bewertung(Art::Gut, true));
     b.antwort = jsonObjekt(R"({"statistik": {"titel": 4812, "playlisten": 87, "hot_cues": 40210,
         "dateigroesse": 523400000000, "analysiert": 4800, "analysegroesse": 3260000000,
         "stand": "2026-03-01 21:05:00"}})");

@@ -33,6 +33,13 @@ QList<QLabel*> zahlen(const Hauptfenster& h)
     return h.fenster()->findChildren<QLabel*>(QStringLiteral("zahlen"));
 }
 
+Bewertung mitAngebot(Bewertung b)
+{
+    b.neueVersion = QStringLiteral("1.5");
+    b.updateAdresse = QStringLiteral("https://example.org/kistenweg-1.5.zip");
+    return b;
+}
+
 Bewertung bewertung(Art art, bool startbar, const QString& titel)
 {
     Bewertung b;

@@ -52,6 +52,9 @@ T* teil(const Hauptfenster& h, const char* name)
 // The four library numbers, left to right.
 QList<QLabel*> zahlen(const Hauptfenster& h);
 
+// The verdict `b` offering version 1.5 for download: the window at its tallest.
+Bewertung mitAngebot(Bewertung b);
+
 // A verdict as the assessment makes it.
 Bewertung bewertung(Art art, bool startbar, const QString& titel = QStringLiteral("Bibliothek ist abgeglichen"));
 

@@ -41,9 +41,7 @@ TEST_F(Tastatur, FensterKetteInDerOrdnungDesLayoutsMitFokusmarke)
 {
     Hauptfenster& h = fenster();
     h.oeffnen(false);
-    Bewertung b = bewertung(Art::Gut, true);
-    b.neueVersion = QStringLiteral("1.5");
-    b.updateAdresse = QStringLiteral("https://example.org/kistenweg-1.5.zip");
+    Bewertung b = mitAngebot(bewertung(Art::Gut, true));
     h.bewertungZeigen(b);
     QPushButton* herunterladen = nullptr;
     for (QPushButton* k : teil<QWidget>(h, "karteUpdate")->findChildren<QPushButton*>())
