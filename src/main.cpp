@@ -67,11 +67,12 @@ int main(int argc, char** argv)
         return 0;
     }
     const int status = laufen(argc, argv);
-    // A Cloud request may still wait in a pool thread, up to 480 s. It holds its own
-    // client and hands nothing back once the clock is gone, so all of the program has
-    // ended around it; Qt's own statics would not, the end of the process would tear
-    // them down under the request. The log and settings are written unbuffered: end at once.
-    if (netzpool().activeThreadCount() > 0 || nebenpool().activeThreadCount() > 0)
+    // A Cloud request may still wait in a pool thread, up to 480 s, and a bus connection
+    // in a thread of its own. Each holds its own share and hands nothing back once its
+    // receiver is gone, so all of the program has ended around it; Qt's own statics
+    // would not, the end of the process would tear them down under the wait. The log
+    // and settings are written unbuffered: end at once.
+    if (hintergrundLaeuft())
         std::quick_exit(status);
     return status;
 }

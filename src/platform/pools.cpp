@@ -1,5 +1,7 @@
 #include "platform/pools.h"
 
+#include <atomic>
+
 QThreadPool& netzpool()
 {
     static QThreadPool* pool = [] {
@@ -20,4 +22,25 @@ QThreadPool& nebenpool()
         return p;
     }();
     return *pool;
+}
+
+namespace {
+
+std::atomic<int> seitenarbeiten{0};
+
+}  // namespace
+
+Seitenarbeit::Seitenarbeit()
+{
+    ++seitenarbeiten;
+}
+
+Seitenarbeit::~Seitenarbeit()
+{
+    --seitenarbeiten;
+}
+
+bool hintergrundLaeuft()
+{
+    return seitenarbeiten > 0 || netzpool().activeThreadCount() > 0 || nebenpool().activeThreadCount() > 0;
 }

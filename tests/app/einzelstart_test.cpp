@@ -111,6 +111,22 @@ TEST_F(Einzelstart, StummeBusseHaltenDasFensterNichtAuf)
     EXPECT_TRUE(agent.endetMit(0));
 }
 
+// A session bus that answers the first line of the handshake and then hangs: Qt's
+// connection waits inside Qt when the agent is told to end, and the end comes all the
+// same, without tearing Qt down under that wait.
+TEST_F(Einzelstart, EinBusDerMittenImGrussHaengtHaeltDasEndeNichtAuf)
+{
+    StummerBus sitzung;
+    ASSERT_FALSE(sitzung.adresse().isEmpty());
+    sitzung.grussBeantworten();
+    umgebung.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), sitzung.adresse());
+    umgebung.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/system_bus"));
+    Mitschrift& agent = kistenweg({});
+    ASSERT_TRUE(warteBis([&] { return sitzung.imGruss() > 0; }, 30));
+    agent.signal(SIGTERM);
+    EXPECT_TRUE(agent.endetMit(0)) << agent.fehlerausgabe().toStdString();
+}
+
 struct Signalfall {
     const char* name;
     int nummer;

@@ -1,6 +1,7 @@
 #include "stummer_bus.h"
 
 #include <QLocalSocket>
+#include <memory>
 
 StummerBus::StummerBus()
 {
@@ -9,10 +10,13 @@ StummerBus::StummerBus()
     QObject::connect(&server_, &QLocalServer::newConnection, &server_, [this] {
         while (QLocalSocket* anrufer = server_.nextPendingConnection()) {
             ++angenommen_;
-            if (ziel_.isEmpty())
-                gehalten_.append(anrufer);
-            else
+            if (!ziel_.isEmpty()) {
                 verbinden(anrufer);
+                continue;
+            }
+            gehalten_.append(anrufer);
+            if (gruessen_)
+                gruessen(anrufer);
         }
     });
 }
@@ -35,6 +39,33 @@ void StummerBus::weiterleiten(const QString& ziel)
         if (anrufer)
             verbinden(anrufer);
     }
+}
+
+void StummerBus::gruessen(QLocalSocket* anrufer)
+{
+    enum class Stand { ErsteZeile, Beantwortet, Weiter };
+    auto stand = std::make_shared<Stand>(Stand::ErsteZeile);
+    auto gelesen = std::make_shared<QByteArray>();
+    QObject::connect(anrufer, &QLocalSocket::readyRead, anrufer, [this, anrufer, stand, gelesen] {
+        // Passed on to a bus, the caller's bytes are the bus's.
+        if (!ziel_.isEmpty())
+            return;
+        *gelesen += anrufer->readAll();
+        if (*stand == Stand::ErsteZeile) {
+            const qsizetype ende = gelesen->indexOf("\r\n");
+            if (ende < 0)
+                return;
+            // "OK" and the server's id let a client go on to the next line.
+            anrufer->write("OK 0123456789abcdef0123456789abcdef\r\n");
+            gelesen->remove(0, ende + 2);
+            *stand = Stand::Beantwortet;
+        }
+        if (*stand == Stand::Beantwortet && !gelesen->isEmpty()) {
+            ++imGruss_;
+            *stand = Stand::Weiter;
+        }
+        gelesen->clear();
+    });
 }
 
 void StummerBus::verbinden(QLocalSocket* anrufer)

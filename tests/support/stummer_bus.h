@@ -24,13 +24,22 @@ public:
     int angenommen() const { return angenommen_; }
     // From now on to the bus at `ziel` (an address "unix:path=…,…" of a PrivaterBus).
     void weiterleiten(const QString& ziel);
+    // From now on it answers the first line of every caller's handshake and then nothing
+    // more: a bus that hangs halfway through, past any plain question whether it answers.
+    void grussBeantworten() { gruessen_ = true; }
+    // How many callers went on with the handshake after that answer: a bus library
+    // connecting, where a plain question hangs up.
+    int imGruss() const { return imGruss_; }
 
 private:
     void verbinden(QLocalSocket* anrufer);
+    void gruessen(QLocalSocket* anrufer);
 
     QTemporaryDir ordner_;
     QLocalServer server_;
     QList<QPointer<QLocalSocket>> gehalten_;
     QString ziel_;
     int angenommen_ = 0;
+    bool gruessen_ = false;
+    int imGruss_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "platform/linux/desktop/busanschluss.h"
 
+#include "platform/pools.h"
+
 #include <QByteArray>
 #include <QFileInfo>
 #include <QStringList>
@@ -168,22 +170,28 @@ Busanschluss::Busanschluss(Art art, std::function<void(const QDBusConnection&)> 
     // keep the thread in Qt for good; it holds only what it shares with us.
     std::thread([geteilt = geteilt_, adresse, name] {
         Antwort antwort = fragen(adresse);
-        for (;;) {
-            std::unique_lock lock(geteilt->sperre);
-            if (!geteilt->ziel)
-                return;
-            if (antwort != Antwort::Stumm)
-                break;
+        std::unique_lock lock(geteilt->sperre);
+        while (geteilt->ziel && antwort == Antwort::Stumm) {
             geteilt->wecker.wait_for(lock, nochmal, [&] { return !geteilt->ziel; });
             lock.unlock();
             antwort = fragen(adresse);
+            lock.lock();
         }
-        const QDBusConnection verbindung =
-            antwort == Antwort::Antwortet ? QDBusConnection::connectToBus(adresse, name) : QDBusConnection(name);
-        const std::lock_guard lock(geteilt->sperre);
-        if (Busanschluss* ziel = geteilt->ziel)
-            QMetaObject::invokeMethod(
-                ziel, [ziel, verbindung] { ziel->fertig(verbindung); }, Qt::QueuedConnection);
+        if (!geteilt->ziel)
+            return;
+        // Counted before the lock opens: once the object is gone, either this thread
+        // is counted, and the process ends without tearing Qt down under it, or it
+        // never enters Qt.
+        const Seitenarbeit inQt;
+        lock.unlock();
+        {
+            const QDBusConnection verbindung =
+                antwort == Antwort::Antwortet ? QDBusConnection::connectToBus(adresse, name) : QDBusConnection(name);
+            const std::lock_guard zurueck(geteilt->sperre);
+            if (Busanschluss* ziel = geteilt->ziel)
+                QMetaObject::invokeMethod(
+                    ziel, [ziel, verbindung] { ziel->fertig(verbindung); }, Qt::QueuedConnection);
+        }
     }).detach();
 }
 
