@@ -82,10 +82,14 @@ ignore-timeout=1
 
 // The notification server keeps a normal notification for ten minutes, longer than any
 // test, so a slow machine cannot lose one before the test looks; a critical one, as
-// by default, until it is closed.
+// by default, until it is closed. Its notifications stand at the bottom left, away from
+// the tray and its menu at the top right: one that comes while a menu is open would lie
+// over the menu's lines, and a screenshot of the menu shows what is on the screen.
 const QByteArray dunstKonfiguration = R"([global]
     font = DejaVu Sans 9
     idle_threshold = 0
+    origin = bottom-left
+    offset = 10x10
 [urgency_low]
     timeout = 600
 [urgency_normal]
