@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 # Walks the accessibility bus as a screen reader does and prints, for each window of the
 # application named in argv[1], every shown element without shown parts of its own:
-# "window<TAB>role<TAB>name<TAB>states" one a line; a row of a table or tree as its cells.
+# "window<TAB>role<TAB>name<TAB>states<TAB>description<TAB>x,y" one a line, x,y the
+# element's centre on the screen; a row of a table or tree as its cells.
 # With "lauschen" as argv[2] it then writes "lauscht" and prints every event of the
-# application that the bus brings within argv[3] seconds: "event<TAB>type<TAB>source".
+# application that the bus brings within argv[3] seconds:
+# "event<TAB>type<TAB>source<TAB>detail".
 import sys
 import time
 
@@ -28,13 +30,22 @@ def zustaende(objekt):
     return ",".join(merkmale)
 
 
+def mitte(objekt):
+    try:
+        feld = objekt.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    except NotImplementedError:
+        return ""
+    return "%d,%d" % (feld.x + feld.width // 2, feld.y + feld.height // 2)
+
+
 def blaetter(objekt, fenster, zeilen, tiefe=0):
     if tiefe > 40 or not zeigt(objekt):
         return
     kinder = [objekt.getChildAtIndex(i) for i in range(objekt.childCount)]
     kinder = [k for k in kinder if k is not None]
     if not kinder or not any(zeigt(k) for k in kinder):
-        zeilen.append("\t".join([fenster, objekt.getRoleName(), text(objekt.name), zustaende(objekt)]))
+        zeilen.append("\t".join([fenster, objekt.getRoleName(), text(objekt.name), zustaende(objekt),
+                                 text(objekt.description), mitte(objekt)]))
         return
     if objekt.getRole() in (pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE):
         zeilen.append("\t".join([fenster, objekt.getRoleName(), text(objekt.name), ""]))
@@ -64,7 +75,7 @@ def lauschen(gesucht, sekunden):
     def ereignis(e):
         try:
             if e.host_application is not None and e.host_application.name == gesucht:
-                print("\t".join(["event", e.type, text(e.source.name)]), flush=True)
+                print("\t".join(["event", e.type, text(e.source.name), str(e.detail1)]), flush=True)
         except Exception:
             pass
 

@@ -18,7 +18,9 @@ struct Element {
     QString fenster;
     QString rolle;
     QString name;
-    QString zustand;
+    QString zustand;  // of an event: its first detail
+    QString beschreibung;
+    QString mitte;  // "x,y" on the screen
 };
 
 QList<Element> lesen(const QByteArray& ausgabe)
@@ -26,9 +28,16 @@ QList<Element> lesen(const QByteArray& ausgabe)
     QList<Element> gelesen;
     for (const QString& zeile : QString::fromUtf8(ausgabe).split(u'\n', Qt::SkipEmptyParts)) {
         const QStringList teile = zeile.split(u'\t');
-        gelesen.append({teile.value(0), teile.value(1), teile.value(2), teile.value(3)});
+        gelesen.append(
+            {teile.value(0), teile.value(1), teile.value(2), teile.value(3), teile.value(4), teile.value(5)});
     }
     return gelesen;
+}
+
+const Element* finden(const QList<Element>& gelesen, const QString& name)
+{
+    const auto treffer = std::find_if(gelesen.begin(), gelesen.end(), [&](const Element& e) { return e.name == name; });
+    return treffer == gelesen.end() ? nullptr : &*treffer;
 }
 
 bool gehoert(const QList<Element>& gelesen, const QString& rolle, const QString& name)
@@ -68,8 +77,9 @@ TEST(Vorlesen, FensterUndBlattAufDemZugangsbus)
     ASSERT_TRUE(abwarten([&] { return probe.canReadLine() && probe.readLine().trimmed() == "bereit"; }, 20))
         << zustand(probe).toStdString();
 
-    // The walk, then the bus's events while the probe ticks "Warm" off; an event reads as
-    // an element of the window "event" whose role is the event's type.
+    // The walk, then the bus's events while "Warm" is ticked off with a click and on again
+    // with Space; an event reads as an element of the window "event" whose role is the
+    // event's type.
     QProcess& leser = desktop.starten(
         python, {QStringLiteral(KISTENWEG_VORLESER), QStringLiteral("vorleseprobe"), QStringLiteral("lauschen"), "3"},
         QProcess::SeparateChannels);
@@ -81,8 +91,12 @@ TEST(Vorlesen, FensterUndBlattAufDemZugangsbus)
         },
         40))
         << ausgabe.toStdString() << zustand(leser).toStdString();
-    probe.write("haken\n");
-    probe.waitForBytesWritten(testfristMs(5));
+    const Element* warmZeile = finden(lesen(ausgabe), "Warm");
+    ASSERT_TRUE(warmZeile) << ausgabe.toStdString();
+    const QStringList mitte = warmZeile->mitte.split(u',');
+    ASSERT_EQ(mitte.size(), 2) << warmZeile->mitte.toStdString();
+    desktop.ausfuehren("xdotool", {"mousemove", mitte[0], mitte[1], "click", "1"});
+    desktop.ausfuehren("xdotool", {"key", "space"});
     ASSERT_TRUE(leser.waitForFinished(testfristMs(20)));
     ausgabe += leser.readAllStandardOutput();
     ASSERT_EQ(leser.exitCode(), 0) << ausgabe.toStdString() << leser.readAllStandardError().toStdString();
@@ -106,14 +120,25 @@ TEST(Vorlesen, FensterUndBlattAufDemZugangsbus)
         return e.name == "Playlisten" && (e.rolle == "tree table" || e.rolle == "tree" || e.rolle == "table");
     });
     EXPECT_TRUE(baum);
-    const auto warm = std::find_if(gelesen.begin(), gelesen.end(), [](const Element& e) { return e.name == "Warm"; });
-    ASSERT_NE(warm, gelesen.end());
+    const Element* warm = finden(gelesen, "Warm");
+    ASSERT_TRUE(warm);
     EXPECT_TRUE(warm->zustand.contains("checked")) << warm->zustand.toStdString();
+    // The mark in words too: the bridge names a cell's mark only while it is set.
+    EXPECT_EQ(warm->beschreibung, "angehakt");
+    const Element* sets = finden(gelesen, "Sets");
+    ASSERT_TRUE(sets);
+    EXPECT_FALSE(sets->zustand.contains("checked")) << sets->zustand.toStdString();
+    EXPECT_EQ(sets->beschreibung, "nicht angehakt");
     EXPECT_TRUE(std::any_of(gelesen.begin(), gelesen.end(), [](const Element& e) { return e.name == "364 Titel"; }));
     EXPECT_EQ(wieOft(gelesen, "1"), 0) << "a column header read by its number";
     EXPECT_TRUE(gehoert(gelesen, "push button", "Sichern"));
-    // The tick reaches the bus as the row's new check state.
-    EXPECT_TRUE(gehoert(gelesen, "object:state-changed:checked", "Warm"));
+    // A tick by a click and one by Space on the row the click made current reach the bus
+    // as the row's new check state: off, then on again.
+    QStringList haken;
+    for (const Element& e : gelesen)
+        if (e.fenster == "event" && e.rolle == "object:state-changed:checked")
+            haken << e.name + u' ' + e.zustand;
+    EXPECT_EQ(haken, QStringList({"Warm 0", "Warm 1"}));
 }
 
 }  // namespace

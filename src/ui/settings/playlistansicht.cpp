@@ -9,11 +9,13 @@
 namespace {
 
 // Takes the whole row as the check box: the press and a double click are taken in, so
-// they neither select nor open a folder, and the release toggles the mark. Space on the
-// focused row is left to the standard handling.
+// they neither select nor open a folder, and the release toggles the mark. The press
+// makes the row the current one, as a press on an item view's row does, so a screen
+// reader follows the click and Space goes on from there. Space on the current row is
+// left to the standard handling.
 class Hakenzeile : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit Hakenzeile(QAbstractItemView* ansicht) : QStyledItemDelegate(ansicht), ansicht_(ansicht) {}
 
     bool editorEvent(QEvent* ereignis, QAbstractItemModel* modell, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override
@@ -28,11 +30,22 @@ public:
         if (maus->button() != Qt::LeftButton || !option.rect.contains(maus->position().toPoint())
             || !(merkmale & Qt::ItemIsUserCheckable) || !(merkmale & Qt::ItemIsEnabled))
             return false;
+        if (art == QEvent::MouseButtonPress) {
+            // Without scrolling: a row half in view would move away from under the
+            // pointer before the release.
+            const bool rollen = ansicht_->hasAutoScroll();
+            ansicht_->setAutoScroll(false);
+            ansicht_->setCurrentIndex(haken);
+            ansicht_->setAutoScroll(rollen);
+        }
         if (art != QEvent::MouseButtonRelease)
             return true;
         const bool an = haken.data(Qt::CheckStateRole).toInt() == Qt::Checked;
         return modell->setData(haken, an ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
     }
+
+private:
+    QAbstractItemView* ansicht_;
 };
 
 }  // namespace
@@ -61,6 +74,9 @@ void Playlistansicht::hakenMelden(const QModelIndex& index)
     geaendert.checked = true;
     QAccessibleStateChangeEvent ereignis(zelle, geaendert);
     QAccessible::updateAccessibility(&ereignis);
+    // The mark in words changed with it.
+    QAccessibleEvent worte(zelle, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&worte);
 }
 
 void Playlistansicht::dataChanged(const QModelIndex& oben, const QModelIndex& unten, const QList<int>& rollen)

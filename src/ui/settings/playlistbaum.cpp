@@ -280,6 +280,10 @@ QVariant Playlistbaum::data(const QModelIndex& index, int rolle) const
         return k->name;
     case Qt::CheckStateRole:
         return k->haken ? Qt::Checked : Qt::Unchecked;
+    case Qt::AccessibleDescriptionRole:
+        // The bus bridge names a cell's check mark only while it is set, so a reader
+        // could not tell an unticked row from a plain one; in words both are heard.
+        return k->haken ? QStringLiteral("angehakt") : QStringLiteral("nicht angehakt");
     case Qt::FontRole:
         return schrift(13, k->ordner ? QFont::DemiBold : QFont::Normal);
     case Qt::SizeHintRole:

@@ -1,7 +1,6 @@
 // The main window and its settings sheet on a real display, for the accessibility walk:
 // a verdict with numbers and the operating mode, the sheet open over it with the
-// playlist tree from a Cloud in this process. Writes "bereit" once both are shown; the
-// line "haken" on its input then ticks the playlist "Warm" off as a click on its row does.
+// playlist tree from a Cloud in this process. Writes "bereit" once both are shown.
 // vorleseprobe ORDNER
 #include "assessment/bewertung.h"
 #include "cloud/zentrale.h"
@@ -12,15 +11,12 @@
 #include "testserver.h"
 #include "ui/main/hauptfenster.h"
 #include "ui/settings/einstellungen_fenster.h"
-#include "ui/settings/playlistbaum.h"
 
 #include <QApplication>
 #include <QJsonDocument>
 #include <QMainWindow>
-#include <QSocketNotifier>
 #include <QTimer>
 #include <cstdio>
-#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -63,23 +59,5 @@ int main(int argc, char** argv)
         std::fflush(stdout);
     });
     warten.start(50);
-    QSocketNotifier eingabe(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&eingabe, &QSocketNotifier::activated, [&] {
-        char zeile[64] = {};
-        if (!std::fgets(zeile, sizeof zeile, stdin)) {
-            eingabe.setEnabled(false);
-            return;
-        }
-        EinstellungenFenster* blatt = fenster.einstellungen();
-        if (!blatt || QByteArray(zeile).trimmed() != "haken")
-            return;
-        // Where a click on the row ends: the row's check mark set through the model.
-        Playlistbaum& modell = blatt->modell();
-        for (int i = 0; i < modell.rowCount(); ++i) {
-            const QModelIndex zeile = modell.index(i, Playlistbaum::spalteName);
-            if (zeile.data().toString() == QStringLiteral("Warm"))
-                modell.setData(zeile, Qt::Unchecked, Qt::CheckStateRole);
-        }
-    });
     return QApplication::exec();
 }

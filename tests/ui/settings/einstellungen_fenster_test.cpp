@@ -589,12 +589,46 @@ TEST_F(EinstellungenFensterTest, BaumLiestSichVorMitNameZahlUndHaken)
     EXPECT_EQ(name->text(QAccessible::Name), QStringLiteral("Warm"));
     EXPECT_TRUE(name->state().checkable);
     EXPECT_TRUE(name->state().checked);
+    EXPECT_EQ(name->text(QAccessible::Description), QStringLiteral("angehakt"));
     EXPECT_EQ(zahl->text(QAccessible::Name), QStringLiteral("5 Titel"));
 
     const QRect zeile = baum->visualRect(fenster->modell().index(1, Playlistbaum::spalteTitel));
     QTest::mouseClick(baum->viewport(), Qt::LeftButton, {}, zeile.center());
     EXPECT_FALSE(knoten(*fenster, "Warm")->haken) << "a click on the count ticks the row too";
     EXPECT_FALSE(tabelle->cellAt(1, Playlistbaum::spalteName)->state().checked);
+    EXPECT_EQ(tabelle->cellAt(1, Playlistbaum::spalteName)->text(QAccessible::Description),
+              QStringLiteral("nicht angehakt"));
+}
+
+// The clicked row becomes the current one, so Space and a screen reader go on from
+// there; it stays under the pointer, also when the tree shows only part of it.
+TEST_F(EinstellungenFensterTest, KlickMachtDieZeileZurAktuellen)
+{
+    QStringList eintraege;
+    for (int i = 1; i <= 20; ++i)
+        eintraege << QStringLiteral(R"({"id": %1, "eltern": 0, "uuid": "u-%1", "name": "Liste %1", "titel": %1, )"
+                                    R"("seq": %1})")
+                         .arg(i);
+    server.antworte(
+        "GET", "/api/playlisten", 200,
+        (QStringLiteral(R"({"playlisten": [)") + eintraege.join(u',') + QStringLiteral("]}")).toStdString());
+    auto fenster = geoeffnet();
+    fenster->show();
+    QCoreApplication::processEvents();
+    QTreeView* baum = fenster->baum;
+    // The last row the tree shows, cut off at its lower edge.
+    const QModelIndex unten = baum->indexAt(QPoint(4, baum->viewport()->height() - 2));
+    ASSERT_TRUE(unten.isValid());
+    ASSERT_GT(baum->visualRect(unten).bottom(), baum->viewport()->height()) << "die Zeile ist ganz zu sehen";
+    const QString name = unten.data().toString();
+
+    const QRect zahl = baum->visualRect(unten.siblingAtColumn(Playlistbaum::spalteTitel));
+    QTest::mouseClick(baum->viewport(), Qt::LeftButton, {}, QPoint(zahl.center().x(), zahl.top() + 4));
+    EXPECT_TRUE(knoten(*fenster, name)->haken);
+    EXPECT_EQ(baum->currentIndex(), unten);
+    baum->setFocus();
+    QTest::keyClick(baum, Qt::Key_Space);
+    EXPECT_FALSE(knoten(*fenster, name)->haken);
 }
 
 }  // namespace
