@@ -4,6 +4,8 @@
 #include "schreibtisch.h"
 #include "testfrist.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -69,7 +71,24 @@ TEST(Vorlesen, FensterUndBlattAufDemZugangsbus)
     const QString fehler = desktop.aufbauen(Sitzung::X11);
     ASSERT_TRUE(fehler.isEmpty()) << fehler.toStdString();
     // The accessibility bus of the session, and Qt's bridge on as a screen reader asks for it.
-    desktop.starten(busStarter, {"--launch-immediately"});
+    QProcess& starter = desktop.starten(busStarter, {"--launch-immediately"});
+    // Where the launcher can make no bus (no dbus-daemon it may start, a refused socket),
+    // there is nothing to walk.
+    const QDBusConnection sitzung = desktop.bus();
+    QString zugangsbus;
+    abwarten(
+        [&] {
+            const QDBusMessage antwort = sitzung.call(
+                QDBusMessage::createMethodCall("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress"),
+                QDBus::Block, testfristMs(2));
+            zugangsbus =
+                antwort.type() == QDBusMessage::ReplyMessage ? antwort.arguments().value(0).toString() : QString();
+            return !zugangsbus.isEmpty() || starter.state() == QProcess::NotRunning;
+        },
+        15);
+    if (zugangsbus.isEmpty())
+        GTEST_SKIP() << "kein Barrierefreiheitsbus zu haben: at-spi-bus-launcher nennt keinen ("
+                     << zustand(starter).trimmed().toStdString() << ")";
     desktop.setzeUmgebung("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     desktop.setzeUmgebung("NO_AT_BRIDGE", "0");
     QProcess& probe =
