@@ -1,9 +1,12 @@
 // Image mode from process start to the written PNG, against a development Cloud that
-// answers at once, compared with bench_bildmodus_minimal writing one window of the
-// same size. Both clocks stop when the PNG file is complete, before either program
-// quits. The 0.4 s export delay and the sync are taken off, so what remains is the
-// window's own cost. The sync is measured as image mode meets it: the first one in a
-// fresh process, whose network stack starts cold. Goal: ratio at most 1.3.
+// answers at once, compared with bench_bildmodus_minimal, which asks the Cloud the same
+// two requests, waits as long and writes one window of the same size.
+// Time: both clocks stop when the PNG file is complete, before either program quits.
+// The 0.4 s export delay and the sync are taken off, so what remains is the window's
+// own cost. The sync is measured as image mode meets it: the first one in a fresh
+// process, whose network stack starts cold. Goal: ratio at most 1.3.
+// Processor time: user and system time of each whole run, taken off nothing (the
+// yardstick makes the same requests). Goal: ratio at most 1.2.
 // Run by hand: build/<dir>/bench/bench_bildmodus
 #include "assessment/bewertung.h"
 #include "cloud/zentrale.h"
@@ -21,6 +24,7 @@
 #include <cstdio>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -40,6 +44,17 @@ Umgebung* umgebung = nullptr;
 double mittelBild = 0;
 double mittelMinimal = 0;
 double mittelAbgleich = 0;
+double rechenBild = 0;
+double rechenMinimal = 0;
+
+// User and system time of all children waited for so far.
+double kinderRechenzeit()
+{
+    rusage verbrauch{};
+    getrusage(RUSAGE_CHILDREN, &verbrauch);
+    const auto sekunden = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return sekunden(verbrauch.ru_utime) + sekunden(verbrauch.ru_stime);
+}
 
 QProcessEnvironment prozessUmgebung()
 {
@@ -52,15 +67,19 @@ QProcessEnvironment prozessUmgebung()
     return u;
 }
 
-// Seconds from start until the image file is complete, that is closed after writing;
+// Seconds from start until the image file is complete, that is closed after writing or
+// moved into place whole;
 // negative when the program failed or left no image. What a program does after its
-// image is written (quitting, tearing down) is left out alike for both.
-double laufen(const QString& programm, const QStringList& argumente, const QString& bild)
+// image is written (quitting, tearing down) is left out alike for both. `rechenzeit`
+// gets the processor time of the whole run, `ausgabe` what the program printed.
+double laufen(const QString& programm, const QStringList& argumente, const QString& bild, double& rechenzeit,
+              QByteArray* ausgabe = nullptr)
 {
     QFile::remove(bild);
     const int beobachter = inotify_init1(IN_CLOEXEC);
     if (beobachter < 0
-        || inotify_add_watch(beobachter, QFile::encodeName(QFileInfo(bild).absolutePath()).constData(), IN_CLOSE_WRITE)
+        || inotify_add_watch(beobachter, QFile::encodeName(QFileInfo(bild).absolutePath()).constData(),
+                             IN_CLOSE_WRITE | IN_MOVED_TO)
                < 0) {
         if (beobachter >= 0)
             close(beobachter);
@@ -70,6 +89,7 @@ double laufen(const QString& programm, const QStringList& argumente, const QStri
 
     QProcess p;
     p.setProcessEnvironment(prozessUmgebung());
+    const double vorher = kinderRechenzeit();
     QElapsedTimer uhr;
     uhr.start();
     p.start(programm, argumente);
@@ -89,6 +109,9 @@ double laufen(const QString& programm, const QStringList& argumente, const QStri
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0
         || !QFile::exists(bild))
         return -1;
+    rechenzeit = kinderRechenzeit() - vorher;
+    if (ausgabe)
+        *ausgabe = p.readAllStandardOutput();
     return sekunden;
 }
 
@@ -129,8 +152,11 @@ void BM_Bildbetrieb(benchmark::State& state)
 {
     const QString bild = umgebung->heim.filePath("kistenweg.png");
     double summe = 0;
+    double rechnen = 0;
     for (auto _ : state) {
-        const double gesamt = laufen(umgebung->programm, {"--bild", bild}, bild);
+        double rechenzeit = 0;
+        const double gesamt = laufen(umgebung->programm, {"--bild", bild}, bild, rechenzeit);
+        rechnen += rechenzeit;
         if (gesamt < 0) {
             state.SkipWithError("kistenweg --bild schrieb kein Bild");
             return;
@@ -141,22 +167,41 @@ void BM_Bildbetrieb(benchmark::State& state)
     }
     umgebung->hoehe = QImage(bild).height();
     mittelBild = summe / double(state.iterations());
+    rechenBild = rechnen / double(state.iterations());
+    state.counters["rechenzeit_ms"] = rechenBild * 1000;
 }
 
 void BM_Minimal(benchmark::State& state)
 {
     const QString bild = umgebung->heim.filePath("minimal.png");
     double summe = 0;
+    double rechnen = 0;
     for (auto _ : state) {
-        const double gesamt = laufen(umgebung->minimal, {bild, QString::number(umgebung->hoehe)}, bild);
+        double rechenzeit = 0;
+        QByteArray ausgabe;
+        const double gesamt = laufen(umgebung->minimal, {bild, QString::number(umgebung->hoehe), umgebung->adresse},
+                                     bild, rechenzeit, &ausgabe);
+        rechnen += rechenzeit;
         if (gesamt < 0) {
             state.SkipWithError("bench_bildmodus_minimal schrieb kein Bild");
             return;
         }
-        summe += gesamt;
-        state.SetIterationTime(gesamt);
+        // Its wait is the export delay's; its requests it timed itself. On its one
+        // connection the second request waits for the delayed acknowledgement of the
+        // first (Nagle), which image mode's two connections do not.
+        bool gelesen = false;
+        const double anfragen = ausgabe.trimmed().toDouble(&gelesen);
+        if (!gelesen) {
+            state.SkipWithError("bench_bildmodus_minimal nannte die Zeit seiner Anfragen nicht");
+            return;
+        }
+        const double eigen = gesamt - exportVerzoegerung - anfragen;
+        summe += eigen;
+        state.SetIterationTime(eigen);
     }
     mittelMinimal = summe / double(state.iterations());
+    rechenMinimal = rechnen / double(state.iterations());
+    state.counters["rechenzeit_ms"] = rechenMinimal * 1000;
 }
 
 // The order matters: the sync time is taken off image mode, image mode's height sizes
@@ -213,5 +258,8 @@ int main(int argc, char** argv)
         std::printf("Bildbetrieb ohne Abgleich und Verzögerung: %.1f ms, Minimalprogramm: %.1f ms, "
                     "Verhältnis %.2f (Ziel ≤ 1,3)\n",
                     mittelBild * 1000, mittelMinimal * 1000, mittelBild / mittelMinimal);
+    if (rechenBild > 0 && rechenMinimal > 0)
+        std::printf("Rechenzeit je Lauf: Bildbetrieb %.1f ms, Minimalprogramm %.1f ms, Verhältnis %.2f (Ziel ≤ 1,2)\n",
+                    rechenBild * 1000, rechenMinimal * 1000, rechenBild / rechenMinimal);
     return 0;
 }

@@ -46,7 +46,7 @@ int laufen(int argc, char** argv)
     // Logout, kill and Ctrl-C end the program as its own quit command does.
     Endesignale signale;
     QNetworkProxyFactory::setUseSystemConfiguration(true);
-    const EchtePlattform echt;
+    const EchtePlattform echt(!optionen.bild);
     Programm programm(optionen, echt.plattform());
     einzeln.beimWiederoeffnen([&programm] { programm.wiederOeffnen(); });
     signale.beimSignal([&programm] { programm.beenden(); });

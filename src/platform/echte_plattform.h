@@ -12,7 +12,9 @@ public:
     // bus that accepts and never answers, which would hold up every bus call).
     static void vorbereiten();
 
-    EchtePlattform();
+    // Without the desktop (image mode, which shows no tray icon, posts no notification
+    // and sleeps through no wake) no bus is connected.
+    explicit EchtePlattform(bool mitDesktop = true);
     ~EchtePlattform();
     EchtePlattform(const EchtePlattform&) = delete;
     EchtePlattform& operator=(const EchtePlattform&) = delete;

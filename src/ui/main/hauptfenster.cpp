@@ -54,10 +54,13 @@ Hauptfenster::Hauptfenster(Konto konto, std::shared_ptr<Zentrale> zentrale, Eins
                              | Qt::CustomizeWindowHint);
     fenster_->installEventFilter(this);
     // Image mode wants the window laid out and "shown" as in window mode, but not put on the
-    // screen: there it would be painted on every expose and once more by the grab; this way
-    // the grab is the only paint.
-    if (bildPfad_)
+    // screen. Off screen Qt still paints it into its buffer for every change (the loading
+    // state, the result, the new size); with updates off until the grab, the grab is the
+    // only paint.
+    if (bildPfad_) {
         fenster_->setAttribute(Qt::WA_DontShowOnScreen);
+        fenster_->setUpdatesEnabled(false);
+    }
     aufbauen();
 }
 
@@ -360,7 +363,12 @@ void Hauptfenster::bildAusgeben()
     if (!bildPfad_)
         return;
     plattform_.uhr.spaeter(this, bildVerzug, [this] {
-        if (const auto grund = bildSpeichern(fenster_->centralWidget(), *bildPfad_)) {
+        // Only children with updates on are drawn; the repaint of the buffer that turning
+        // them on asks for is turned down again.
+        fenster_->setUpdatesEnabled(true);
+        const auto grund = bildSpeichern(fenster_->centralWidget(), *bildPfad_);
+        fenster_->setUpdatesEnabled(false);
+        if (grund) {
             const QString zeile = QStringLiteral("kistenweg: Die Datei ") + *bildPfad_
                                   + QStringLiteral(" lässt sich nicht schreiben: ") + *grund + QStringLiteral(".\n");
             std::fputs(zeile.toLocal8Bit().constData(), stderr);

@@ -432,10 +432,28 @@ protected:
     }
 };
 
+// Counts the paints of the widgets it watches.
+class Malzaehler : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override
+    {
+        paints += ereignis->type() == QEvent::Paint;
+        return QObject::eventFilter(objekt, ereignis);
+    }
+};
+
 TEST_F(Bildbetrieb, SchreibtDasBildUndBeendet)
 {
     const QString pfad = ablage.filePath(QStringLiteral("fenster.png"));
     Hauptfenster& h = fenster(false, pfad);
+    // The grab is the window's only paint: loading, result and new size go unpainted.
+    Malzaehler titel;
+    teil<QLabel>(h, "lblTitel")->installEventFilter(&titel);
+    Malzaehler inhalt;
+    teil<QWidget>(h, "ganz")->installEventFilter(&inhalt);
     h.starten();
     ASSERT_TRUE(warteBis([&] { return h.letzte().has_value(); }));
     EXPECT_EQ(teil<QLabel>(h, "lblTitel")->text(), QStringLiteral("Bibliothek ist abgeglichen"));
@@ -445,8 +463,13 @@ TEST_F(Bildbetrieb, SchreibtDasBildUndBeendet)
     uhr.vorspulen(0.3);
     EXPECT_FALSE(QFile::exists(pfad));
     EXPECT_TRUE(system.beendet.isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(titel.paints, 0);
+    EXPECT_EQ(inhalt.paints, 0);
     uhr.vorspulen(0.1);
     EXPECT_EQ(system.beendet, QList<int>{0});
+    EXPECT_EQ(titel.paints, 1);
+    EXPECT_EQ(inhalt.paints, 1);
 
     QImage bild(pfad);
     ASSERT_FALSE(bild.isNull());

@@ -185,8 +185,10 @@ Busanschluss::Busanschluss(Art art, std::function<void(const QDBusConnection&)> 
         const Seitenarbeit inQt;
         lock.unlock();
         {
-            const QDBusConnection verbindung =
-                antwort == Antwort::Antwortet ? QDBusConnection::connectToBus(adresse, name) : QDBusConnection(name);
+            // Without a bus not even Qt's connection thread is started.
+            const QDBusConnection verbindung = antwort == Antwort::Antwortet
+                                                   ? QDBusConnection::connectToBus(adresse, name)
+                                                   : QDBusConnection(QString());
             const std::lock_guard zurueck(geteilt->sperre);
             if (Busanschluss* ziel = geteilt->ziel)
                 QMetaObject::invokeMethod(

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QTimer>
 #include <chrono>
+#include <optional>
 
 namespace {
 
@@ -27,17 +28,23 @@ struct EchtePlattform::Teile {
     LinuxMitteilungen mitteilungen{QGuiApplication::desktopFileName()};
     LinuxAufwachmelder aufwachmelder;
     // Last: they go first, before what they hand their connection to.
-    Busanschluss sitzung{Busanschluss::Art::Sitzung, [this](const QDBusConnection& bus) {
-                             mitteilungen.verbinden(bus);
-                             statusplatz.freigeben();
-                         }};
-    Busanschluss systembus{Busanschluss::Art::System,
-                           [this](const QDBusConnection& bus) { aufwachmelder.verbinden(bus); }};
+    std::optional<Busanschluss> sitzung;
+    std::optional<Busanschluss> systembus;
 
-    Teile()
+    explicit Teile(bool mitDesktop)
     {
+        if (!mitDesktop) {
+            mitteilungen.verbinden(QDBusConnection(QString()));
+            return;
+        }
         statusplatz.zurueckhalten();
         QTimer::singleShot(trayHoechstensZurueck, &statusplatz, [this] { statusplatz.freigeben(); });
+        sitzung.emplace(Busanschluss::Art::Sitzung, [this](const QDBusConnection& bus) {
+            mitteilungen.verbinden(bus);
+            statusplatz.freigeben();
+        });
+        systembus.emplace(Busanschluss::Art::System,
+                          [this](const QDBusConnection& bus) { aufwachmelder.verbinden(bus); });
     }
 };
 
@@ -46,7 +53,7 @@ void EchtePlattform::vorbereiten()
     Busanschluss::vorpruefen();
 }
 
-EchtePlattform::EchtePlattform() : teile_(std::make_unique<Teile>()) {}
+EchtePlattform::EchtePlattform(bool mitDesktop) : teile_(std::make_unique<Teile>(mitDesktop)) {}
 
 EchtePlattform::~EchtePlattform() = default;
 
