@@ -54,6 +54,8 @@ Playlistansicht::Playlistansicht(QWidget* eltern) : QTreeView(eltern)
 {
     setItemDelegate(new Hakenzeile(this));
     setSelectionMode(QAbstractItemView::NoSelection);
+    // The focus mark goes round the whole row, the check box it stands for.
+    setAllColumnsShowFocus(true);
 }
 
 // The item view reports a changed range as a change of the table, which the bus passes

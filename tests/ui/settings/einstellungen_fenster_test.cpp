@@ -629,6 +629,17 @@ TEST_F(EinstellungenFensterTest, KlickMachtDieZeileZurAktuellen)
     baum->setFocus();
     QTest::keyClick(baum, Qt::Key_Space);
     EXPECT_FALSE(knoten(*fenster, name)->haken);
+
+    // The focus mark goes round the whole row, the count included: along the row's top
+    // edge the count's cell looks as the name's does, and not as a row without focus.
+    QApplication::setActiveWindow(fenster.get());
+    baum->setFocus();
+    const QImage bild = baum->viewport()->grab().toImage();
+    const QRect darueber = baum->visualRect(unten.siblingAtRow(unten.row() - 1));
+    const QRect nameFeld = baum->visualRect(unten);
+    auto kante = [&](const QRect& feld, int x) { return bild.pixelColor(x, feld.top() + 1); };
+    EXPECT_EQ(kante(zahl, zahl.center().x()), kante(nameFeld, nameFeld.center().x()));
+    EXPECT_NE(kante(zahl, zahl.center().x()), kante(darueber, zahl.center().x()));
 }
 
 }  // namespace
