@@ -101,8 +101,10 @@ QWidget* EinstellungenFenster::karteRekordbox()
     for (QCheckBox* kasten : {cbAuto, cbAnmeldung})
         kasten->setFont(steuerschrift());
 
-    QWidget* zeile = stapel({beschriftung(QStringLiteral("Diese Version starten:"), 13), popVersion}, Qt::Horizontal,
-                            10, Qt::AlignVCenter);
+    QLabel* versionLabel = beschriftung(QStringLiteral("Diese Version starten:"), 13);
+    // A screen reader names the pop-up by its label.
+    versionLabel->setBuddy(popVersion);
+    QWidget* zeile = stapel({versionLabel, popVersion}, Qt::Horizontal, 10, Qt::AlignVCenter);
     QWidget* inhalt =
         stapel({beschriftung(QStringLiteral("rekordbox"), 15, QFont::DemiBold), zeile, cbAuto, cbAnmeldung},
                Qt::Vertical, 12, Qt::AlignLeft);

@@ -591,6 +591,12 @@ TEST_F(EinstellungenFensterTest, BaumLiestSichVorMitNameZahlUndHaken)
     EXPECT_TRUE(name->state().checked);
     EXPECT_EQ(name->text(QAccessible::Description), QStringLiteral("angehakt"));
     EXPECT_EQ(zahl->text(QAccessible::Name), QStringLiteral("5 Titel"));
+    // The version pop-up is named by its label.
+    QStringList beschriftet;
+    for (const auto& [label, art] :
+         QAccessible::queryAccessibleInterface(fenster->popVersion)->relations(QAccessible::Label))
+        beschriftet << label->text(QAccessible::Name);
+    EXPECT_EQ(beschriftet, QStringList{QStringLiteral("Diese Version starten:")});
 
     const QRect zeile = baum->visualRect(fenster->modell().index(1, Playlistbaum::spalteTitel));
     QTest::mouseClick(baum->viewport(), Qt::LeftButton, {}, zeile.center());
