@@ -10,6 +10,7 @@
 // Run by hand: build/<dir>/bench/bench_bildmodus
 #include "assessment/bewertung.h"
 #include "cloud/zentrale.h"
+#include "entwicklungscloud.h"
 
 #include <benchmark/benchmark.h>
 
@@ -221,21 +222,9 @@ bool vorbereiten(const QString& ordner)
             return false;
         }
 
-    umgebung->cloud.start(cloud, {"--port", "0"});
-    if (!umgebung->cloud.waitForReadyRead(10000))
-        return false;
-    const QString zeile = QString::fromUtf8(umgebung->cloud.readLine()).trimmed();
-    umgebung->adresse = zeile.section(' ', -1);
-    if (!umgebung->adresse.startsWith("http://127.0.0.1:"))
-        return false;
-
-    QDir().mkpath(umgebung->heim.filePath("daten/kistenweg"));
+    umgebung->adresse = entwicklungscloudStarten(umgebung->cloud, cloud);
     QDir().mkpath(umgebung->heim.filePath("programme"));
-    QFile konto(umgebung->heim.filePath("daten/kistenweg/konto.json"));
-    if (!konto.open(QIODevice::WriteOnly))
-        return false;
-    konto.write(R"({"geraet": "Bank", "server": [")" + umgebung->adresse.toUtf8() + R"("]})");
-    return true;
+    return !umgebung->adresse.isEmpty() && kontoSchreiben(umgebung->heim.filePath("daten"), umgebung->adresse);
 }
 
 }  // namespace
