@@ -104,4 +104,20 @@ TEST(QtUhrEnde, WasDieArbeitZurueckgibtEntfaelltMitDerUhr)
     EXPECT_FALSE(zurueck);
 }
 
+// The manual clock lets the event loop run before a task falls due, as real time does:
+// a queued call, and the one it queues in turn, as a layout's second pass does, come first.
+TEST(TestUhrVorspulen, WasVorherAnstehtKommtVorDerFaelligenAufgabe)
+{
+    TestUhr uhr;
+    QObject besitzer;
+    QStringList folge;
+    uhr.aufHauptschlange(&besitzer, [&] {
+        folge << QStringLiteral("erste");
+        uhr.aufHauptschlange(&besitzer, [&] { folge << QStringLiteral("zweite"); });
+    });
+    uhr.spaeter(&besitzer, 0.4, [&] { folge << QStringLiteral("fällig"); });
+    uhr.vorspulen(0.4);
+    EXPECT_EQ(folge, (QStringList{"erste", "zweite", "fällig"}));
+}
+
 }  // namespace

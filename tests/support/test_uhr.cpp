@@ -49,11 +49,24 @@ void TestUhr::aufHauptschlange(QObject* besitzer, std::function<void()> aufgabe)
     echt_.aufHauptschlange(besitzer, std::move(aufgabe));
 }
 
+namespace {
+
+// While time passes the event loop runs: what was posted before a task falls due (a
+// queued result, a layout and what its passes post in turn) is handled by then. The
+// bound only stops a loop that never goes idle.
+void ereignisseAbarbeiten()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents, testfristMs(1));
+}
+
+}  // namespace
+
 void TestUhr::vorspulen(double sekunden)
 {
     const QDateTime ziel = jetzt_.addMSecs(qint64(sekunden * 1000));
+    ereignisseAbarbeiten();
     while (schritt(ziel))
-        QCoreApplication::processEvents();
+        ereignisseAbarbeiten();
     jetzt_ = ziel;
 }
 
