@@ -10,7 +10,7 @@
 // Run by hand: build/<dir>/bench/bench_bildmodus
 #include "assessment/bewertung.h"
 #include "cloud/zentrale.h"
-#include "entwicklungscloud.h"
+#include "cloudstart.h"
 
 #include <benchmark/benchmark.h>
 

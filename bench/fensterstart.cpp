@@ -5,7 +5,7 @@
 // a development Cloud that answers at once, on no session bus. Goal: the median of the
 // pairs' ratios at most 1.3.
 // Run by hand: build/<dir>/bench/bench_fensterstart
-#include "entwicklungscloud.h"
+#include "cloudstart.h"
 
 #include <benchmark/benchmark.h>
 
