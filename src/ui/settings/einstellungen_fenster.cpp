@@ -3,6 +3,7 @@
 #include "cloud/api.h"
 #include "core/anmeldestart.h"
 #include "core/einstellungen.h"
+#include "core/format.h"
 #include "core/protokoll.h"
 #include "platform/uhr.h"
 #include "platform/woerter.h"
@@ -161,9 +162,9 @@ QWidget* EinstellungenFenster::knopfreihe()
     return stapel({nullptr, knAbbrechen, knSichern}, Qt::Horizontal, 10, Qt::AlignVCenter);
 }
 
-// The playlists as they came: the failure, or the answer already read.
+// The playlists as they came: why they cannot be shown, or the answer already read.
 struct EinstellungenFenster::Playlistladung {
-    std::optional<ZentraleFehler> fehler;
+    std::optional<QString> fehler;
     Playlistantwort antwort;
 };
 
@@ -176,9 +177,13 @@ void EinstellungenFenster::laden()
             // Read on the worker: a large library's answer takes a while, and the main
             // thread only builds the tree. Shared, so the hand-back copies nothing.
             auto ladung = std::make_shared<Playlistladung>();
-            ladung->fehler = roh.fehler;
-            if (!roh.fehler)
+            if (roh.fehler)
+                ladung->fehler = roh.fehler->meldung;
+            else
                 ladung->antwort = Playlistantwort::lesen(roh.daten, geraet);
+            if (ladung->antwort.zuViele)
+                ladung->fehler = QStringLiteral("Die Cloud nennt mehr als ")
+                                 + fZahl(double(Playlistantwort::hoechstens)) + QStringLiteral(" Playlisten.");
             return std::shared_ptr<const Playlistladung>(std::move(ladung));
         },
         [](EinstellungenFenster& f, const std::shared_ptr<const Playlistladung>& ladung) { f.playlistenDa(*ladung); });
@@ -187,7 +192,7 @@ void EinstellungenFenster::laden()
 void EinstellungenFenster::playlistenDa(const Playlistladung& ladung)
 {
     if (ladung.fehler) {
-        lblInfo->setText(QStringLiteral("Playlisten nicht ladbar: ") + ladung.fehler->meldung);
+        lblInfo->setText(QStringLiteral("Playlisten nicht ladbar: ") + *ladung.fehler);
         setzeFarbe(lblInfo, Farbe::krit());
         return;
     }

@@ -89,21 +89,24 @@ Playlisteintrag eintragAus(const QJsonObject& werte)
     return e;
 }
 
-std::vector<Playlisteintrag> eintraegeAus(const QJsonValue& antwort)
+void eintraegeAus(const QJsonValue& antwort, Playlistantwort& ziel)
 {
     const QJsonValue liste = pfad(antwort, QStringLiteral("playlisten"));
     if (!liste.isArray())
-        return {};
+        return;
     const QJsonArray feld = liste.toArray();
-    std::vector<Playlisteintrag> eintraege;
-    eintraege.reserve(std::size_t(feld.size()));
+    // An array holding anything but objects is not a playlist list at all.
     for (const QJsonValue& wert : feld) {
-        // An array holding anything but objects is not a playlist list at all.
         if (!wert.isObject())
-            return {};
-        eintraege.push_back(eintragAus(wert.toObject()));
+            return;
     }
-    return eintraege;
+    if (std::size_t(feld.size()) > Playlistantwort::hoechstens) {
+        ziel.zuViele = true;
+        return;
+    }
+    ziel.eintraege.reserve(std::size_t(feld.size()));
+    for (const QJsonValue& wert : feld)
+        ziel.eintraege.push_back(eintragAus(wert.toObject()));
 }
 
 // The choice stored for `geraet`: "lokal"[geraet] when it is an array of texts.
@@ -205,7 +208,7 @@ public:
         bool lokalGesehen = false;
         const bool ok = vorn('{') && mitglieder([&](const Text& schluessel) {
                             if (gleich(schluessel, "playlisten"))
-                                return !std::exchange(playlistenGesehen, true) && playlisten(ziel.eintraege);
+                                return !std::exchange(playlistenGesehen, true) && playlisten(ziel);
                             if (gleich(schluessel, "lokal"))
                                 return !std::exchange(lokalGesehen, true) && lokal(ziel.vorher);
                             return wertUeberspringen();
@@ -541,16 +544,25 @@ private:
         });
     }
 
-    bool playlisten(std::vector<Playlisteintrag>& eintraege)
+    bool playlisten(Playlistantwort& ziel)
     {
         if (!vorn('['))
             return wertUeberspringen();
-        return elemente([&] {
+        std::size_t anzahl = 0;
+        const bool ok = elemente([&] {
             if (!vorn('{'))
                 return false;
-            eintraege.emplace_back();
-            return eintrag(eintraege.back());
+            // Past the limit the entries are only checked, not kept: the answer is refused whole.
+            if (++anzahl > Playlistantwort::hoechstens)
+                return wertUeberspringen();
+            ziel.eintraege.emplace_back();
+            return eintrag(ziel.eintraege.back());
         });
+        if (anzahl > Playlistantwort::hoechstens) {
+            ziel.eintraege = {};
+            ziel.zuViele = true;
+        }
+        return ok;
     }
 
     bool lokal(QSet<QString>& vorher)
@@ -598,7 +610,10 @@ private:
 
 Playlistantwort Playlistantwort::aus(const QJsonValue& antwort, const QString& geraet)
 {
-    return {eintraegeAus(antwort), vorherAus(antwort, geraet)};
+    Playlistantwort ergebnis;
+    eintraegeAus(antwort, ergebnis);
+    ergebnis.vorher = vorherAus(antwort, geraet);
+    return ergebnis;
 }
 
 std::optional<Playlistantwort> Playlistantwort::direkt(const QByteArray& bytes, const QString& geraet)

@@ -43,8 +43,15 @@ struct Playlisteintrag {
 };
 
 struct Playlistantwort {
+    // A real library holds some tens of thousands. An answer naming more is refused
+    // whole: built into the tree, millions of tiny entries would take gigabytes, and a
+    // cut-off tree would lose the stored choice of what it leaves out.
+    static constexpr std::size_t hoechstens = 200000;
+
     std::vector<Playlisteintrag> eintraege;
     QSet<QString> vorher;
+    // "playlisten" names more than `hoechstens` entries; `eintraege` is empty then.
+    bool zuViele = false;
 
     bool operator==(const Playlistantwort&) const = default;
 

@@ -306,6 +306,21 @@ TEST_F(EinstellungenFensterTest, LadefehlerInKritischerFarbe)
     EXPECT_TRUE(server.anfragen("/api/einstellungen").empty());
 }
 
+TEST_F(EinstellungenFensterTest, ZuVielePlaylistenBauenKeinenBaum)
+{
+    std::string eintraege = "{}";
+    for (std::size_t i = 0; i < Playlistantwort::hoechstens; ++i)
+        eintraege += ",{}";
+    server.antworte("GET", "/api/playlisten", 200, R"({"playlisten":[)" + eintraege + "]}");
+    auto fenster = geoeffnet();
+    EXPECT_EQ(fenster->lblInfo->text(),
+              QStringLiteral("Playlisten nicht ladbar: Die Cloud nennt mehr als 200.000 Playlisten."));
+    EXPECT_TRUE(kritisch(fenster->lblInfo));
+    // Without the tree the stored choice is not replaced.
+    EXPECT_FALSE(fenster->geladen());
+    EXPECT_EQ(fenster->modell().rowCount(), 0);
+}
+
 TEST_F(EinstellungenFensterTest, UnveraendertSendetNichts)
 {
     auto fenster = geoeffnet();

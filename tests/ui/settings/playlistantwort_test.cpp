@@ -119,4 +119,53 @@ INSTANTIATE_TEST_SUITE_P(
         Lesefall{"ZuTief", tief(65), false, 1}, Lesefall{"Leer", "", false, 0}),
     benannt::nachName);
 
+// The list at the limit, one entry more, and one more that only one of the two ways
+// would read as an entry: past the limit the one pass still reads the rest as the
+// library does, and both refuse the list whole.
+struct Grenzfall {
+    const char* name;
+    std::size_t anzahl;  // entries "{}" before `letztes`
+    QByteArray letztes;
+    bool direkt;
+    bool zuViele;
+    std::size_t eintraege;
+};
+
+class Playlistgrenze : public ::testing::TestWithParam<Grenzfall> {};
+
+TEST_P(Playlistgrenze, ZuVieleEintraegeVerwerfenDieListe)
+{
+    const auto& fall = GetParam();
+    const QString geraet = QStringLiteral("Mac Süd");
+    QByteArray bytes = R"({"lokal":{"Mac Süd":["u-1"]},"playlisten":[)";
+    for (std::size_t i = 0; i < fall.anzahl; ++i)
+        bytes += i ? ",{}" : "{}";
+    if (!fall.letztes.isEmpty())
+        bytes += "," + fall.letztes;
+    bytes += "]}";
+
+    const Playlistantwort erwartet = Playlistantwort::aus(Zentrale::auswerten(200, bytes).json, geraet);
+    EXPECT_EQ(erwartet.zuViele, fall.zuViele);
+    EXPECT_EQ(erwartet.eintraege.size(), fall.eintraege);
+    EXPECT_EQ(erwartet.vorher, QSet<QString>{QStringLiteral("u-1")});
+    const std::optional<Playlistantwort> direkt = Playlistantwort::direkt(bytes, geraet);
+    ASSERT_EQ(direkt.has_value(), fall.direkt);
+    if (direkt) {
+        EXPECT_TRUE(*direkt == erwartet);
+    }
+    EXPECT_TRUE(Playlistantwort::lesen(bytes, geraet) == erwartet);
+}
+
+constexpr std::size_t grenze = Playlistantwort::hoechstens;
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, Playlistgrenze,
+    ::testing::Values(Grenzfall{"AnDerGrenze", grenze, {}, true, false, grenze},
+                      Grenzfall{"EinerMehr", grenze, "{}", true, true, 0},
+                      // The one pass leaves a repeated member to the library, but not past the limit.
+                      Grenzfall{"MehrMitDoppeltemMitglied", grenze, R"({"id":1,"id":2})", true, true, 0},
+                      // Not a list of entries at all, however long.
+                      Grenzfall{"MehrMitZahl", grenze, "5", false, false, 0}),
+    benannt::nachName);
+
 }  // namespace
