@@ -2,10 +2,12 @@
 // or a script would, and looks at the picture, the exit status and the log.
 #include "dateien.h"
 #include "echte_prozesse.h"
+#include "stummer_bus.h"
 #include "test_uhr.h"
 #include "testfrist.h"
 #include "testserver.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -120,6 +122,31 @@ TEST_P(BildbetriebMassstab, SchreibtDasBildNachDemAbgleichUndEndetMitNull)
 
 INSTANTIATE_TEST_SUITE_P(Bildbetrieb, BildbetriebMassstab, ::testing::Values(Massstab{"1", 520}, Massstab{"2", 1040}),
                          [](const auto& info) { return std::string("Faktor") + info.param.faktor; });
+
+// Buses that accept and never answer: image mode asks each once, before Qt could, and
+// writes its picture all the same; it connects none, as it posts nothing and shows no
+// tray icon.
+TEST_F(Bildbetrieb, StummeBusseHaltenDasBildNichtAufUndWerdenNurEinmalGefragt)
+{
+    StummerBus sitzung;
+    StummerBus system;
+    ASSERT_FALSE(sitzung.adresse().isEmpty());
+    const QByteArray vorher = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", sitzung.adresse().toUtf8());
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", system.adresse().toUtf8());
+    const QString pfad = heim.filePath("kistenweg.png");
+    const Lauf lauf = starten({"--bild", pfad});
+    qputenv("DBUS_SESSION_BUS_ADDRESS", vorher);
+    qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+    EXPECT_EQ(lauf.status, 0) << lauf.fehlerausgabe.toStdString();
+    EXPECT_TRUE(QFile::exists(pfad));
+    // The program has ended: what it asked waits in the sockets' queues.
+    ASSERT_TRUE(warteBis([&] { return sitzung.angenommen() > 0 && system.angenommen() > 0; }));
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(sitzung.angenommen(), 1);
+    EXPECT_EQ(system.angenommen(), 1);
+}
 
 // A script that calls image mode must not read a missing image as success.
 TEST_F(Bildbetrieb, UnschreibbaresBildEndetMitEigenemStatusUndEinerZeile)
