@@ -110,7 +110,9 @@ TEST(Vorlesen, FensterUndBlattAufDemZugangsbus)
         },
         40))
         << ausgabe.toStdString() << zustand(leser).toStdString();
-    const Element* warmZeile = finden(lesen(ausgabe), "Warm");
+    // The list outlives the pointer into it.
+    const QList<Element> gelaufen = lesen(ausgabe);
+    const Element* warmZeile = finden(gelaufen, "Warm");
     ASSERT_TRUE(warmZeile) << ausgabe.toStdString();
     const QStringList mitte = warmZeile->mitte.split(u',');
     ASSERT_EQ(mitte.size(), 2) << warmZeile->mitte.toStdString();
