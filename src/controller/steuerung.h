@@ -84,7 +84,6 @@ public:
     void updateAnbieten(const Bewertung& b);
 
     const Konto& konto() const { return konto_; }
-    Zentrale& zentrale() { return *zentrale_; }
     Einstellungen& einst() { return einst_; }
     Hauptfenster* fenster() const { return fenster_.get(); }
     QMenu* menue() const { return menue_.get(); }
