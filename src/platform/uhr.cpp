@@ -63,9 +63,3 @@ void QtUhr::imHintergrund(Vorrang vorrang, std::function<std::function<void()>()
             QMetaObject::invokeMethod(rueckweg->empfaenger.get(), std::move(weiter), Qt::QueuedConnection);
     });
 }
-
-void QtUhr::aufHauptschlange(QObject* besitzer, std::function<void()> aufgabe)
-{
-    // The context object makes Qt drop the call once the owner is destroyed.
-    QMetaObject::invokeMethod(besitzer ? besitzer : qApp, std::move(aufgabe), Qt::QueuedConnection);
-}

@@ -32,9 +32,6 @@ public:
     // work is done, so the task checks a QPointer of its own, and reads it only there,
     // on the main thread.
     virtual void imHintergrund(Vorrang vorrang, std::function<std::function<void()>()> arbeit) = 0;
-    // From the main thread: runs `aufgabe` there a little later, unless `besitzer` is
-    // gone by then.
-    virtual void aufHauptschlange(QObject* besitzer, std::function<void()> aufgabe) = 0;
 };
 
 // Production clock: QTimer on the main thread and the two dedicated pools.
@@ -47,7 +44,6 @@ public:
     void spaeter(QObject* besitzer, double sekunden, std::function<void()> aufgabe) override;
     std::unique_ptr<Wecker> wiederholen(QObject* besitzer, double sekunden, std::function<void()> aufgabe) override;
     void imHintergrund(Vorrang vorrang, std::function<std::function<void()>()> arbeit) override;
-    void aufHauptschlange(QObject* besitzer, std::function<void()> aufgabe) override;
 
 private:
     // The way back to the main thread, shared with the work under way; it closes when

@@ -55,12 +55,11 @@ TEST_F(QtUhrTest, WiederholenEndetMitDemBesitzer)
     EXPECT_EQ(schlaege, bis);
 }
 
-TEST_F(QtUhrTest, SpaeterUndHauptschlangeEntfallenOhneBesitzer)
+TEST_F(QtUhrTest, SpaeterEntfaelltOhneBesitzer)
 {
     auto besitzer = std::make_unique<QObject>();
     int gelaufen = 0;
     uhr.spaeter(besitzer.get(), 0.01, [&] { ++gelaufen; });
-    uhr.aufHauptschlange(besitzer.get(), [&] { ++gelaufen; });
     besitzer.reset();
     ASSERT_TRUE(zeugeFeuert(3));
     EXPECT_EQ(gelaufen, 0);
@@ -111,10 +110,14 @@ TEST(TestUhrVorspulen, WasVorherAnstehtKommtVorDerFaelligenAufgabe)
     TestUhr uhr;
     QObject besitzer;
     QStringList folge;
-    uhr.aufHauptschlange(&besitzer, [&] {
-        folge << QStringLiteral("erste");
-        uhr.aufHauptschlange(&besitzer, [&] { folge << QStringLiteral("zweite"); });
-    });
+    QMetaObject::invokeMethod(
+        &besitzer,
+        [&] {
+            folge << QStringLiteral("erste");
+            QMetaObject::invokeMethod(
+                &besitzer, [&] { folge << QStringLiteral("zweite"); }, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
     uhr.spaeter(&besitzer, 0.4, [&] { folge << QStringLiteral("fällig"); });
     uhr.vorspulen(0.4);
     EXPECT_EQ(folge, (QStringList{"erste", "zweite", "fällig"}));

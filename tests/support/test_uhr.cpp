@@ -44,11 +44,6 @@ void TestUhr::imHintergrund(Vorrang vorrang, std::function<std::function<void()>
     });
 }
 
-void TestUhr::aufHauptschlange(QObject* besitzer, std::function<void()> aufgabe)
-{
-    echt_.aufHauptschlange(besitzer, std::move(aufgabe));
-}
-
 namespace {
 
 // While time passes the event loop runs: what was posted before a task falls due (a

@@ -20,7 +20,6 @@ public:
     void spaeter(QObject* besitzer, double sekunden, std::function<void()> aufgabe) override;
     std::unique_ptr<Wecker> wiederholen(QObject* besitzer, double sekunden, std::function<void()> aufgabe) override;
     void imHintergrund(Vorrang vorrang, std::function<std::function<void()>()> arbeit) override;
-    void aufHauptschlange(QObject* besitzer, std::function<void()> aufgabe) override;
 
     // Moves time forward, running every due task in time order.
     void vorspulen(double sekunden);
