@@ -320,6 +320,36 @@ private:
     bool verbunden_ = false;
 };
 
+// An agent whose main thread hangs: its socket is there, but nobody takes the callers
+// queued on it. A start gives up after a short wait, ends and says so once.
+TEST_F(Einzelinstanz, NebenEinemHaengendenAgentenEndetDerStartMitEinerZeile)
+{
+    const int haengend = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(haengend, 0);
+    sockaddr_un adresse{};
+    adresse.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(laufzeit.filePath(QStringLiteral("kistenweg.sock")));
+    ASSERT_LT(name.size(), qsizetype(sizeof adresse.sun_path));
+    std::copy(name.begin(), name.end(), adresse.sun_path);
+    ASSERT_EQ(bind(haengend, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse), 0);
+    ASSERT_EQ(listen(haengend, 0), 0);
+    // The queue is full once a caller is turned away.
+    std::vector<std::unique_ptr<Anrufer>> wartend;
+    while (wartend.size() < 16) {
+        wartend.push_back(std::make_unique<Anrufer>(laufzeit.filePath(QStringLiteral("kistenweg.sock"))));
+        if (!wartend.back()->verbunden())
+            break;
+    }
+    ASSERT_FALSE(wartend.back()->verbunden());
+
+    Mitschrift& start = starten();
+    EXPECT_TRUE(start.endetMit(0));
+    close(haengend);
+    EXPECT_EQ(start.zeilen("agent"), 0);
+    ASSERT_EQ(protokoll().size(), 1);
+    EXPECT_TRUE(protokoll().front().startsWith(QStringLiteral("Start beendet: "))) << protokoll().front().toStdString();
+}
+
 struct Anruferfall {
     const char* name;
     QByteArray sendet;
