@@ -82,14 +82,14 @@ std::optional<QString> programmAus(const QByteArray& inhalt)
     return std::nullopt;
 }
 
-// The sentence of the failure, "<url> lässt sich nicht schreiben: <grund>", when the
+// The sentence of the failure, "<pfad> lässt sich nicht schreiben: <grund>", when the
 // entry could not be written; an entry that was there before stays as it was.
 std::optional<QString> schreiben()
 {
     // A folder that cannot be made shows as the write's own failure just below.
-    QDir().mkpath(QFileInfo(Anmeldestart::url()).absolutePath());
-    if (const auto grund = ersetzen(Anmeldestart::url(), agentInhalt(programmPfad())))
-        return Anmeldestart::url() + QStringLiteral(" lässt sich nicht schreiben: ") + *grund;
+    QDir().mkpath(QFileInfo(Anmeldestart::pfad()).absolutePath());
+    if (const auto grund = ersetzen(Anmeldestart::pfad(), agentInhalt(programmPfad())))
+        return Anmeldestart::pfad() + QStringLiteral(" lässt sich nicht schreiben: ") + *grund;
     return std::nullopt;
 }
 
@@ -98,7 +98,7 @@ constexpr qint64 eintragGrenze = 64 * 1024;
 
 std::optional<QByteArray> eintragLesen()
 {
-    auto gelesen = begrenztLesen(Anmeldestart::url(), eintragGrenze);
+    auto gelesen = begrenztLesen(Anmeldestart::pfad(), eintragGrenze);
     if (auto* inhalt = std::get_if<QByteArray>(&gelesen))
         return std::move(*inhalt);
     return std::nullopt;
@@ -145,7 +145,7 @@ std::optional<QString> erstesArgument(const QString& exec)
 
 namespace Anmeldestart {
 
-QString url()
+QString pfad()
 {
     static const QString datei = Ablage::anmeldeDatei(label);
     return datei;
@@ -165,8 +165,8 @@ std::optional<QString> setzen(bool ein)
                          : QStringLiteral("Start beim Anmelden: an"));
         return fehler;
     }
-    if (const auto grund = entfernen(url())) {
-        const QString fehler = url() + QStringLiteral(" lässt sich nicht entfernen: ") + *grund;
+    if (const auto grund = entfernen(pfad())) {
+        const QString fehler = pfad() + QStringLiteral(" lässt sich nicht entfernen: ") + *grund;
         protokoll(QStringLiteral("Start beim Anmelden nicht ausgeschaltet: ") + fehler);
         return fehler;
     }

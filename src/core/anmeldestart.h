@@ -11,13 +11,13 @@ namespace Anmeldestart {
 inline const QString label = QStringLiteral("de.kistenweg.agent");
 
 // The entry file of this platform (XDG autostart on Linux, a LaunchAgent on macOS).
-QString url();
-// A regular file at url() that names a program; an empty or broken one starts nothing
+QString pfad();
+// A regular file at pfad() that names a program; an empty or broken one starts nothing
 // and counts as absent.
 bool an();
 // Writes (true) or removes (false) the entry, with one log line either way. When that
 // fails an entry that was there stays as it was, and the failure's sentence is returned
-// ("<url> lässt sich nicht schreiben: <grund>", "… entfernen: …").
+// ("<pfad> lässt sich nicht schreiben: <grund>", "… entfernen: …").
 std::optional<QString> setzen(bool ein);
 // At start: an entry whose program is gone (reinstalled elsewhere, moved), and an empty
 // or broken one, is written anew for the running program, with one log line. An entry

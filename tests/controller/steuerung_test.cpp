@@ -248,7 +248,7 @@ TEST_F(Steuerungstest, AnmeldehaekchenFolgtDerDateiBeimOeffnen)
 // The menu is gone once clicked: a notification says that the login start stayed off.
 TEST_F(Steuerungstest, AnmeldestartDerSichNichtSchreibenLaesstWirdMitgeteilt)
 {
-    const QString ordner = QFileInfo(Anmeldestart::url()).absolutePath();
+    const QString ordner = QFileInfo(Anmeldestart::pfad()).absolutePath();
     QDir(ordner).removeRecursively();
     dateiSchreiben(ordner, {});
     starten();
@@ -258,7 +258,7 @@ TEST_F(Steuerungstest, AnmeldestartDerSichNichtSchreibenLaesstWirdMitgeteilt)
     ASSERT_EQ(desktop.mitteilungen.gepostet.size(), 1);
     EXPECT_EQ(desktop.mitteilungen.gepostet[0].titel, QStringLiteral("Start beim Anmelden nicht geändert"));
     EXPECT_EQ(desktop.mitteilungen.gepostet[0].text,
-              Anmeldestart::url() + QStringLiteral(" lässt sich nicht schreiben: ein Teil des Pfads ist kein Ordner"));
+              Anmeldestart::pfad() + QStringLiteral(" lässt sich nicht schreiben: ein Teil des Pfads ist kein Ordner"));
     desktop.statusplatz.klicken();
     EXPECT_FALSE(punkt("Beim Anmelden starten")->isChecked());
 }

@@ -164,16 +164,16 @@ class AnmeldestartDatei : public testing::Test {
 protected:
     void SetUp() override
     {
-        QDir(QFileInfo(Anmeldestart::url()).absolutePath()).removeRecursively();
+        QDir(QFileInfo(Anmeldestart::pfad()).absolutePath()).removeRecursively();
         protokollLeeren();
     }
-    void TearDown() override { QDir(QFileInfo(Anmeldestart::url()).absolutePath()).removeRecursively(); }
+    void TearDown() override { QDir(QFileInfo(Anmeldestart::pfad()).absolutePath()).removeRecursively(); }
 };
 
 TEST_F(AnmeldestartDatei, LiegtImXdgAutostartOrdner)
 {
-    EXPECT_EQ(Anmeldestart::url(), qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/autostart/")
-                                       + Anmeldestart::label + QStringLiteral(".desktop"));
+    EXPECT_EQ(Anmeldestart::pfad(), qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/autostart/")
+                                        + Anmeldestart::label + QStringLiteral(".desktop"));
 }
 
 TEST_F(AnmeldestartDatei, EinschaltenLegtOrdnerUndEintragAn)
@@ -181,16 +181,16 @@ TEST_F(AnmeldestartDatei, EinschaltenLegtOrdnerUndEintragAn)
     ASSERT_FALSE(Anmeldestart::an());
     Anmeldestart::setzen(true);
     EXPECT_TRUE(Anmeldestart::an());
-    EXPECT_EQ(dateiLesen(Anmeldestart::url()), Anmeldestart::desktopEintrag(QCoreApplication::applicationFilePath()));
+    EXPECT_EQ(dateiLesen(Anmeldestart::pfad()), Anmeldestart::desktopEintrag(QCoreApplication::applicationFilePath()));
     EXPECT_EQ(protokollzeilen(), QStringList{"Start beim Anmelden: an"});
 }
 
 TEST_F(AnmeldestartDatei, EinschaltenErsetztFremdenEintrag)
 {
-    dateiSchreiben(Anmeldestart::url(), "[Desktop Entry]\nExec=/alter/ort/kistenweg --hintergrund\n");
+    dateiSchreiben(Anmeldestart::pfad(), "[Desktop Entry]\nExec=/alter/ort/kistenweg --hintergrund\n");
 
     Anmeldestart::setzen(true);
-    EXPECT_EQ(dateiLesen(Anmeldestart::url()), Anmeldestart::desktopEintrag(QCoreApplication::applicationFilePath()));
+    EXPECT_EQ(dateiLesen(Anmeldestart::pfad()), Anmeldestart::desktopEintrag(QCoreApplication::applicationFilePath()));
 }
 
 // An entry is on when it can start something: any program, ours or another the user chose.
@@ -206,11 +206,11 @@ TEST_F(AnmeldestartDatei, AnNurMitEinemEintragDerEinProgrammNennt)
         {"\0\0\0\0", false},
     };
     for (const auto& [inhalt, an] : faelle) {
-        dateiSchreiben(Anmeldestart::url(), inhalt);
+        dateiSchreiben(Anmeldestart::pfad(), inhalt);
         EXPECT_EQ(Anmeldestart::an(), an) << inhalt.constData();
     }
-    QFile::remove(Anmeldestart::url());
-    ASSERT_EQ(mkfifo(QFile::encodeName(Anmeldestart::url()).constData(), 0600), 0);
+    QFile::remove(Anmeldestart::pfad());
+    ASSERT_EQ(mkfifo(QFile::encodeName(Anmeldestart::pfad()).constData(), 0600), 0);
     EXPECT_FALSE(Anmeldestart::an());
 }
 
@@ -219,7 +219,7 @@ TEST_F(AnmeldestartDatei, AusschaltenEntferntUndProtokolliertAuchOhneDatei)
     Anmeldestart::setzen(true);
     Anmeldestart::setzen(false);
     EXPECT_FALSE(Anmeldestart::an());
-    EXPECT_FALSE(QFile::exists(Anmeldestart::url()));
+    EXPECT_FALSE(QFile::exists(Anmeldestart::pfad()));
     Anmeldestart::setzen(false);
     EXPECT_EQ(protokollzeilen(),
               (QStringList{"Start beim Anmelden: an", "Start beim Anmelden: aus", "Start beim Anmelden: aus"}));
@@ -228,10 +228,10 @@ TEST_F(AnmeldestartDatei, AusschaltenEntferntUndProtokolliertAuchOhneDatei)
 TEST_F(AnmeldestartDatei, SchreibfehlerWirdGenanntUndProtokolliert)
 {
     // A file where the folder belongs makes creating and writing fail.
-    const QString ordner = QFileInfo(Anmeldestart::url()).absolutePath();
+    const QString ordner = QFileInfo(Anmeldestart::pfad()).absolutePath();
     dateiSchreiben(ordner, {});
 
-    const QString grund = Anmeldestart::url()
+    const QString grund = Anmeldestart::pfad()
                           + QStringLiteral(" lässt sich nicht schreiben: ein Teil des Pfads ist "
                                            "kein Ordner");
     EXPECT_EQ(Anmeldestart::setzen(true), grund);
@@ -245,12 +245,12 @@ TEST_F(AnmeldestartDatei, SchreibfehlerWirdGenanntUndProtokolliert)
 TEST_F(AnmeldestartDatei, AusschaltenDasScheitertWirdGenanntUndProtokolliert)
 {
     // A folder in the entry's place cannot be removed as a file, by root neither.
-    ASSERT_TRUE(QDir().mkpath(Anmeldestart::url()));
+    ASSERT_TRUE(QDir().mkpath(Anmeldestart::pfad()));
 
     const QString grund =
-        Anmeldestart::url() + QStringLiteral(" lässt sich nicht entfernen: an dieser Stelle steht ein Ordner");
+        Anmeldestart::pfad() + QStringLiteral(" lässt sich nicht entfernen: an dieser Stelle steht ein Ordner");
     EXPECT_EQ(Anmeldestart::setzen(false), grund);
-    EXPECT_TRUE(QFileInfo(Anmeldestart::url()).isDir());
+    EXPECT_TRUE(QFileInfo(Anmeldestart::pfad()).isDir());
     EXPECT_EQ(protokollzeilen(), QStringList{QStringLiteral("Start beim Anmelden nicht ausgeschaltet: ") + grund});
 }
 
@@ -264,16 +264,16 @@ class AnmeldestartNachziehen : public AnmeldestartDatei, public testing::WithPar
 
 TEST_P(AnmeldestartNachziehen, SchreibtNurEinenEintragNeuDessenProgrammFehlt)
 {
-    dateiSchreiben(Anmeldestart::url(), GetParam().eintrag);
+    dateiSchreiben(Anmeldestart::pfad(), GetParam().eintrag);
 
     Anmeldestart::nachziehen();
     const QByteArray eigener = Anmeldestart::desktopEintrag(QCoreApplication::applicationFilePath());
     if (GetParam().neu) {
-        EXPECT_EQ(dateiLesen(Anmeldestart::url()), eigener);
+        EXPECT_EQ(dateiLesen(Anmeldestart::pfad()), eigener);
         ASSERT_EQ(protokollzeilen().size(), 1);
         EXPECT_TRUE(protokollzeilen()[0].startsWith("Start beim Anmelden: ")) << protokollzeilen()[0].toStdString();
     } else {
-        EXPECT_EQ(dateiLesen(Anmeldestart::url()), QByteArray(GetParam().eintrag));
+        EXPECT_EQ(dateiLesen(Anmeldestart::pfad()), QByteArray(GetParam().eintrag));
         EXPECT_TRUE(protokollzeilen().isEmpty());
     }
 }
@@ -295,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(Anmeldestart, AnmeldestartNachziehen, testing::ValuesIn
 
 TEST_F(AnmeldestartDatei, NachziehenProtokolliertAltUndNeuAufEinerZeile)
 {
-    dateiSchreiben(Anmeldestart::url(), Anmeldestart::desktopEintrag(QStringLiteral("/weg/zwei\nzeilen")));
+    dateiSchreiben(Anmeldestart::pfad(), Anmeldestart::desktopEintrag(QStringLiteral("/weg/zwei\nzeilen")));
 
     Anmeldestart::nachziehen();
     EXPECT_EQ(protokollzeilen(), QStringList{"Start beim Anmelden: /weg/zwei\\nzeilen gibt es nicht mehr, Eintrag "
@@ -316,15 +316,15 @@ TEST_F(AnmeldestartDatei, NachziehenOhneEintragLegtKeinenAn)
 TEST_F(AnmeldestartDatei, NachziehenLiestKeineFifoUndKeinenOrdner)
 {
     // Opening a FIFO without a writer would block the start for good.
-    QDir().mkpath(QFileInfo(Anmeldestart::url()).absolutePath());
-    ASSERT_EQ(mkfifo(QFile::encodeName(Anmeldestart::url()).constData(), 0600), 0);
+    QDir().mkpath(QFileInfo(Anmeldestart::pfad()).absolutePath());
+    ASSERT_EQ(mkfifo(QFile::encodeName(Anmeldestart::pfad()).constData(), 0600), 0);
     Anmeldestart::nachziehen();
-    EXPECT_FALSE(QFileInfo(Anmeldestart::url()).isFile());
-    ASSERT_TRUE(QFile::remove(Anmeldestart::url()));
+    EXPECT_FALSE(QFileInfo(Anmeldestart::pfad()).isFile());
+    ASSERT_TRUE(QFile::remove(Anmeldestart::pfad()));
 
-    ASSERT_TRUE(QDir().mkpath(Anmeldestart::url()));
+    ASSERT_TRUE(QDir().mkpath(Anmeldestart::pfad()));
     Anmeldestart::nachziehen();
-    EXPECT_TRUE(QFileInfo(Anmeldestart::url()).isDir());
+    EXPECT_TRUE(QFileInfo(Anmeldestart::pfad()).isDir());
     EXPECT_TRUE(protokollzeilen().isEmpty());
 }
 

@@ -62,8 +62,8 @@ bool kritisch(const QLabel* label)
 class EinstellungenFensterTest : public ::testing::Test {
 protected:
     EinstellungenFensterTest() { server.antworte("GET", "/api/playlisten", 200, bibliothek); }
-    void SetUp() override { QFile::remove(Anmeldestart::url()); }
-    void TearDown() override { QFile::remove(Anmeldestart::url()); }
+    void SetUp() override { QFile::remove(Anmeldestart::pfad()); }
+    void TearDown() override { QFile::remove(Anmeldestart::pfad()); }
 
     std::unique_ptr<EinstellungenFenster> bauen(QList<Installation> installationen = {}, QString betrieb = {})
     {
@@ -372,7 +372,7 @@ TEST_F(EinstellungenFensterTest, LokalNichtGespeichertBleibtOffenUndNenntJedeDat
 {
     const QString datei = ordner.filePath("einstellungen.json");
     ASSERT_TRUE(QDir().mkpath(datei));
-    const QString autostart = QFileInfo(Anmeldestart::url()).absolutePath();
+    const QString autostart = QFileInfo(Anmeldestart::pfad()).absolutePath();
     QDir(autostart).removeRecursively();
     dateiSchreiben(autostart, {});
     auto fenster = geoeffnet();
@@ -383,7 +383,7 @@ TEST_F(EinstellungenFensterTest, LokalNichtGespeichertBleibtOffenUndNenntJedeDat
     EXPECT_EQ(fenster->lblInfo->text(),
               QStringLiteral("Nicht gespeichert: ") + datei
                   + QStringLiteral(" lässt sich nicht schreiben: an dieser Stelle steht ein Ordner\n")
-                  + Anmeldestart::url()
+                  + Anmeldestart::pfad()
                   + QStringLiteral(" lässt sich nicht schreiben: ein Teil des Pfads ist kein Ordner"));
     EXPECT_TRUE(kritisch(fenster->lblInfo));
     EXPECT_TRUE(fenster->isVisible());
@@ -541,9 +541,9 @@ TEST_F(EinstellungenFensterTest, AnmeldestartNurBeiAenderung)
     };
     for (const Fall fall :
          {Fall{false, 0}, Fall{false, 2}, Fall{true, 0}, Fall{true, 2}, Fall{false, 1}, Fall{true, 1}}) {
-        QFile::remove(Anmeldestart::url());
+        QFile::remove(Anmeldestart::pfad());
         if (fall.dateiVorher)
-            dateiSchreiben(Anmeldestart::url(), fremd);
+            dateiSchreiben(Anmeldestart::pfad(), fremd);
         auto fenster = bauen();
         EXPECT_EQ(fenster->cbAnmeldung->isChecked(), fall.dateiVorher);
         for (int i = 0; i < fall.klicks; ++i)
@@ -552,7 +552,7 @@ TEST_F(EinstellungenFensterTest, AnmeldestartNurBeiAenderung)
         const bool erwartet = fall.dateiVorher != (fall.klicks % 2 == 1);
         EXPECT_EQ(Anmeldestart::an(), erwartet) << fall.dateiVorher << fall.klicks;
         if (fall.dateiVorher && fall.klicks % 2 == 0) {
-            EXPECT_EQ(dateiLesen(Anmeldestart::url()), fremd) << "der Eintrag wurde neu geschrieben";
+            EXPECT_EQ(dateiLesen(Anmeldestart::pfad()), fremd) << "der Eintrag wurde neu geschrieben";
         }
     }
 }
