@@ -125,14 +125,8 @@ TEST_P(StatusplatzMitLeiste, ErscheintInEinerLeisteDieSpaeterStartet)
         umgebung.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), sitzung.adresse());
         umgebung.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), system.adresse());
     }
-    Mitschrift anzeige(QStringLiteral("Xvfb"), umgebung,
-                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                        QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                        QStringLiteral("640x480x24")});
-    // Xvfb writes the number of the display it found free once it accepts clients.
-    ASSERT_TRUE(warteBis([&] { return anzeige.ausgabe().endsWith('\n'); }, 30));
-    umgebung.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(anzeige.ausgabe().trimmed()));
-    umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    EigeneAnzeige anzeige(umgebung);
+    ASSERT_TRUE(anzeige.bereit(umgebung));
 
     Mitschrift programm(QStringLiteral(STATUSPROBE), umgebung,
                         GetParam().stummeBusse ? QStringList{QStringLiteral("--echt")} : QStringList{});

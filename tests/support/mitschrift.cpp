@@ -63,3 +63,19 @@ void Mitschrift::signal(int nummer)
 {
     ::kill(static_cast<pid_t>(prozess_.processId()), nummer);
 }
+
+EigeneAnzeige::EigeneAnzeige(const QProcessEnvironment& umgebung)
+    : xvfb_(QStringLiteral("Xvfb"), umgebung,
+            {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+             QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("640x480x24")})
+{}
+
+bool EigeneAnzeige::bereit(QProcessEnvironment& umgebung)
+{
+    // Xvfb writes the number of the display it found free once it accepts clients.
+    if (!warteBis([&] { return xvfb_.ausgabe().endsWith('\n'); }, frist))
+        return false;
+    umgebung.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(xvfb_.ausgabe().trimmed()));
+    umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    return true;
+}

@@ -30,3 +30,16 @@ private:
     QByteArray ausgabe_;
     QByteArray fehlerausgabe_;
 };
+
+// An X server of the test's own (Xvfb, 640 × 480) on a display it finds free.
+class EigeneAnzeige {
+public:
+    // Started with `umgebung`, which keeps the session's bus from it.
+    explicit EigeneAnzeige(const QProcessEnvironment& umgebung);
+    // Waits a bounded time until it accepts clients; then `umgebung` names its display
+    // and the xcb platform for the programs the test starts.
+    bool bereit(QProcessEnvironment& umgebung);
+
+private:
+    Mitschrift xvfb_;
+};

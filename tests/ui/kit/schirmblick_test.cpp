@@ -38,14 +38,8 @@ TEST(Schirmblick, DasFenstersystemNimmtEsVomSchirmUndGibtEsZurueck)
 {
     QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
     umgebung.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-    Mitschrift anzeige(QStringLiteral("Xvfb"), umgebung,
-                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                        QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                        QStringLiteral("640x480x24")});
-    // Xvfb writes the number of the display it found free once it accepts clients.
-    ASSERT_TRUE(warteBis([&] { return anzeige.ausgabe().endsWith('\n'); }, 30));
-    umgebung.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(anzeige.ausgabe().trimmed()));
-    umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    EigeneAnzeige anzeige(umgebung);
+    ASSERT_TRUE(anzeige.bereit(umgebung));
     Mitschrift probe(QStringLiteral(SCHIRMPROBE), umgebung, {});
     ASSERT_TRUE(probe.warteAuf("schirm 1")) << probe.fehlerausgabe().toStdString();
     const QRegularExpressionMatch kennung =
