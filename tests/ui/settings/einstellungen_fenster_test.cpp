@@ -287,38 +287,43 @@ TEST_F(EinstellungenFensterTest, BaumGestalt)
 
 TEST_F(EinstellungenFensterTest, LadefehlerInKritischerFarbe)
 {
-    server.antworte("GET", "/api/playlisten", 500, R"({"fehler": "Bibliothek gesperrt"})");
-    einst.autostart = false;
-    auto fenster = geoeffnet();
-    EXPECT_EQ(fenster->lblInfo->text(),
-              QStringLiteral("Playlisten nicht ladbar: Die Cloud antwortet mit 500: Bibliothek gesperrt"));
-    EXPECT_TRUE(kritisch(fenster->lblInfo));
-    EXPECT_FALSE(fenster->geladen());
-    EXPECT_EQ(fenster->modell().rowCount(), 0);
-
-    // The local choices are still stored; the Cloud is not asked.
-    QSignalSpy ende(fenster.get(), &QDialog::finished);
-    fenster->cbAuto->setChecked(true);
-    fenster->sichern();
-    ASSERT_EQ(ende.count(), 1);
-    EXPECT_EQ(ende[0][0].toInt(), 1);
-    EXPECT_TRUE(gespeichert().autostart);
-    EXPECT_TRUE(server.anfragen("/api/einstellungen").empty());
-}
-
-TEST_F(EinstellungenFensterTest, ZuVielePlaylistenBauenKeinenBaum)
-{
-    std::string eintraege = "{}";
+    std::string zuViele = R"({"playlisten":[{})";
     for (std::size_t i = 0; i < Playlistantwort::hoechstens; ++i)
-        eintraege += ",{}";
-    server.antworte("GET", "/api/playlisten", 200, R"({"playlisten":[)" + eintraege + "]}");
-    auto fenster = geoeffnet();
-    EXPECT_EQ(fenster->lblInfo->text(),
-              QStringLiteral("Playlisten nicht ladbar: Die Cloud nennt mehr als 200.000 Playlisten."));
-    EXPECT_TRUE(kritisch(fenster->lblInfo));
-    // Without the tree the stored choice is not replaced.
-    EXPECT_FALSE(fenster->geladen());
-    EXPECT_EQ(fenster->modell().rowCount(), 0);
+        zuViele += ",{}";
+    zuViele += "]}";
+    const struct {
+        const char* name;
+        int status;
+        std::string koerper;
+        QString meldung;
+    } faelle[] = {
+        {"Fehler", 500, R"({"fehler": "Bibliothek gesperrt"})",
+         QStringLiteral("Playlisten nicht ladbar: Die Cloud antwortet mit 500: Bibliothek gesperrt")},
+        // More entries than any library holds build no tree at all.
+        {"ZuViele", 200, zuViele,
+         QStringLiteral("Playlisten nicht ladbar: Die Cloud nennt mehr als 200.000 Playlisten.")},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        server.antworte("GET", "/api/playlisten", fall.status, fall.koerper);
+        QFile::remove(ordner.filePath("einstellungen.json"));
+        einst.autostart = false;
+        auto fenster = geoeffnet();
+        EXPECT_EQ(fenster->lblInfo->text(), fall.meldung);
+        EXPECT_TRUE(kritisch(fenster->lblInfo));
+        EXPECT_FALSE(fenster->geladen());
+        EXPECT_EQ(fenster->modell().rowCount(), 0);
+
+        // The local choices are still stored; the Cloud is not asked, and its stored
+        // choice is not replaced.
+        QSignalSpy ende(fenster.get(), &QDialog::finished);
+        fenster->cbAuto->setChecked(true);
+        fenster->sichern();
+        ASSERT_EQ(ende.count(), 1);
+        EXPECT_EQ(ende[0][0].toInt(), 1);
+        EXPECT_TRUE(gespeichert().autostart);
+        EXPECT_TRUE(server.anfragen("/api/einstellungen").empty());
+    }
 }
 
 TEST_F(EinstellungenFensterTest, UnveraendertSendetNichts)
