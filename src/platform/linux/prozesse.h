@@ -14,9 +14,9 @@
 #include <vector>
 
 // The user's own processes as the last pass over /proc saw them. The watch asks every
-// 3 seconds, and most processes of a desktop run for hours: a pass lists /proc and
-// looks closely (owner, name, executable) only at the processes it has not seen, so
-// a quiet machine costs little more than the listing. A library belongs to one user:
+// 3 seconds, and most processes of a desktop run for hours: a pass lists /proc, and only
+// when an id was handed out since the last one, and looks closely (owner, name,
+// executable) only at the processes it has not seen. A library belongs to one user:
 // a process counts only when its effective user is ours, as pgrep -u takes it.
 // Not thread-safe; one owner asks from one thread.
 class Prozesstabelle {
@@ -57,7 +57,8 @@ private:
 
     // Reads owner, name and executable; false when the process is gone or unreadable.
     bool ansehen(int procFd, const char* pid, Eintrag& eintrag) const;
-    // Whether owner or executable differ from what `eintrag` saw, or the process is gone.
+    // Whether directory, owner or executable differ from what `eintrag` saw, or the
+    // process is gone.
     static bool veraendert(int procFd, const char* pid, const Eintrag& eintrag);
     static bool procIstUnseres();
 
