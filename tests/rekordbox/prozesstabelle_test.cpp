@@ -103,6 +103,15 @@ protected:
         const Prozessblick blick = tabelle.blick({QStringLiteral("rekordbox")});
         return blick.zahlen == QList<int>{1} && blick.orte.contains(bundle);
     }
+    // The passes it takes, at most `hoechstens`, until one sees rekordbox; 0 when none did.
+    int blickeBisGesehen(int hoechstens)
+    {
+        for (int blicke = 1; blicke <= hoechstens; ++blicke) {
+            if (siehtRekordbox())
+                return blicke;
+        }
+        return 0;
+    }
 
     Prozesstabelle tabelle;
     QString programm;
@@ -135,13 +144,8 @@ TEST_P(SpaeterGestartet, ProgrammWirdGesehen)
 
     dateiSchreiben(los, {});
     ASSERT_TRUE(fuehrtAus(static_cast<pid_t>(starter.processId()), programm));
-    int blicke = 0;
-    bool gesehen = false;
-    while (!gesehen && blicke < GetParam().blickeBisGesehen) {
-        ++blicke;
-        gesehen = siehtRekordbox();
-    }
-    EXPECT_TRUE(gesehen) << "nach " << blicke << " Durchgängen";
+    EXPECT_GT(blickeBisGesehen(GetParam().blickeBisGesehen), 0)
+        << "nach " << GetParam().blickeBisGesehen << " Durchgängen";
 }
 
 INSTANTIATE_TEST_SUITE_P(Faelle, SpaeterGestartet, ::testing::ValuesIn(spaeterfaelle), benannt::nachName);
@@ -184,13 +188,8 @@ TEST_P(WiederVergeben, NeuerProzessUnterAlterNummerIstNeu)
     std::unique_ptr<Kind> daneben;
     if (GetParam().nochEinNeuer)
         daneben = std::make_unique<Kind>(kopie(QStringLiteral("harmlos")));
-    int blicke = 0;
-    bool gesehen = false;
-    while (!gesehen && blicke < GetParam().blickeBisGesehen) {
-        ++blicke;
-        gesehen = siehtRekordbox();
-    }
-    EXPECT_TRUE(gesehen) << "nach " << blicke << " Durchgängen";
+    EXPECT_GT(blickeBisGesehen(GetParam().blickeBisGesehen), 0)
+        << "nach " << GetParam().blickeBisGesehen << " Durchgängen";
 }
 
 INSTANTIATE_TEST_SUITE_P(Faelle, WiederVergeben, ::testing::ValuesIn(wiederfaelle), benannt::nachName);
