@@ -8,7 +8,11 @@
 
 class SystemAttrappe final : public System {
 public:
-    int anzahl(const QString& name) override { return prozesse.value(name, 0); }
+    int anzahl(const QString& name) override
+    {
+        gefragt << name;
+        return prozesse.value(name, 0);
+    }
     QStringList programmOrte() override { return orte; }
     // Answers as the interface promises: later, on the main thread.
     void programmStarten(const QString& bundle, std::function<void(const QString&)> fertig) override
@@ -23,6 +27,7 @@ public:
     void beenden(int status) override { beendet << status; }
 
     QMap<QString, int> prozesse;  // name -> count
+    QStringList gefragt;  // every name counted, oldest first
     QStringList orte;
     QString startFehler;  // reason the next launches fail with; empty: success
     QStringList gestartet;

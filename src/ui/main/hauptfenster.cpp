@@ -196,7 +196,10 @@ void Hauptfenster::jetztAbgleichen()
 
 void Hauptfenster::startKnopfAktualisieren()
 {
-    karteStart_->knopfAktualisieren(gewaehlt(), Rekordbox::hauptLaeuft(plattform_.system));
+    // Whether rekordbox runs is a pass over every process; without an installation the
+    // button says so whatever runs.
+    const std::optional<Installation> wahl = gewaehlt();
+    karteStart_->knopfAktualisieren(wahl, wahl && Rekordbox::hauptLaeuft(plattform_.system));
 }
 
 std::optional<Installation> Hauptfenster::gewaehlt() const

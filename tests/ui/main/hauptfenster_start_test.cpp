@@ -209,4 +209,37 @@ TEST_F(Start, OhneInstallationPassiertNichts)
     EXPECT_TRUE(h.fenster()->isVisible());
 }
 
+// The button shows the verdict's start, or that there is nothing to start; only with
+// something to start is it worth a pass over every process to know whether rekordbox runs.
+TEST_F(Start, KnopfFragtNurMitInstallationObRekordboxLaeuft)
+{
+    struct Fall {
+        bool installiert;
+        bool laeuft;
+        QString knopf;
+        bool gefragt;
+    };
+    const Fall faelle[] = {
+        {true, false, QStringLiteral("rekordbox 7.1.3 starten"), true},
+        {true, true, QStringLiteral("rekordbox läuft"), true},
+        {false, false, QStringLiteral("rekordbox nicht gefunden"), false},
+        {false, true, QStringLiteral("rekordbox nicht gefunden"), false},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(qPrintable(fall.knopf + (fall.laeuft ? QStringLiteral(", läuft") : QString())));
+        if (!fall.installiert)
+            keineInstallation();
+        system.prozesse[QStringLiteral("rekordbox")] = fall.laeuft ? 1 : 0;
+        Hauptfenster& h = fenster(false);
+        h.oeffnen(false);
+        system.gefragt.clear();
+        h.bewertungZeigen(bewertung(Art::Gut, true));
+        auto* knopf = teil<QPushButton>(h, "knStart");
+        ASSERT_NE(knopf, nullptr);
+        EXPECT_EQ(knopf->text(), fall.knopf);
+        EXPECT_EQ(system.gefragt.contains(QStringLiteral("rekordbox")), fall.gefragt)
+            << qPrintable(system.gefragt.join(u','));
+    }
+}
+
 }  // namespace
