@@ -9,9 +9,11 @@
 #include "platform/pools.h"
 #include "platform/system.h"
 #include "ui/kit/dialoge.h"
+#include "ui/kit/stil.h"
 
 #include <QApplication>
 #include <QNetworkProxyFactory>
+#include <QStyleFactory>
 #include <cstdio>
 #include <cstdlib>
 
@@ -33,6 +35,7 @@ int laufen(int argc, char** argv)
     // not answer is kept from it before it can.
     EchtePlattform::vorbereiten();
     QApplication app(argc, argv);
+    QApplication::setStyle(new Stil(QStyleFactory::create(QApplication::style()->name())));
     const auto qtWoerter = qtDeutsch();
     const QString anzeige = QGuiApplication::platformName();
     Dialoge::ohneBildschirm(anzeige == QLatin1String("offscreen") || anzeige == QLatin1String("minimal")
