@@ -1,5 +1,6 @@
 #include "app/programm.h"
 #include "app/qtdeutsch.h"
+#include "app/qteinrichtung.h"
 #include "app/startoptionen.h"
 #include "core/konstanten.h"
 #include "core/protokoll.h"
@@ -9,11 +10,9 @@
 #include "platform/pools.h"
 #include "platform/system.h"
 #include "ui/kit/dialoge.h"
-#include "ui/kit/stil.h"
 
 #include <QApplication>
 #include <QNetworkProxyFactory>
-#include <QStyleFactory>
 #include <cstdio>
 #include <cstdlib>
 
@@ -35,7 +34,7 @@ int laufen(int argc, char** argv)
     // not answer is kept from it before it can.
     EchtePlattform::vorbereiten();
     QApplication app(argc, argv);
-    QApplication::setStyle(new Stil(QStyleFactory::create(QApplication::style()->name())));
+    qtEinrichten();
     const auto qtWoerter = qtDeutsch();
     const QString anzeige = QGuiApplication::platformName();
     Dialoge::ohneBildschirm(anzeige == QLatin1String("offscreen") || anzeige == QLatin1String("minimal")

@@ -148,6 +148,22 @@ TEST_F(Bildbetrieb, StummeBusseHaltenDasBildNichtAufUndWerdenNurEinmalGefragt)
     EXPECT_EQ(system.angenommen(), 1);
 }
 
+// Image mode reads no image: it writes its PNG itself and its menu bar's overflow
+// button is never drawn, so Qt's image format plugins are not even looked at (Qt
+// reports each plugin folder it searches).
+TEST_F(Bildbetrieb, LaedtKeineBildformatErweiterung)
+{
+    const QString pfad = heim.filePath("kistenweg.png");
+    qputenv("QT_DEBUG_PLUGINS", "1");
+    const Lauf lauf = starten({"--bild", pfad});
+    qunsetenv("QT_DEBUG_PLUGINS");
+    EXPECT_EQ(lauf.status, 0) << lauf.fehlerausgabe.toStdString();
+    EXPECT_TRUE(QFile::exists(pfad));
+    // The search is reported: the platform plugin is looked for the same way.
+    EXPECT_TRUE(lauf.fehlerausgabe.contains(QStringLiteral("/platforms"))) << lauf.fehlerausgabe.toStdString();
+    EXPECT_FALSE(lauf.fehlerausgabe.contains(QStringLiteral("/imageformats"))) << lauf.fehlerausgabe.toStdString();
+}
+
 // A script that calls image mode must not read a missing image as success.
 TEST_F(Bildbetrieb, UnschreibbaresBildEndetMitEigenemStatusUndEinerZeile)
 {

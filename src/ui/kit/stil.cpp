@@ -11,9 +11,7 @@ namespace {
 // loading: the base style has one for every standard pixmap it names.
 class SpaetesSymbol final : public QIconEngine {
 public:
-    SpaetesSymbol(QPointer<QStyle> basis, QStyle::StandardPixmap welches)
-        : basis_(std::move(basis)),
-          welches_(welches)
+    SpaetesSymbol(QPointer<QStyle> basis, QStyle::StandardPixmap welches) : basis_(std::move(basis)), welches_(welches)
     {}
 
     void paint(QPainter* maler, const QRect& rahmen, QIcon::Mode art, QIcon::State zustand) override
@@ -64,9 +62,7 @@ private:
 
 }  // namespace
 
-Stil::Stil(QStyle* basis)
-    : QProxyStyle(basis)
-{}
+Stil::Stil(QStyle* basis) : QProxyStyle(basis) {}
 
 QIcon Stil::standardIcon(StandardPixmap welches, const QStyleOption* option, const QWidget* widget) const
 {

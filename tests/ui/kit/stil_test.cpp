@@ -14,9 +14,7 @@ namespace {
 // The base style, counting which icons it was asked for.
 class ZaehlenderStil final : public QCommonStyle {
 public:
-    explicit ZaehlenderStil(std::shared_ptr<QList<StandardPixmap>> gefragt)
-        : gefragt_(std::move(gefragt))
-    {}
+    explicit ZaehlenderStil(std::shared_ptr<QList<StandardPixmap>> gefragt) : gefragt_(std::move(gefragt)) {}
     QIcon standardIcon(StandardPixmap welches, const QStyleOption* option, const QWidget* widget) const override
     {
         *gefragt_ << welches;
