@@ -202,15 +202,17 @@ void GrosseBibliothekLesen(benchmark::State& state)
 }
 BENCHMARK(GrosseBibliothekLesen)->Apply(groessen);
 
-// The tree alone from an answer already read, on the main thread in the sheet.
+// The tree alone from an answer already read, on the main thread in the sheet, which
+// hands the answer over.
 void GrosseBibliothekBaum(benchmark::State& state)
 {
     const Playlistantwort antwort = wieDasFenster(grosseBibliothek(int(state.range(0))));
     for (auto _ : state) {
         state.PauseTiming();
         auto modell = std::make_unique<Playlistbaum>();
+        Playlistantwort uebergeben = antwort;
         state.ResumeTiming();
-        modell->einlesen(antwort);
+        modell->einlesen(std::move(uebergeben));
         state.PauseTiming();
         modell.reset();
         state.ResumeTiming();

@@ -9,6 +9,7 @@
 #include "ui/settings/playlistbaum.h"
 
 #include <optional>
+#include <span>
 #include <unordered_set>
 
 namespace {
@@ -18,9 +19,8 @@ void baumPruefen(const Playlistbaum& baum)
     std::unordered_set<const Knoten*> gesehen;
     for (const Knoten* k : Playlistbaum::alle(baum.wurzeln())) {
         pruefe(gesehen.insert(k).second, "jeder Knoten nur einmal im Baum");
-        const auto& geschwister = k->eltern ? k->eltern->kinder : baum.wurzeln();
-        pruefe(k->zeile >= 0 && std::size_t(k->zeile) < geschwister.size()
-                   && geschwister[std::size_t(k->zeile)].get() == k,
+        const std::span<Knoten> geschwister = k->eltern ? k->eltern->kinder : baum.wurzeln();
+        pruefe(k->zeile >= 0 && std::size_t(k->zeile) < geschwister.size() && &geschwister[std::size_t(k->zeile)] == k,
                "Zeile und Eltern passen zum Platz");
         pruefe(k->kinder.empty() || k->ordner, "nur Ordner haben Kinder");
         pruefe(!k->eltern || !k->eltern->haken || k->haken, "im gewählten Ordner ist alles gewählt");
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     if (!baum.wurzeln().empty()) {
         const QModelIndex erster = baum.index(0, 0);
         baum.hakenGeaendert(erster, true);
-        for (const Knoten* k : Playlistbaum::alle(baum.wurzeln().front()->kinder))
+        for (const Knoten* k : Playlistbaum::alle(baum.wurzeln().front().kinder))
             pruefe(k->haken, "ein gewählter Ordner wählt alles darin");
         baumPruefen(baum);
         const std::vector<Knoten*> alle = Playlistbaum::alle(baum.wurzeln());

@@ -175,7 +175,8 @@ void EinstellungenFenster::laden()
         [z = zentrale_, geraet = konto_.geraet] {
             const Rohantwort roh = Api::playlisten(*z);
             // Read on the worker: a large library's answer takes a while, and the main
-            // thread only builds the tree. Shared, so the hand-back copies nothing.
+            // thread only builds the tree. Shared, so the hand-back copies nothing; the
+            // tree takes the entries over.
             auto ladung = std::make_shared<Playlistladung>();
             if (roh.fehler)
                 ladung->fehler = roh.fehler->meldung;
@@ -184,12 +185,12 @@ void EinstellungenFenster::laden()
             if (ladung->antwort.zuViele)
                 ladung->fehler = QStringLiteral("Die Cloud nennt mehr als ")
                                  + fZahl(double(Playlistantwort::hoechstens)) + QStringLiteral(" Playlisten.");
-            return std::shared_ptr<const Playlistladung>(std::move(ladung));
+            return ladung;
         },
-        [](EinstellungenFenster& f, const std::shared_ptr<const Playlistladung>& ladung) { f.playlistenDa(*ladung); });
+        [](EinstellungenFenster& f, const std::shared_ptr<Playlistladung>& ladung) { f.playlistenDa(*ladung); });
 }
 
-void EinstellungenFenster::playlistenDa(const Playlistladung& ladung)
+void EinstellungenFenster::playlistenDa(Playlistladung& ladung)
 {
     if (ladung.fehler) {
         lblInfo->setText(QStringLiteral("Playlisten nicht ladbar: ") + *ladung.fehler);
@@ -197,7 +198,7 @@ void EinstellungenFenster::playlistenDa(const Playlistladung& ladung)
         return;
     }
     vorher_ = ladung.antwort.vorher;
-    modell_->einlesen(ladung.antwort);
+    modell_->einlesen(std::move(ladung.antwort));
     geladen_ = true;
     zusammenfassen();
 }

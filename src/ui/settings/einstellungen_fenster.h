@@ -57,7 +57,7 @@ private:
     QWidget* kartePlaylisten();
     QWidget* knopfreihe();
     struct Playlistladung;
-    void playlistenDa(const Playlistladung& ladung);
+    void playlistenDa(Playlistladung& ladung);
     void hochgeladen(const Antwort& antwort, qsizetype anzahl);
 
     Konto konto_;

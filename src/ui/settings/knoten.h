@@ -1,10 +1,10 @@
 #pragma once
-// One playlist or folder of the library's playlist tree. A node owns its children;
-// the parent link is a plain back reference.
+// One playlist or folder of the library's playlist tree. The tree keeps all its nodes in
+// one array, each folder's contents and the top level as one run in it; the parent link
+// is a plain back reference.
 #include <QString>
 #include <cstdint>
-#include <memory>
-#include <vector>
+#include <span>
 
 class Knoten {
 public:
@@ -15,7 +15,7 @@ public:
     const bool ordner;
     const std::int64_t titel;
 
-    std::vector<std::unique_ptr<Knoten>> kinder;
+    std::span<Knoten> kinder;
     Knoten* eltern = nullptr;
     // Position in the parent's kinder (or among the roots), kept so the model finds
     // a node's row without searching its siblings.

@@ -3,6 +3,7 @@
 #include "core/format.h"
 #include "core/json.h"
 
+#include <QHashFunctions>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,6 +12,7 @@
 #include <limits>
 #include <optional>
 #include <utility>
+#include <vector>
 
 size_t qHash(const Schluessel& s, size_t saat)
 {
@@ -129,6 +131,66 @@ QSet<QString> vorherAus(const QJsonValue& antwort, const QString& geraet)
     return vorher;
 }
 
+// The stored choice as one flat table of hashes, for marking the entries. Most uuids are
+// not in it, and the table tells so with one look into an array a few hundred kB small at
+// most, where the set walks to a node and compares its text; in a large answer those are
+// far apart and each a wait for memory. A hash found is confirmed on the text. The set
+// must not change while the table is in use.
+class Auswahlsuche {
+public:
+    explicit Auswahlsuche(const QSet<QString>& vorher)
+    {
+        std::size_t groesse = 16;
+        while (groesse < 2 * std::size_t(vorher.size()))
+            groesse *= 2;
+        maske_ = groesse - 1;
+        streuwerte_.assign(groesse, 0);
+        texte_.assign(groesse, {});
+        for (const QString& uuid : vorher) {
+            const std::size_t h = streuwert(uuid);
+            std::size_t i = h & maske_;
+            while (streuwerte_[i] != 0)
+                i = (i + 1) & maske_;
+            streuwerte_[i] = h;
+            texte_[i] = uuid;
+        }
+    }
+
+    bool enthaelt(const QString& uuid) const
+    {
+        const std::size_t h = streuwert(uuid);
+        for (std::size_t i = h & maske_; streuwerte_[i] != 0; i = (i + 1) & maske_) {
+            if (streuwerte_[i] == h && texte_[i] == uuid)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    // 0 marks a free place. The process's random seed keeps an answer from crowding its
+    // uuids onto one place.
+    std::size_t streuwert(const QString& text) const
+    {
+        const std::size_t h = qHash(text, saat_);
+        return h ? h : 1;
+    }
+
+    const std::size_t saat_ = QHashSeed::globalSeed();
+    std::size_t maske_ = 0;
+    std::vector<std::size_t> streuwerte_;
+    // The texts themselves, not the set's nodes: one look less when confirming.
+    std::vector<QStringView> texte_;
+};
+
+void auswahlMarkieren(Playlistantwort& antwort)
+{
+    if (antwort.vorher.isEmpty())
+        return;
+    const Auswahlsuche suche(antwort.vorher);
+    for (Playlisteintrag& e : antwort.eintraege)
+        e.gewaehlt = suche.enthaelt(e.uuid);
+}
+
 bool hexWert(char z, unsigned& wert)
 {
     if (z >= '0' && z <= '9')
@@ -206,14 +268,25 @@ public:
     {
         bool playlistenGesehen = false;
         bool lokalGesehen = false;
+        // With the stored choice read first, each entry is marked while its uuid is at hand.
+        bool spaeterMarkieren = false;
         const bool ok = vorn('{') && mitglieder([&](const Text& schluessel) {
-                            if (gleich(schluessel, "playlisten"))
-                                return !std::exchange(playlistenGesehen, true) && playlisten(ziel);
+                            if (gleich(schluessel, "playlisten")) {
+                                spaeterMarkieren = !lokalGesehen;
+                                if (std::exchange(playlistenGesehen, true))
+                                    return false;
+                                if (!lokalGesehen || ziel.vorher.isEmpty())
+                                    return playlisten(ziel, nullptr);
+                                const Auswahlsuche suche(ziel.vorher);
+                                return playlisten(ziel, &suche);
+                            }
                             if (gleich(schluessel, "lokal"))
                                 return !std::exchange(lokalGesehen, true) && lokal(ziel.vorher);
                             return wertUeberspringen();
                         });
         leerraum();
+        if (spaeterMarkieren)
+            auswahlMarkieren(ziel);
         return ok && p_ == ende_;
     }
 
@@ -544,7 +617,7 @@ private:
         });
     }
 
-    bool playlisten(Playlistantwort& ziel)
+    bool playlisten(Playlistantwort& ziel, const Auswahlsuche* auswahl)
     {
         if (!vorn('['))
             return wertUeberspringen();
@@ -555,8 +628,11 @@ private:
             // Past the limit the entries are only checked, not kept: the answer is refused whole.
             if (++anzahl > Playlistantwort::hoechstens)
                 return wertUeberspringen();
-            ziel.eintraege.emplace_back();
-            return eintrag(ziel.eintraege.back());
+            Playlisteintrag& e = ziel.eintraege.emplace_back();
+            if (!eintrag(e))
+                return false;
+            e.gewaehlt = auswahl && auswahl->enthaelt(e.uuid);
+            return true;
         });
         if (anzahl > Playlistantwort::hoechstens) {
             ziel.eintraege = {};
@@ -613,6 +689,7 @@ Playlistantwort Playlistantwort::aus(const QJsonValue& antwort, const QString& g
     Playlistantwort ergebnis;
     eintraegeAus(antwort, ergebnis);
     ergebnis.vorher = vorherAus(antwort, geraet);
+    auswahlMarkieren(ergebnis);
     return ergebnis;
 }
 

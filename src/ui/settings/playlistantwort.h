@@ -36,6 +36,9 @@ struct Playlisteintrag {
     QString uuid;
     QString name;
     bool ordner = false;
+    // The uuid is in the answer's stored choice: marked while the answer is read, so the
+    // tree does not look up every uuid again on the main thread.
+    bool gewaehlt = false;
     std::int64_t titel = 0;
     double seq = 0;
 

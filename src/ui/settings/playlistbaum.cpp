@@ -6,18 +6,13 @@
 #include <QHash>
 #include <QSize>
 #include <algorithm>
+#include <utility>
 
 Playlistbaum::Playlistbaum(QObject* eltern) : QAbstractItemModel(eltern) {}
 
-Playlistbaum::~Playlistbaum()
+void Playlistbaum::einlesen(Playlistantwort antwort)
 {
-    leeren();
-}
-
-void Playlistbaum::einlesen(const Playlistantwort& antwort)
-{
-    const std::vector<Playlisteintrag>& eintraege = antwort.eintraege;
-    const QSet<QString>& vorher = antwort.vorher;
+    std::vector<Playlisteintrag>& eintraege = antwort.eintraege;
     // The entries of one parent as a chain through `naechster`, in answer order: a group
     // costs no list of its own, which a library of many small folders would pay for.
     struct Gruppe {
@@ -72,7 +67,9 @@ void Playlistbaum::einlesen(const Playlistantwort& antwort)
     std::sort(oben.begin(), oben.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
     beginResetModel();
-    leeren();
+    wurzeln_ = {};
+    knoten_ = std::vector<Knoten>();
+    knoten_.reserve(eintraege.size());
 
     // Each group is attached at most once, so every entry appears at most once; a
     // folder whose "id" repeats that of a folder reached earlier in display order
@@ -82,58 +79,67 @@ void Playlistbaum::einlesen(const Playlistantwort& antwort)
         Gruppe* inhalt;
     };
     std::vector<Offen> offen;
-    std::vector<const Playlisteintrag*> reihe;
+    // The entries of the nodes made since `anfang`, in their order.
+    std::vector<Playlisteintrag*> reihe;
     // Most groups arrive in order, and a stable sort allocates its buffer even for one entry.
     const auto nachSeq = [](const Playlisteintrag* a, const Playlisteintrag* b) { return a->seq < b->seq; };
-    auto einhaengen = [&](Gruppe* gruppe, Knoten* elternKnoten, std::vector<std::unique_ptr<Knoten>>& ziel) {
+    // Appends the group's entries as nodes, counting their rows from `anfang`.
+    auto anlegen = [&](Gruppe* gruppe, Knoten* elternKnoten, std::size_t anfang) {
         if (!gruppe || gruppe->eingehaengt)
             return;
         gruppe->eingehaengt = true;
-        reihe.clear();
+        const std::size_t hier = reihe.size();
         for (int i = gruppe->erster; i >= 0; i = naechster[std::size_t(i)])
             reihe.push_back(&eintraege[std::size_t(i)]);
-        if (!std::is_sorted(reihe.begin(), reihe.end(), nachSeq))
-            std::stable_sort(reihe.begin(), reihe.end(), nachSeq);
+        if (!std::is_sorted(reihe.begin() + std::ptrdiff_t(hier), reihe.end(), nachSeq))
+            std::stable_sort(reihe.begin() + std::ptrdiff_t(hier), reihe.end(), nachSeq);
         const bool geerbt = elternKnoten && elternKnoten->haken;
-        const std::size_t anfang = ziel.size();
-        for (const Playlisteintrag* e : reihe) {
-            auto knoten = std::make_unique<Knoten>(e->uuid, e->name, e->ordner, e->titel);
-            knoten->eltern = elternKnoten;
-            knoten->zeile = int(ziel.size());
-            knoten->haken = geerbt || vorher.contains(knoten->uuid);
-            ziel.push_back(std::move(knoten));
-        }
-        // Reversed, so the stack hands the folders out in display order.
-        for (std::size_t i = ziel.size(); i-- > anfang;) {
-            if (ziel[i]->ordner)
-                offen.push_back({ziel[i].get(), inhalt[std::size_t(reihe[i - anfang] - eintraege.data())]});
+        for (std::size_t i = hier; i < reihe.size(); ++i) {
+            Playlisteintrag& e = *reihe[i];
+            Knoten& knoten = knoten_.emplace_back(std::move(e.uuid), std::move(e.name), e.ordner, e.titel);
+            knoten.eltern = elternKnoten;
+            knoten.zeile = int(knoten_.size() - 1 - anfang);
+            knoten.haken = geerbt || e.gewaehlt;
         }
     };
-
-    for (const auto& [text, gruppe] : oben) {
-        einhaengen(gruppe, nullptr, wurzeln_);
-        // The top-level folders of this group are attached before the next group begins.
-        while (!offen.empty()) {
-            const Offen dran = offen.back();
-            offen.pop_back();
-            einhaengen(dran.inhalt, dran.ordner, dran.ordner->kinder);
+    // The run from `anfang` is complete; its folders go on the stack reversed, so that
+    // it hands them out in display order.
+    auto abschliessen = [&](std::size_t anfang) {
+        for (std::size_t i = knoten_.size(); i-- > anfang;) {
+            if (knoten_[i].ordner)
+                offen.push_back({&knoten_[i], inhalt[std::size_t(reihe[i - anfang] - eintraege.data())]});
         }
+        return std::span<Knoten>(knoten_).subspan(anfang);
+    };
+
+    // No group below the top is anyone's content, so all top-level nodes are made first,
+    // and the folders are filled in display order after them.
+    for (const auto& [text, gruppe] : oben)
+        anlegen(gruppe, nullptr, 0);
+    wurzeln_ = abschliessen(0);
+    while (!offen.empty()) {
+        const Offen dran = offen.back();
+        offen.pop_back();
+        const std::size_t anfang = knoten_.size();
+        reihe.clear();
+        anlegen(dran.inhalt, dran.ordner, anfang);
+        dran.ordner->kinder = abschliessen(anfang);
     }
     endResetModel();
 }
 
-std::vector<Knoten*> Playlistbaum::alle(const std::vector<std::unique_ptr<Knoten>>& knoten)
+std::vector<Knoten*> Playlistbaum::alle(std::span<Knoten> knoten)
 {
     std::vector<Knoten*> ergebnis;
     std::vector<Knoten*> stapel;
     for (auto it = knoten.rbegin(); it != knoten.rend(); ++it)
-        stapel.push_back(it->get());
+        stapel.push_back(&*it);
     while (!stapel.empty()) {
         Knoten* k = stapel.back();
         stapel.pop_back();
         ergebnis.push_back(k);
         for (auto it = k->kinder.rbegin(); it != k->kinder.rend(); ++it)
-            stapel.push_back(it->get());
+            stapel.push_back(&*it);
     }
     return ergebnis;
 }
@@ -192,12 +198,12 @@ void Playlistbaum::hakenGeaendert(const QModelIndex& zeile, bool an)
         ordner.pop_back();
         if (o->kinder.empty())
             continue;
-        for (auto& kind : o->kinder) {
-            kind->haken = an;
-            if (!kind->kinder.empty())
-                ordner.push_back(kind.get());
+        for (Knoten& kind : o->kinder) {
+            kind.haken = an;
+            if (!kind.kinder.empty())
+                ordner.push_back(&kind);
         }
-        emit dataChanged(indexVon(o->kinder.front().get()), indexVon(o->kinder.back().get()), rollen);
+        emit dataChanged(indexVon(&o->kinder.front()), indexVon(&o->kinder.back()), rollen);
     }
 
     if (!an) {
@@ -212,7 +218,7 @@ void Playlistbaum::hakenGeaendert(const QModelIndex& zeile, bool an)
     emit auswahlGeaendert();
 }
 
-const std::vector<std::unique_ptr<Knoten>>& Playlistbaum::liste(const QModelIndex& eltern) const
+std::span<Knoten> Playlistbaum::liste(const QModelIndex& eltern) const
 {
     const Knoten* k = knoten(eltern);
     return k ? k->kinder : wurzeln_;
@@ -220,11 +226,11 @@ const std::vector<std::unique_ptr<Knoten>>& Playlistbaum::liste(const QModelInde
 
 QModelIndex Playlistbaum::index(int zeile, int spalte, const QModelIndex& eltern) const
 {
-    const auto& kinder = liste(eltern);
+    const std::span<Knoten> kinder = liste(eltern);
     if (spalte < spalteName || spalte > spalteTitel || zeile < 0 || std::size_t(zeile) >= kinder.size()
         || (eltern.isValid() && eltern.column() != spalteName))
         return {};
-    return createIndex(zeile, spalte, kinder[std::size_t(zeile)].get());
+    return createIndex(zeile, spalte, &kinder[std::size_t(zeile)]);
 }
 
 QModelIndex Playlistbaum::parent(const QModelIndex& kind) const
@@ -320,16 +326,4 @@ QVariant Playlistbaum::headerData(int abschnitt, Qt::Orientation richtung, int r
     if (abschnitt == spalteTitel)
         return QStringLiteral("Titel");
     return {};
-}
-
-void Playlistbaum::leeren()
-{
-    // Moved out level by level so that a deep folder chain is not destroyed recursively.
-    std::vector<std::unique_ptr<Knoten>> flach = std::move(wurzeln_);
-    wurzeln_.clear();
-    for (std::size_t i = 0; i < flach.size(); ++i) {
-        std::vector<std::unique_ptr<Knoten>> kinder = std::move(flach[i]->kinder);
-        for (auto& kind : kinder)
-            flach.push_back(std::move(kind));
-    }
 }

@@ -8,7 +8,7 @@
 #include <QAbstractItemModel>
 #include <QSet>
 #include <QString>
-#include <memory>
+#include <span>
 #include <vector>
 
 class Playlistbaum : public QAbstractItemModel {
@@ -20,15 +20,14 @@ public:
     static constexpr int spalteTitel = 1;
 
     explicit Playlistbaum(QObject* eltern = nullptr);
-    ~Playlistbaum() override;
 
-    // Replaces the tree with the answer's entries; nodes in its stored choice come up
-    // checked, and so does everything inside a checked folder.
-    void einlesen(const Playlistantwort& antwort);
+    // Replaces the tree with the answer's entries, whose texts it takes over; nodes in
+    // its stored choice come up checked, and so does everything inside a checked folder.
+    void einlesen(Playlistantwort antwort);
 
-    const std::vector<std::unique_ptr<Knoten>>& wurzeln() const { return wurzeln_; }
+    std::span<Knoten> wurzeln() const { return wurzeln_; }
     // Every node of the given subtrees in pre-order.
-    static std::vector<Knoten*> alle(const std::vector<std::unique_ptr<Knoten>>& knoten);
+    static std::vector<Knoten*> alle(std::span<Knoten> knoten);
     // uuids of all checked nodes, folders included.
     QSet<QString> gewaehlt() const;
     QString zusammenfassung(const QString& betrieb) const;
@@ -53,8 +52,9 @@ signals:
     void auswahlGeaendert();
 
 private:
-    const std::vector<std::unique_ptr<Knoten>>& liste(const QModelIndex& eltern) const;
-    void leeren();
+    std::span<Knoten> liste(const QModelIndex& eltern) const;
 
-    std::vector<std::unique_ptr<Knoten>> wurzeln_;
+    // Reserved for all entries before the first node is made, so no node ever moves.
+    std::vector<Knoten> knoten_;
+    std::span<Knoten> wurzeln_;
 };

@@ -156,6 +156,35 @@ TEST_P(Playlistgrenze, ZuVieleEintraegeVerwerfenDieListe)
     EXPECT_TRUE(Playlistantwort::lesen(bytes, geraet) == erwartet);
 }
 
+// Each entry is marked as in the stored choice exactly when its uuid is in it, whichever
+// of the two members comes first and whichever way reads the answer: 300 entries, every
+// third chosen, beside chosen uuids that name no entry and uuids that begin alike.
+TEST(Playlistwahl, MarkiertGenauDieGespeicherteWahl)
+{
+    const QString geraet = QStringLiteral("Mac Süd");
+    QByteArray playlisten = R"("playlisten":[)";
+    QByteArray wahl = R"("lokal":{"Mac Nord":["u-1"],"Mac Süd":["fehlt","u-)";
+    for (int i = 0; i < 300; ++i) {
+        const QByteArray uuid = "u-" + QByteArray::number(i);
+        playlisten +=
+            (i ? ",{" : "{") + QByteArray(R"("id":)") + QByteArray::number(i) + R"(,"uuid":")" + uuid + R"("})";
+        if (i % 3 == 0)
+            wahl += R"(",")" + uuid;
+    }
+    playlisten += "]";
+    wahl += R"("]})";
+    for (const QByteArray& bytes : {"{" + wahl + "," + playlisten + "}", "{" + playlisten + "," + wahl + "}"}) {
+        const Playlistantwort ueberJson = Playlistantwort::aus(Zentrale::auswerten(200, bytes).json, geraet);
+        const std::optional<Playlistantwort> direkt = Playlistantwort::direkt(bytes, geraet);
+        ASSERT_TRUE(direkt.has_value()) << bytes.left(20).toStdString();
+        for (const Playlistantwort* antwort : {&ueberJson, &*direkt}) {
+            ASSERT_EQ(antwort->eintraege.size(), 300u);
+            for (std::size_t i = 0; i < 300; ++i)
+                EXPECT_EQ(antwort->eintraege[i].gewaehlt, i % 3 == 0) << i << " " << bytes.left(20).toStdString();
+        }
+    }
+}
+
 constexpr std::size_t grenze = Playlistantwort::hoechstens;
 
 INSTANTIATE_TEST_SUITE_P(

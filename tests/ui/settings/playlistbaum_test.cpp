@@ -286,8 +286,7 @@ TEST_F(PlaylistbaumTest, SetDataMeldetJedeGeaenderteZeile)
         }
         return false;
     };
-    std::vector<std::unique_ptr<Knoten>> const& wurzeln = modell.wurzeln();
-    for (const Knoten* k : Playlistbaum::alle(wurzeln))
+    for (const Knoten* k : Playlistbaum::alle(modell.wurzeln()))
         EXPECT_EQ(gemeldet(k), k->haken) << k->name.toStdString();
 
     geaendert.clear();
