@@ -4,9 +4,75 @@
 #include "ui/kit/bausteine.h"
 
 #include <QHash>
+#include <QHashFunctions>
 #include <QSize>
 #include <algorithm>
 #include <utility>
+
+namespace {
+
+// Parent keys to group numbers. Numbers, the usual keys, sit in one flat table of open
+// addressing, where a lookup is one look into a small array and QHash would go through a
+// span to a node, both far apart in a large library; texts, rare as keys, keep a QHash.
+class Gruppennummern {
+public:
+    // -1 for a key not entered.
+    int finden(const Schluessel& s) const
+    {
+        if (!s.istZahl)
+            return texte_.value(s.text, -1);
+        for (std::size_t i = ort(s.zahl);; i = (i + 1) & (plaetze_.size() - 1)) {
+            if (plaetze_[i].nummer < 0 || plaetze_[i].zahl == s.zahl)
+                return plaetze_[i].nummer;
+        }
+    }
+
+    // For a key not entered yet.
+    void eintragen(const Schluessel& s, int nummer)
+    {
+        if (!s.istZahl) {
+            texte_.insert(s.text, nummer);
+            return;
+        }
+        if (2 * (belegt_ + 1) > plaetze_.size())
+            wachsen();
+        setzen({s.zahl, nummer});
+        ++belegt_;
+    }
+
+private:
+    struct Platz {
+        qint64 zahl = 0;
+        int nummer = -1;
+    };
+
+    // The process's random seed keeps an answer from crowding its ids onto one place.
+    std::size_t ort(qint64 zahl) const { return qHash(zahl, saat_) & (plaetze_.size() - 1); }
+
+    void setzen(Platz platz)
+    {
+        std::size_t i = ort(platz.zahl);
+        while (plaetze_[i].nummer >= 0)
+            i = (i + 1) & (plaetze_.size() - 1);
+        plaetze_[i] = platz;
+    }
+
+    void wachsen()
+    {
+        std::vector<Platz> alt = std::exchange(plaetze_, std::vector<Platz>(2 * plaetze_.size()));
+        for (const Platz& p : alt) {
+            if (p.nummer >= 0)
+                setzen(p);
+        }
+    }
+
+    const std::size_t saat_ = QHashSeed::globalSeed();
+    std::vector<Platz> plaetze_ = std::vector<Platz>(64);
+    std::size_t belegt_ = 0;
+    QHash<QString, int> texte_;
+};
+
+}  // namespace
 
 Playlistbaum::Playlistbaum(QObject* eltern) : QAbstractItemModel(eltern) {}
 
@@ -22,9 +88,11 @@ void Playlistbaum::einlesen(Playlistantwort antwort)
         bool eingehaengt = false;
     };
     std::vector<int> naechster(eintraege.size(), -1);
-    QHash<Schluessel, Gruppe> gruppen;
-    gruppen.reserve(qsizetype(eintraege.size()));
-    QList<Schluessel> elternFolge;
+    // In the order their keys first appear; reserved for the most there can be, so a
+    // group never moves.
+    std::vector<Gruppe> gruppen;
+    gruppen.reserve(eintraege.size());
+    Gruppennummern nummern;
     // Entries of one parent usually follow each other; reusing the last group saves a
     // lookup per entry, which is what a large library spends its time on here.
     const Schluessel* letzterSchluessel = nullptr;
@@ -32,10 +100,14 @@ void Playlistbaum::einlesen(Playlistantwort antwort)
     for (int i = 0; i < int(eintraege.size()); ++i) {
         const Schluessel& eltern = eintraege[std::size_t(i)].eltern;
         if (!letzterSchluessel || *letzterSchluessel != eltern) {
-            letzteGruppe = &gruppen[eltern];
+            const int nummer = nummern.finden(eltern);
+            if (nummer >= 0) {
+                letzteGruppe = &gruppen[std::size_t(nummer)];
+            } else {
+                nummern.eintragen(eltern, int(gruppen.size()));
+                letzteGruppe = &gruppen.emplace_back();
+            }
             letzterSchluessel = &eltern;
-            if (letzteGruppe->erster < 0)
-                elternFolge << eltern;
         }
         if (letzteGruppe->erster < 0)
             letzteGruppe->erster = i;
@@ -44,14 +116,13 @@ void Playlistbaum::einlesen(Playlistantwort antwort)
         letzteGruppe->letzter = i;
     }
     // Only the few group keys matter, so the ids are looked up rather than collected. The
-    // group found is each folder's content later; no entry is added any more, so the
-    // pointers stay valid.
+    // group found is each folder's content later.
     std::vector<Gruppe*> inhalt(eintraege.size(), nullptr);
     for (std::size_t i = 0; i < eintraege.size(); ++i) {
-        const auto gruppe = gruppen.find(eintraege[i].id);
-        if (gruppe != gruppen.end()) {
-            gruppe->istId = true;
-            inhalt[i] = &*gruppe;
+        const int nummer = nummern.finden(eintraege[i].id);
+        if (nummer >= 0) {
+            gruppen[std::size_t(nummer)].istId = true;
+            inhalt[i] = &gruppen[std::size_t(nummer)];
         }
     }
 
@@ -59,10 +130,9 @@ void Playlistbaum::einlesen(Playlistantwort antwort)
     // UTF-16 units, which differs from code-point order above U+FFFF; comparing the UCS-4
     // forms keeps the plain text order.
     std::vector<std::pair<QList<uint>, Gruppe*>> oben;
-    for (const Schluessel& s : elternFolge) {
-        Gruppe& gruppe = gruppen[s];
+    for (Gruppe& gruppe : gruppen) {
         if (!gruppe.istId)
-            oben.emplace_back(s.alsText().toUcs4(), &gruppe);
+            oben.emplace_back(eintraege[std::size_t(gruppe.erster)].eltern.alsText().toUcs4(), &gruppe);
     }
     std::sort(oben.begin(), oben.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
