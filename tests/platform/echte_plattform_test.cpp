@@ -19,6 +19,25 @@ QProcessEnvironment umgebung()
     return u;
 }
 
+// The system bus is connected off the main thread, so the wake is heard from whenever
+// its connection stands; until then one goes by unheard. Sends the end of a sleep until
+// the first wake is heard.
+bool ersteWacheGehoert(Mitschrift& programm, const QDBusConnection& logind)
+{
+    QElapsedTimer seit;
+    seit.start();
+    qint64 zuletzt = -1000;
+    return warteBis(
+        [&] {
+            if (seit.elapsed() - zuletzt >= 250) {
+                zuletzt = seit.elapsed();
+                schlafSenden(logind, false);
+            }
+            return programm.zeilen("aufgewacht") > 0;
+        },
+        30);
+}
+
 TEST(EchtePlattform, SprichtAufDenBussenDerUmgebung)
 {
     PrivaterBus sitzung;
@@ -39,10 +58,16 @@ TEST(EchtePlattform, SprichtAufDenBussenDerUmgebung)
 
     server.senden(QStringLiteral("ActionInvoked"), {uint(41), QStringLiteral("default")});
     EXPECT_TRUE(programm.warteAuf("klick https://example.org/probe"));
+    ASSERT_TRUE(ersteWacheGehoert(programm, logind));
+    // From then on, a sleep and its end are one wake; a late answer to an earlier try
+    // has had its time to arrive first.
+    warteBis([] { return false; }, 1);
+    const int vorher = programm.zeilen("aufgewacht");
     schlafSenden(logind, true);
     schlafSenden(logind, false);
-    EXPECT_TRUE(programm.warteAuf("aufgewacht"));
-    EXPECT_EQ(programm.zeilen("aufgewacht"), 1);
+    EXPECT_TRUE(programm.warteAuf("aufgewacht", vorher + 1));
+    warteBis([] { return false; }, 0.5);
+    EXPECT_EQ(programm.zeilen("aufgewacht"), vorher + 1);
 }
 
 // Buses that accept and never answer: the seam is ready at once, and what needs a bus
@@ -73,19 +98,7 @@ TEST(EchtePlattform, StummeBusseHaltenNichtsAufUndWasWartetKommtSpaeter)
     ASSERT_TRUE(warteBis([&] { return server.aufrufe.size() == 1; }, 30));
     server.senden(QStringLiteral("ActionInvoked"), {uint(41), QStringLiteral("default")});
     EXPECT_TRUE(programm.warteAuf("klick https://example.org/probe"));
-    // The wake is heard from whenever its connection stands; until then one goes by unheard.
-    QElapsedTimer seit;
-    seit.start();
-    qint64 zuletzt = -1000;
-    EXPECT_TRUE(warteBis(
-        [&] {
-            if (seit.elapsed() - zuletzt >= 250) {
-                zuletzt = seit.elapsed();
-                schlafSenden(logind, false);
-            }
-            return programm.zeilen("aufgewacht") > 0;
-        },
-        30));
+    EXPECT_TRUE(ersteWacheGehoert(programm, logind));
     EXPECT_EQ(programm.fehlerausgabe(), QByteArray());
 }
 
