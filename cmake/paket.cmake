@@ -9,7 +9,7 @@ set(CPACK_PACKAGE_CONTACT "kistenweg <paket@kistenweg.de>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "hält die rekordbox-Bibliothek mit der Cloud abgeglichen")
 # Lines of at most 80 characters, as package tools show them.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
-  "kistenweg gleicht die rekordbox-Bibliothek dieses Rechners mit der Cloud ab:"
+  "kistenweg gleicht die rekordbox-Bibliothek dieses Computers mit der Cloud ab:"
   "wenn sein Fenster öffnet, nachdem rekordbox beendet wurde und fertig"
   "gespeichert hat, nach dem Aufwachen und auf Wunsch. Es startet rekordbox erst"
   "nach einer letzten Prüfung bei der Cloud, wacht als Symbol in der Leiste über"

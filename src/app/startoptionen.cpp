@@ -59,7 +59,7 @@ QString auskunftText(Auskunft auskunft)
         return QStringLiteral("kistenweg ") + VERSION + u'\n';
     return QStringLiteral("Aufruf: kistenweg [--hintergrund] [--bild PFAD]\n"
                           "\n"
-                          "Hält die rekordbox-Bibliothek dieses Rechners mit der Cloud abgeglichen.\n"
+                          "Hält die rekordbox-Bibliothek dieses Computers mit der Cloud abgeglichen.\n"
                           "Ohne Option zeigt kistenweg sein Symbol in der Leiste und das Hauptfenster,\n"
                           "das sofort abgleicht.\n"
                           "\n"

@@ -82,6 +82,9 @@ TEST(Startoptionen, AuskunftTexte)
     EXPECT_TRUE(hilfe.startsWith("Aufruf: kistenweg [--hintergrund] [--bild PFAD]\n"));
     for (const char* option : {"--hintergrund", "--bild PFAD", "--help", "--version"})
         EXPECT_TRUE(hilfe.contains(option)) << option;
+    // The machine by the noun every other text of the program gives it.
+    EXPECT_TRUE(hilfe.contains("Hält die rekordbox-Bibliothek dieses Computers mit der Cloud abgeglichen.\n"))
+        << hilfe.toStdString();
     // Where rekordbox is looked for, as the platform names it (the tests name one folder).
     EXPECT_TRUE(hilfe.contains("kistenweg sucht rekordbox in " + Ablage::programmOrdner().join(", ")
                                + ";\nKISTENWEG_PROGRAMME nennt stattdessen einen anderen Ordner.\n"))

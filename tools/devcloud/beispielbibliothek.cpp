@@ -5,7 +5,7 @@ namespace {
 QJsonArray andere()
 {
     return QJsonArray{
-        QJsonObject{{"name", "Studio-Mac"}, {"laeuft", false}, {"rekordbox_offen", false}},
+        QJsonObject{{"name", "Studio-Computer"}, {"laeuft", false}, {"rekordbox_offen", false}},
         QJsonObject{{"name", "Laptop Bühne"}, {"laeuft", false}, {"rekordbox_offen", false}},
     };
 }
@@ -69,7 +69,7 @@ QJsonArray playlisten()
 
 QJsonObject lokal()
 {
-    return QJsonObject{{"Studio-Mac", QJsonArray{"5d0e7a0c-1f3b-4c52-9a51-0c8e2b7d1a01"}}};
+    return QJsonObject{{"Studio-Computer", QJsonArray{"5d0e7a0c-1f3b-4c52-9a51-0c8e2b7d1a01"}}};
 }
 
 }  // namespace Beispielbibliothek
