@@ -145,18 +145,15 @@ void Steuerung::abgleichFertig(Anlass anlass, const Bewertung& b)
     for (const auto& fertig : fertige)
         fertig(b);
     if (std::exchange(nachherFolgt_, false))
-        nachherFolgen(b);
+        nachherFolgen();
 }
 
-void Steuerung::nachherFolgen(const Bewertung& b)
+void Steuerung::nachherFolgen()
 {
+    // Only an opening the watch has seen (rekordboxGestartet) passes the owed sync on to
+    // the next quit. A rekordbox that is there now but was never seen may be gone before
+    // the next look, and no quit of it would ever be noticed.
     const auto folgende = std::exchange(nachherWartende_, {});
-    // rekordbox was opened again meanwhile: its next quit brings the "nachher" sync.
-    if (rekordboxOffen()) {
-        for (const auto& fertig : folgende)
-            fertig(b);
-        return;
-    }
     if (fensterOffen())
         fenster_->ladenZeigen(QStringLiteral("Änderungen werden übertragen …"));
     std::function<void(const Bewertung&)> alle;

@@ -93,7 +93,7 @@ public:
 private:
     void fensterAnlegen();
     void abgleichFertig(Anlass anlass, const Bewertung& b);
-    void nachherFolgen(const Bewertung& b);
+    void nachherFolgen();
     // The main window is shown, on the screen or not (minimised, on another workspace):
     // what it displays must stay current for when the DJ looks again.
     bool fensterOffen() const;

@@ -140,11 +140,14 @@ TEST_F(Wache, WiederGeoeffnetInnerhalbDerFristVerwirftDenNachherAbgleich)
 
 // The DJ syncs by hand while rekordbox is open and quits during that sync: the sync
 // began before rekordbox saved, so a "nachher" of its own follows. Opened again before
-// that sync ends, rekordbox's next quit brings it instead, once saving has ended.
+// that sync ends, and seen so by the watch, rekordbox's next quit brings it instead,
+// once saving has ended. A rekordbox there for less than one watch step as the sync
+// ends (a launch that crashes at once) is never seen to quit: the follow-up runs.
 struct Folgefall {
     const char* name;
     bool wiederOffen;  // rekordbox is opened again during the hand sync
     bool nochmalZu;  // and quit again, its agent still saving when the hand sync ends
+    bool kurzOffen;  // rekordbox is there, unseen by the watch, as the hand sync ends
     QStringList amEnde;  // the syncs begun when the hand sync has ended
 };
 
@@ -167,7 +170,13 @@ TEST_P(Nachfolge, BeendetWaehrendEinesAbgleichs)
         rekordbox(false, true);
         schritt();
     }
+    if (GetParam().kurzOffen)
+        rekordbox(true);
     loslassen();
+    if (GetParam().kurzOffen) {
+        ASSERT_TRUE(warteAufErgebnisse(2));
+        rekordbox(false);
+    }
     ASSERT_TRUE(warteAufErgebnisse(int(GetParam().amEnde.size()) + 1));
     uhr.vorspulen(30);
     abwarten();
@@ -187,9 +196,10 @@ TEST_P(Nachfolge, BeendetWaehrendEinesAbgleichs)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faelle, Nachfolge,
-                         ::testing::Values(Folgefall{"Sofort", false, false, {"hand", "nachher"}},
-                                           Folgefall{"WiederOffen", true, false, {"hand"}},
-                                           Folgefall{"WiederOffenUndZuBeimSpeichern", true, true, {"hand"}}),
+                         ::testing::Values(Folgefall{"Sofort", false, false, false, {"hand", "nachher"}},
+                                           Folgefall{"WiederOffen", true, false, false, {"hand"}},
+                                           Folgefall{"WiederOffenUndZuBeimSpeichern", true, true, false, {"hand"}},
+                                           Folgefall{"KurzOffenAlsErEndet", false, false, true, {"hand", "nachher"}}),
                          benannt::nachName);
 
 TEST_F(Wache, SichtbaresFensterZeigtRekordboxUndDasNachherErgebnis)
