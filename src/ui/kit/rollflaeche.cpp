@@ -10,7 +10,7 @@
 Rollflaeche::Rollflaeche(QWidget* inhalt, QWidget* eltern) : QScrollArea(eltern)
 {
     setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWidgetResizable(true);
     // No stop of its own in the focus chain: Tab goes from control to control, and the
@@ -38,19 +38,20 @@ void Rollflaeche::anpassen()
         ordnung->activate();
 }
 
-int Rollflaeche::hoechstHoehe() const
+QSize Rollflaeche::hoechstGroesse() const
 {
     const QWidget* fenster = window();
     const QScreen* schirm = fenster->screen();
     if (!begrenzt_ || !schirm)
-        return QWIDGETSIZE_MAX;
-    // Before the window is mapped its frame is unknown: a title bar's height stands in.
-    int drumherum = fenster->isVisible() ? fenster->frameGeometry().height() - fenster->height()
-                                         : style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+    // Before the window is mapped its frame is unknown: a title bar's height stands in,
+    // and the sides are taken as frameless.
+    QSize drumherum = fenster->isVisible() ? fenster->frameGeometry().size() - fenster->size()
+                                           : QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight));
     // A main window's menu bar takes its share of the height too.
     if (const auto* haupt = qobject_cast<const QMainWindow*>(fenster); haupt && haupt->menuWidget())
-        drumherum += haupt->menuWidget()->sizeHint().height();
-    return schirm->availableGeometry().height() - drumherum;
+        drumherum.rheight() += haupt->menuWidget()->sizeHint().height();
+    return schirm->availableGeometry().size() - drumherum;
 }
 
 QSize Rollflaeche::sizeHint() const
@@ -60,10 +61,16 @@ QSize Rollflaeche::sizeHint() const
     QSize groesse = inhalt->sizeHint().expandedTo(inhalt->minimumSize()).boundedTo(inhalt->maximumSize());
     if (inhalt->hasHeightForWidth())
         groesse.setHeight(inhalt->heightForWidth(groesse.width()));
-    const int hoechst = hoechstHoehe();
-    if (groesse.height() <= hoechst)
-        return groesse;
-    return {groesse.width() + verticalScrollBar()->sizeHint().width(), hoechst};
+    const QSize hoechst = hoechstGroesse();
+    // A scroll bar in one direction takes room from the other, which may then need its
+    // own bar as well.
+    const int senkrecht = verticalScrollBar()->sizeHint().width();
+    const int waagrecht = horizontalScrollBar()->sizeHint().height();
+    bool hoch = groesse.height() > hoechst.height();
+    const bool breit = groesse.width() + (hoch ? senkrecht : 0) > hoechst.width();
+    hoch = hoch || (breit && groesse.height() + waagrecht > hoechst.height());
+    const QSize mitLeisten(groesse.width() + (hoch ? senkrecht : 0), groesse.height() + (breit ? waagrecht : 0));
+    return mitLeisten.boundedTo(hoechst);
 }
 
 QSize Rollflaeche::minimumSizeHint() const
@@ -75,5 +82,32 @@ bool Rollflaeche::eventFilter(QObject* objekt, QEvent* ereignis)
 {
     if (objekt == widget() && ereignis->type() == QEvent::LayoutRequest)
         updateGeometry();
+    if (objekt == fenster_ && (ereignis->type() == QEvent::Resize || ereignis->type() == QEvent::Show))
+        einpassen();
     return QScrollArea::eventFilter(objekt, ereignis);
+}
+
+void Rollflaeche::showEvent(QShowEvent* ereignis)
+{
+    // The window is known for certain only once the area is shown in it.
+    if (fenster_ != window()) {
+        if (fenster_)
+            fenster_->removeEventFilter(this);
+        fenster_ = window();
+        fenster_->installEventFilter(this);
+    }
+    QScrollArea::showEvent(ereignis);
+}
+
+void Rollflaeche::einpassen()
+{
+    const QScreen* schirm = fenster_->screen();
+    if (!begrenzt_ || !schirm)
+        return;
+    const QRect frei = schirm->availableGeometry();
+    const QRect rahmen = fenster_->frameGeometry();
+    const QPoint ziel(qMax(frei.left(), qMin(rahmen.left(), frei.right() + 1 - rahmen.width())),
+                      qMax(frei.top(), qMin(rahmen.top(), frei.bottom() + 1 - rahmen.height())));
+    if (ziel != rahmen.topLeft())
+        fenster_->move(ziel);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Holds a window's content of fixed width: asks for the content's whole size while the
-// screen has room for it, and no more than the screen's available height where it has
-// not; the content then scrolls, so every control stays reachable at any scale factor
-// and on any screen.
+// screen has room for it, and no more than the screen's available height and width where
+// it has not; the content then scrolls, so every control stays reachable at any scale
+// factor and on any screen. Whenever its window is shown or changes its size, the window
+// is moved where it lies wholly inside the screen's available area.
+#include <QPointer>
 #include <QScrollArea>
 
 class Rollflaeche final : public QScrollArea {
@@ -20,10 +22,16 @@ public:
 
 protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+    void showEvent(QShowEvent* ereignis) override;
 
 private:
-    // The height the window may give its content on its screen, frame and title bar off.
-    int hoechstHoehe() const;
+    // The size the window may give its content on its screen, frame and title bar off.
+    QSize hoechstGroesse() const;
+    // Moves the window back inside the available area, its top left corner first where it
+    // is larger.
+    void einpassen();
+
+    QPointer<QWidget> fenster_;  // the window whose size and showing are followed
 
     bool begrenzt_ = true;
 };

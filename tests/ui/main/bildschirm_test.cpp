@@ -27,9 +27,15 @@ bool erreichbar(QWidget* teil)
     return fenster->rect().contains(QRect(teil->mapTo(fenster, QPoint()), teil->size()));
 }
 
+std::string lage(const QRect& feld)
+{
+    return QStringLiteral("%1,%2 %3×%4").arg(feld.x()).arg(feld.y()).arg(feld.width()).arg(feld.height()).toStdString();
+}
+
 // The screen's available area holds the window and its sheet, at the window's tallest
 // (with the update card), and every control can be reached. CTest runs this on a
-// 1280×800 screen at the scale factors 1, 1.5 and 2 and on a 1366×768 one at 1.
+// 1280×800 screen at the scale factors 1, 1.5 and 2, on a 1366×768 one at 1 and on a
+// 1024×600 one at 1 and 2.
 TEST_F(Bildschirm, FensterUndBlattPassenUndAllesIstErreichbar)
 {
     Hauptfenster& h = fenster();
@@ -43,8 +49,7 @@ TEST_F(Bildschirm, FensterUndBlattPassenUndAllesIstErreichbar)
 
     const QRect frei = h.fenster()->screen()->availableGeometry();
     SCOPED_TRACE(QStringLiteral("%1×%2").arg(frei.width()).arg(frei.height()).toStdString());
-    EXPECT_LE(h.fenster()->frameGeometry().height(), frei.height());
-    EXPECT_LE(h.fenster()->frameGeometry().width(), frei.width());
+    EXPECT_TRUE(frei.contains(h.fenster()->frameGeometry())) << lage(h.fenster()->frameGeometry());
     // Where the screen has room the content shows whole, without a scroll bar.
     const auto* flaeche = h.fenster()->findChild<QScrollArea*>();
     ASSERT_TRUE(flaeche);
@@ -58,8 +63,7 @@ TEST_F(Bildschirm, FensterUndBlattPassenUndAllesIstErreichbar)
     EinstellungenFenster* blatt = h.einstellungen();
     ASSERT_TRUE(blatt);
     QCoreApplication::processEvents();
-    EXPECT_LE(blatt->frameGeometry().height(), frei.height());
-    EXPECT_LE(blatt->frameGeometry().width(), frei.width());
+    EXPECT_TRUE(frei.contains(blatt->frameGeometry())) << lage(blatt->frameGeometry());
     for (QWidget* teil : std::initializer_list<QWidget*>{blatt->popVersion, blatt->cbAuto, blatt->cbAnmeldung,
                                                          blatt->baum, blatt->knAbbrechen, blatt->knSichern})
         EXPECT_TRUE(erreichbar(teil)) << teil->metaObject()->className() << " " << teil->objectName().toStdString();
