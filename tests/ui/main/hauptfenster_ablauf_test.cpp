@@ -47,11 +47,19 @@ TEST_F(Ablauf, CountdownZaehltFuenfBisEinsUndStartetBeimFuenftenSchlag)
                            QStringLiteral("rekordbox startet in 1 s  ·")}));
     EXPECT_TRUE(system.gestartet.isEmpty());
 
+    // The check's answer waits at the Cloud until its title has been read: time moving
+    // on runs the event loop, which would otherwise take a quick answer in already.
+    Schleuse schleuse;
+    cloud.bei("GET", "/api/stand", [&schleuse](const httplib::Request&, httplib::Response& r) {
+        schleuse.warten();
+        r.set_content("{}", "application/json");
+    });
     uhr.vorspulen(1.0);
     EXPECT_TRUE(teil<QLabel>(h, "lblCountdown")->text().isEmpty());
     EXPECT_TRUE(teil<QPushButton>(h, "knCountdown")->isHidden());
     EXPECT_FALSE(teil<Startkarte>(h, "karteStart")->countdownArt().has_value());
     EXPECT_EQ(teil<QLabel>(h, "lblTitel")->text(), QStringLiteral("Letzter Blick in die Cloud …"));
+    schleuse.oeffnen();
     ASSERT_TRUE(warteAufStartpruefung());
     EXPECT_EQ(system.gestartet, QStringList{bundle7});
     EXPECT_EQ(cloud.anfragen("/api/stand").size(), 1u);
