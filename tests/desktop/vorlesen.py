@@ -2,7 +2,9 @@
 # Walks the accessibility bus as a screen reader does and prints, for each window of the
 # application named in argv[1], every shown element without shown parts of its own:
 # "window<TAB>role<TAB>name<TAB>states<TAB>description<TAB>x,y" one a line, x,y the
-# element's centre on the screen; a row of a table or tree as its cells.
+# element's centre on the screen; a row of a table or tree as its cells. Then, as
+# "all<TAB>role<TAB>name<TAB><TAB>description", every element of the windows that has a
+# name or a description, shown or not: what a reader may come upon outside the walk.
 # With "lauschen" as argv[2] it then writes "lauscht" and prints every event of the
 # application that the bus brings within argv[3] seconds:
 # "event<TAB>type<TAB>source<TAB>detail".
@@ -53,6 +55,17 @@ def blaetter(objekt, fenster, zeilen, tiefe=0):
         blaetter(kind, fenster, zeilen, tiefe + 1)
 
 
+def alle(objekt, zeilen, tiefe=0):
+    if tiefe > 40:
+        return
+    if objekt.name or objekt.description:
+        zeilen.append("\t".join(["all", objekt.getRoleName(), text(objekt.name), "", text(objekt.description)]))
+    for i in range(objekt.childCount):
+        kind = objekt.getChildAtIndex(i)
+        if kind is not None:
+            alle(kind, zeilen, tiefe + 1)
+
+
 def main():
     gesucht = sys.argv[1]
     frist = time.time() + 20
@@ -65,6 +78,8 @@ def main():
     zeilen = []
     for f in fenster:
         blaetter(f, f.name or "", zeilen)
+    for f in fenster:
+        alle(f, zeilen)
     print("\n".join(zeilen), flush=True)
     if len(sys.argv) > 2 and sys.argv[2] == "lauschen":
         lauschen(gesucht, float(sys.argv[3]))

@@ -25,13 +25,15 @@ struct Element {
     QString mitte;  // "x,y" on the screen
 };
 
-QList<Element> lesen(const QByteArray& ausgabe)
+// The walk and the events; with `ueberall`, every named element instead, shown or not.
+QList<Element> lesen(const QByteArray& ausgabe, bool ueberall = false)
 {
     QList<Element> gelesen;
     for (const QString& zeile : QString::fromUtf8(ausgabe).split(u'\n', Qt::SkipEmptyParts)) {
         const QStringList teile = zeile.split(u'\t');
-        gelesen.append(
-            {teile.value(0), teile.value(1), teile.value(2), teile.value(3), teile.value(4), teile.value(5)});
+        if ((teile.value(0) == "all") == ueberall)
+            gelesen.append(
+                {teile.value(0), teile.value(1), teile.value(2), teile.value(3), teile.value(4), teile.value(5)});
     }
     return gelesen;
 }
@@ -130,6 +132,15 @@ TEST(Vorlesen, FensterUndBlattAufDemZugangsbus)
     for (const char* allein : {"Titel", "Hot Cues", "Musik", "4.812"})
         EXPECT_EQ(wieOft(gelesen, QString::fromUtf8(allein)), 0) << allein;
     EXPECT_EQ(wieOft(gelesen, "Bibliothek ist abgeglichen"), 1);
+    // Nothing else carries the status title, not even where the walk does not go: the
+    // symbol beside it adds nothing to what the title says.
+    const QList<Element> ueberall = lesen(ausgabe, true);
+    EXPECT_EQ(std::count_if(ueberall.begin(), ueberall.end(),
+                            [](const Element& e) {
+                                return e.name == "Bibliothek ist abgeglichen"
+                                       || e.beschreibung == "Bibliothek ist abgeglichen";
+                            }),
+              1);
     EXPECT_TRUE(gehoert(gelesen, "status bar", "Aktiv"));
     EXPECT_TRUE(gehoert(gelesen, "push button", "rekordbox starten")
                 || wieOft(gelesen, "rekordbox nicht gefunden") == 1);

@@ -393,12 +393,10 @@ Symbolbild::Symbolbild(QWidget* eltern) : QWidget(eltern), tint_(Farbe::system(S
     setFixedSize(bildKante, bildKante);
 }
 
-void Symbolbild::setzen(std::optional<Symbol> symbol, Farbe tint, const QString& beschreibung)
+void Symbolbild::setzen(std::optional<Symbol> symbol, Farbe tint)
 {
     symbol_ = symbol;
     tint_ = std::move(tint);
-    setAccessibleName(beschreibung);
-    setAccessibleDescription(beschreibung);
     update();
 }
 

@@ -43,8 +43,8 @@ class Symbolbild : public QWidget {
 public:
     explicit Symbolbild(QWidget* eltern = nullptr);
 
-    // No symbol leaves the view empty; `beschreibung` becomes its accessible name and description.
-    void setzen(std::optional<Symbol> symbol, Farbe tint, const QString& beschreibung);
+    // No symbol leaves the view empty.
+    void setzen(std::optional<Symbol> symbol, Farbe tint);
     std::optional<Symbol> symbol() const;
     Farbe tint() const;
 

@@ -58,7 +58,7 @@ void Statuskarte::zeigen(Status status, const QString& titel, const QString& det
         ladeWecker_.reset();
         rad_->anhalten();
         rad_->hide();
-        bildZeichen_->setzen(aussehen.symbol, aussehen.tint, titel);
+        bildZeichen_->setzen(aussehen.symbol, aussehen.tint);
         bildZeichen_->show();
     } else {
         bildZeichen_->hide();

@@ -157,7 +157,7 @@ TEST(SymbolVorlage, SchwarzInJederGroesseUndNachDemSymbolImThemaBenannt)
     EXPECT_EQ(namen.size(), int(std::size(alle)));
 }
 
-TEST(Symbolbild, ZeigtSymbolInAufgeloesterTintfarbeUndBeschreibtSich)
+TEST(Symbolbild, ZeigtSymbolInAufgeloesterTintfarbe)
 {
     QWidget eltern;
     eltern.setPalette(hellePalette());
@@ -165,16 +165,14 @@ TEST(Symbolbild, ZeigtSymbolInAufgeloesterTintfarbeUndBeschreibtSich)
     EXPECT_EQ(bild->size(), QSize(48, 48));
     EXPECT_EQ(zaehlen(ohneHintergrund(bild), Qt::black).sichtbar, 0);
 
-    bild->setzen(Symbol::KreisHaken, Farbe::gut(), "Bibliothek ist abgeglichen");
+    bild->setzen(Symbol::KreisHaken, Farbe::gut());
     eltern.show();
-    EXPECT_EQ(bild->accessibleName(), "Bibliothek ist abgeglichen");
-    EXPECT_EQ(bild->accessibleDescription(), "Bibliothek ist abgeglichen");
     EXPECT_GT(zaehlen(bild->grab().toImage(), QColor(36, 138, 61)).deckend, 400);
 
     eltern.setPalette(dunklePalette());
     EXPECT_GT(zaehlen(bild->grab().toImage(), QColor(48, 209, 88)).deckend, 400);
 
-    bild->setzen(std::nullopt, Farbe::gut(), "");
+    bild->setzen(std::nullopt, Farbe::gut());
     EXPECT_EQ(zaehlen(ohneHintergrund(bild), Qt::black).sichtbar, 0);
 }
 

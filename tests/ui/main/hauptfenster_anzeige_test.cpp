@@ -99,7 +99,6 @@ TEST_P(Artanzeige, SymbolFuellungUndTitelfarbe)
     Hauptfenster& h = fenster();
     teil<Statuskarte>(h, "karteStatus")->zeigen(GetParam().status, QStringLiteral("Titel"), QStringLiteral("Detail"));
     EXPECT_EQ(teil<Symbolbild>(h, "bildZeichen")->symbol(), GetParam().symbol);
-    EXPECT_EQ(teil<Symbolbild>(h, "bildZeichen")->accessibleName(), QStringLiteral("Titel"));
     EXPECT_TRUE(teil<Karte>(h, "karteStatus")->fuellung() == GetParam().fuellung);
     EXPECT_EQ(Farbbindung::gebunden(teil<QLabel>(h, "lblTitel"), QPalette::WindowText),
               std::optional<Farbe>(GetParam().titel));
