@@ -12,7 +12,7 @@ std::optional<std::pair<QString, QString>> updateAngebot(const QJsonValue& antwo
 {
     const QString version = text(antwort, QStringLiteral("app.version"));
     const QString adresse = text(antwort, QStringLiteral("app.url"));
-    if (version.isEmpty() || !adresse.startsWith(QStringLiteral("https://"), Qt::CaseSensitive))
+    if (version.isEmpty() || !updateOeffenbar(adresse))
         return std::nullopt;
     if (versionVergleich(version, VERSION) <= 0)
         return std::nullopt;
@@ -22,10 +22,18 @@ std::optional<std::pair<QString, QString>> updateAngebot(const QJsonValue& antwo
 
 void updateOeffnen(System& system, const QString& adresse)
 {
-    // Tolerant parsing would turn any text into a relative address; only a complete
-    // one may reach the system's default handler.
-    const QUrl url(adresse, QUrl::StrictMode);
-    if (!url.isValid() || url.isRelative())
-        return;
-    system.adresseOeffnen(url);
+    if (const std::optional<QUrl> url = updateOeffenbar(adresse))
+        system.adresseOeffnen(*url);
+}
+
+std::optional<QUrl> updateOeffenbar(const QString& adresse)
+{
+    if (!adresse.startsWith(QStringLiteral("https://"), Qt::CaseSensitive))
+        return std::nullopt;
+    // Tolerant parsing would turn any text into some address, a raw line break or blank
+    // quietly encoded; strict parsing refuses those, and a complete address names its host.
+    QUrl url(adresse, QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative() || url.host().isEmpty())
+        return std::nullopt;
+    return url;
 }
