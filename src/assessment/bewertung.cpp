@@ -130,6 +130,7 @@ Bewertung bewertenErgebnis(const Antwort& antwort)
         b.art = Art::Krit;
         b.titel = QStringLiteral("Abgleich nicht möglich");
         b.detail = antwort.fehler->meldung;
+        b.schluesselAbgewiesen = antwort.fehler->schluesselAbgewiesen;
     }
     b.detail = begrenzt(b.detail);
     return b;

@@ -24,6 +24,8 @@ struct Bewertung {
     bool offline = false;
     // The Cloud was running another sync; one a little later gets through.
     bool beschaeftigt = false;
+    // The Cloud turned the key down: a retry brings nothing until the account file is new.
+    bool schluesselAbgewiesen = false;
     QJsonValue antwort = QJsonValue(QJsonValue::Undefined);
     std::optional<QString> neueVersion;
     std::optional<QString> updateAdresse;

@@ -50,6 +50,29 @@ QNetworkProxy proxyFuer(const QUrl& url)
 const QString proxyNameFalsch =
     QStringLiteral("Der Proxy hat die Anmeldung abgelehnt: Name oder Passwort stimmen nicht");
 
+QJsonValue antwortJson(const QByteArray& daten)
+{
+    const auto dokument = QJsonDocument::fromJson(daten);
+    if (dokument.isObject())
+        return dokument.object();
+    if (dokument.isArray())
+        return dokument.array();
+    return QJsonObject{};
+}
+
+// A 401 that came through a proxy holding a login. Some proxies turn a wrong login down
+// with 401 where 407 is due, with a Basic challenge or a page of their own. The Cloud
+// knows a computer by its key and turns a wrong one down with 403; it asks for no login.
+// So the 401 is the proxy's, and no Cloud was reached, unless the Cloud names a reason
+// of its own, or the address carries a login of its own that its server asks for.
+bool proxyHatAbgelehnt(const QNetworkReply& antwort, bool adresseMitNamen, const QByteArray& daten)
+{
+    if (!text(antwortJson(daten), QStringLiteral("fehler")).isEmpty())
+        return false;
+    const bool serverFragt = antwort.hasRawHeader("WWW-Authenticate") && !antwort.hasRawHeader("Proxy-Authenticate");
+    return !(adresseMitNamen && serverFragt);
+}
+
 QString zuGrossMeldung(qint64 grenze)
 {
     const bool kib = grenze < 1024 * 1024;
@@ -110,16 +133,6 @@ std::optional<QUrl> gueltigeAdresse(const QString& text)
     return url;
 }
 
-QJsonValue antwortJson(const QByteArray& daten)
-{
-    const auto dokument = QJsonDocument::fromJson(daten);
-    if (dokument.isObject())
-        return dokument.object();
-    if (dokument.isArray())
-        return dokument.array();
-    return QJsonObject{};
-}
-
 }  // namespace
 
 Zentrale::Zentrale(Konto konto) : konto_(std::move(konto)) {}
@@ -132,9 +145,21 @@ Antwort Zentrale::auswerten(int status, const QByteArray& daten)
     const QString fehlertext = text(json, QStringLiteral("fehler"));
     const QString meldung = QStringLiteral("Die Cloud antwortet mit ") + QString::number(status)
                             + (fehlertext.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + fehlertext);
+    // The Cloud knows a computer by its key alone and turns a wrong or missing one down
+    // with 403. The key is read once from the account file, so only a new file and a new
+    // start mend it; the next sync would hear the same.
+    const bool abgewiesen = status == 403;
+    const QString schritt =
+        abgewiesen ? QStringLiteral(" Eine neue Datei konto.json mit dem richtigen Schlüssel bekommst du von dem, der "
+                                    "die Cloud betreut: ersetze damit ")
+                         + Konto::datei() + QStringLiteral(" und starte kistenweg neu.")
+                   : QString();
     // The Cloud's text goes into the window and the log; 5 MB of it would hold the main
-    // thread for seconds.
-    return {{}, ZentraleFehler{false, false, begrenzt(meldung)}};
+    // thread for seconds. The next step always stays whole.
+    QString gekuerzt = begrenzt(meldung, std::max(textGrenze - schritt.size(), qsizetype(1)));
+    if (abgewiesen && gekuerzt == meldung && !meldung.endsWith(u'.'))
+        gekuerzt += u'.';
+    return {{}, ZentraleFehler{false, false, gekuerzt + schritt, abgewiesen}};
 }
 
 std::optional<QString> Zentrale::basis() const
@@ -270,11 +295,7 @@ Rohantwort Zentrale::roh(const QString& adresse, const QString& methode, const s
     }
     ergebnis.status = status.isValid() ? status.toInt() : 0;
     ergebnis.daten = gelesen + antwort->readAll();
-    // Some proxies turn down a login with 401 where 407 is due. Given through a proxy
-    // that was handed a login, a 401 that asks for no login of its own and names no
-    // reason of the Cloud's is the proxy's: no Cloud was reached.
-    if (ergebnis.status == 401 && proxyMitNamen && !antwort->hasRawHeader("WWW-Authenticate")
-        && text(antwortJson(ergebnis.daten), QStringLiteral("fehler")).isEmpty())
+    if (ergebnis.status == 401 && proxyMitNamen && proxyHatAbgelehnt(*antwort, !nutzer.isEmpty(), ergebnis.daten))
         ergebnis = {0, {}, ZentraleFehler{true, false, proxyNameFalsch}};
     return ergebnis;
 }

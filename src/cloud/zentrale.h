@@ -14,6 +14,8 @@ struct ZentraleFehler {
     bool offline = false;
     bool zeitUeberschritten = false;
     QString meldung;
+    // The Cloud turned this computer's key down (403): no retry helps, only a new account file.
+    bool schluesselAbgewiesen = false;
 };
 
 // One HTTP exchange: status and bytes, or the failure.

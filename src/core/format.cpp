@@ -109,11 +109,11 @@ QString fZeit(const QString& zeitstempel)
     return fZeit(zeitstempel, QDateTime::currentDateTime());
 }
 
-QString begrenzt(const QString& text)
+QString begrenzt(const QString& text, qsizetype grenze)
 {
-    if (text.size() <= textGrenze)
+    if (text.size() <= grenze)
         return text;
     // Never half of a surrogate pair: the rest of the character goes with the cut.
-    const qsizetype ende = text.at(textGrenze - 1).isHighSurrogate() ? textGrenze - 1 : textGrenze;
+    const qsizetype ende = text.at(grenze - 1).isHighSurrogate() ? grenze - 1 : grenze;
     return text.left(ende) + QStringLiteral(" …");
 }

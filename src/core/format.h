@@ -15,5 +15,5 @@ QString fZeit(const QString& zeitstempel, const QDateTime& jetzt);
 // The most characters of outside text (the Cloud's words) a label or notification
 // shows: laying out a longer one would hold the main thread for seconds.
 inline constexpr qsizetype textGrenze = 2000;
-// `text` itself up to textGrenze characters; a longer one is cut there and ends in " …".
-QString begrenzt(const QString& text);
+// `text` itself up to `grenze` characters; a longer one is cut there and ends in " …".
+QString begrenzt(const QString& text, qsizetype grenze = textGrenze);

@@ -77,9 +77,14 @@ QStringList serverListe(const QJsonValue& v)
 
 }  // namespace
 
+QString Konto::datei()
+{
+    return appOrdner() + QStringLiteral("konto.json");
+}
+
 std::variant<Konto, Kontofehler> Konto::laden()
 {
-    return ladenAus(appOrdner() + QStringLiteral("konto.json"));
+    return ladenAus(datei());
 }
 
 std::variant<Konto, Kontofehler> Konto::ladenAus(const QString& datei)

@@ -16,7 +16,9 @@ struct Konto {
     QString schluessel;
     QStringList server;
 
-    // Reads appOrdner() + "konto.json".
+    // appOrdner() + "konto.json": where the account is read from, and where a new one goes.
+    static QString datei();
+    // Reads datei().
     static std::variant<Konto, Kontofehler> laden();
     // The same rules for any file; laden() uses it with the real path.
     static std::variant<Konto, Kontofehler> ladenAus(const QString& datei);

@@ -1,5 +1,7 @@
 #include "assessment/bewertung.h"
 
+#include "core/konstanten.h"
+
 #include "benannte_faelle.h"
 #include "cloud/zentrale.h"
 #include "core/format.h"
@@ -223,7 +225,12 @@ TEST(Bewerten, FehlerstatusIstKritischUndNichtStartbar)
     const Bewertung b = bewerten(zentrale, Anlass::Nachher);
     EXPECT_EQ(b.art, Art::Krit);
     EXPECT_EQ(b.titel, "Abgleich nicht möglich");
-    EXPECT_EQ(b.detail, "Die Cloud antwortet mit 403: Schlüssel ungültig");
+    EXPECT_EQ(b.detail,
+              QStringLiteral("Die Cloud antwortet mit 403: Schlüssel ungültig. Eine neue Datei konto.json mit "
+                             "dem richtigen Schlüssel bekommst du von dem, der die Cloud betreut: ersetze "
+                             "damit ")
+                  + appOrdner() + QStringLiteral("konto.json und starte kistenweg neu."));
+    EXPECT_TRUE(b.schluesselAbgewiesen);
     EXPECT_FALSE(b.startbar);
     EXPECT_FALSE(b.offline);
     EXPECT_TRUE(b.antwort.isUndefined());

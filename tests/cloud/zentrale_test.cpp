@@ -5,6 +5,7 @@
 #include "benannte_faelle.h"
 #include "core/format.h"
 #include "core/json.h"
+#include "core/konstanten.h"
 #include "platform/pools.h"
 #include "testfrist.h"
 #include "testproxy.h"
@@ -147,10 +148,10 @@ INSTANTIATE_TEST_SUITE_P(
         Statusfall{"KeinJson", 200, "<html>", true, {}, QJsonObject{}},
         Statusfall{"Leer", 200, "", true, {}, QJsonObject{}},
         Statusfall{"FehlerMitText",
-                   403,
-                   R"({"fehler":"Schlüssel falsch"})",
+                   409,
+                   R"({"fehler":"Gerät unbekannt"})",
                    false,
-                   QStringLiteral("Die Cloud antwortet mit 403: Schlüssel falsch"),
+                   QStringLiteral("Die Cloud antwortet mit 409: Gerät unbekannt"),
                    {}},
         Statusfall{"FehlerOhneText", 500, "", false, QStringLiteral("Die Cloud antwortet mit 500."), {}},
         Statusfall{"FehlerKeinJson", 500, "kaputt", false, QStringLiteral("Die Cloud antwortet mit 500."), {}},
@@ -192,6 +193,36 @@ INSTANTIATE_TEST_SUITE_P(
                        + QStringLiteral(" …"),
                    {}}),
     benannt::nachName);
+
+// A turned-down key is mended only by a new account file and a new start: the message
+// says where the file lies and who has a new one, and stays whole however much the
+// Cloud wrote before it.
+TEST(Zentrale, AbgewiesenerSchluesselNenntKontodateiUndWerSieHat)
+{
+    const QString schritt =
+        QStringLiteral(" Eine neue Datei konto.json mit dem richtigen Schlüssel bekommst du von dem, der die "
+                       "Cloud betreut: ersetze damit ")
+        + appOrdner() + QStringLiteral("konto.json und starte kistenweg neu.");
+    Testserver server;
+    server.antworte("GET", "/api/mit", 403, R"({"fehler":"Schlüssel fehlt oder stimmt nicht"})");
+    server.antworte("GET", "/api/ohne", 403, "");
+    server.antworte("GET", "/api/lang", 403, R"({"fehler":")" + std::string(5'000'000, 'x') + R"("})");
+    server.antworte("GET", "/api/anders", 401, "");
+    Zentrale zentrale(kontoMit({server.adresse()}));
+
+    const Antwort mit = zentrale.anfrage(QStringLiteral("/api/mit"));
+    ASSERT_FALSE(mit.ok());
+    EXPECT_FALSE(mit.fehler->offline);
+    EXPECT_TRUE(mit.fehler->schluesselAbgewiesen);
+    EXPECT_EQ(mit.fehler->meldung,
+              QStringLiteral("Die Cloud antwortet mit 403: Schlüssel fehlt oder stimmt nicht.") + schritt);
+    EXPECT_EQ(zentrale.anfrage(QStringLiteral("/api/ohne")).fehler->meldung,
+              QStringLiteral("Die Cloud antwortet mit 403.") + schritt);
+    const QString lang = zentrale.anfrage(QStringLiteral("/api/lang")).fehler->meldung;
+    EXPECT_TRUE(lang.endsWith(QStringLiteral("x …") + schritt)) << lang.right(300).toStdString();
+    EXPECT_LE(lang.size(), textGrenze + 2);
+    EXPECT_FALSE(zentrale.anfrage(QStringLiteral("/api/anders")).fehler->schluesselAbgewiesen);
+}
 
 TEST(Zentrale, FehlerstatusBehaeltBasisUndFragtKeineWeitereAdresse)
 {
@@ -702,6 +733,13 @@ INSTANTIATE_TEST_SUITE_P(
                   Testproxy::Abweisung::Mit401,
                   {"", "Basic bmFtZTpmYWxzY2g="},
                   QStringLiteral("Der Proxy hat die Anmeldung abgelehnt: Name oder Passwort stimmen nicht")},
+        Proxyfall{"FalschesPasswortMit401UndBasic",
+                  QStringLiteral("name"),
+                  QStringLiteral("falsch"),
+                  Testproxy::Abweisung::Mit401Basic,
+                  // The challenge is answered with the account's own login too, then refused.
+                  {"", "Basic bmFtZTpmYWxzY2g=", "Basic bmFtZTpmYWxzY2g=", "Basic bmFtZTpmYWxzY2g="},
+                  QStringLiteral("Der Proxy hat die Anmeldung abgelehnt: Name oder Passwort stimmen nicht")},
         Proxyfall{"RichtigeAnmeldung",
                   QStringLiteral("name"),
                   QStringLiteral("richtig"),
@@ -710,8 +748,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {}}),
     benannt::nachName);
 
-// Through a proxy that took the login, a 401 is the Cloud's own when it says so: it asks
-// for a login itself, or it names its reason.
+// Through a proxy that took the login, a 401 is the Cloud's own when it says so: it names
+// its reason, or its address carries a login of its own that its server asks for.
 TEST(ZentraleProxy, AnmeldungDerCloudBleibtIhre)
 {
     Testserver cloud;
@@ -724,11 +762,13 @@ TEST(ZentraleProxy, AnmeldungDerCloudBleibtIhre)
     Testproxy proxy(cloud.adresse(), "name", "richtig", Testproxy::Abweisung::Mit401);
     const AnwendungsProxy inGebrauch(proxy.alsProxy(QStringLiteral("name"), QStringLiteral("richtig")));
     Zentrale zentrale(kontoMit({QStringLiteral("http://cloud.kistenweg-test.invalid")}));
+    Zentrale mitLogin(kontoMit({QStringLiteral("http://konto:falsch@cloud.kistenweg-test.invalid")}));
 
-    for (const auto& [weg, meldung] :
-         {std::pair{QStringLiteral("/api/text"), QStringLiteral("Die Cloud antwortet mit 401: Schlüssel falsch")},
-          std::pair{QStringLiteral("/api/frage"), QStringLiteral("Die Cloud antwortet mit 401.")}}) {
-        const Antwort antwort = zentrale.anfrage(weg);
+    for (const auto& [z, weg, meldung] :
+         {std::tuple{&zentrale, QStringLiteral("/api/text"),
+                     QStringLiteral("Die Cloud antwortet mit 401: Schlüssel falsch")},
+          std::tuple{&mitLogin, QStringLiteral("/api/frage"), QStringLiteral("Die Cloud antwortet mit 401.")}}) {
+        const Antwort antwort = z->anfrage(weg);
         ASSERT_FALSE(antwort.ok()) << weg.toStdString();
         EXPECT_FALSE(antwort.fehler->offline) << weg.toStdString();
         EXPECT_EQ(antwort.fehler->meldung, meldung);

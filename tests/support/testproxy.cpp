@@ -47,8 +47,12 @@ void Testproxy::weiterleiten(const httplib::Request& anfrage, httplib::Response&
         std::lock_guard lock(sperre_);
         anmeldungen_.push_back(anmeldung);
     }
-    if (!anmeldung.empty() && anmeldung != erwartet_ && abweisung_ == Abweisung::Mit401) {
+    if (!anmeldung.empty() && anmeldung != erwartet_ && abweisung_ != Abweisung::Mit407) {
         antwort.status = 401;
+        if (abweisung_ == Abweisung::Mit401Basic) {
+            antwort.set_header("Proxy-Authenticate", "Basic realm=\"Testproxy\"");
+            antwort.set_header("WWW-Authenticate", "Basic realm=\"Testproxy\"");
+        }
         antwort.set_content("<html><body>Unauthorized</body></html>", "text/html");
         return;
     }

@@ -16,8 +16,9 @@
 class Testproxy {
 public:
     // How a login that does not match is turned down: asked for again with 407, or, as
-    // some proxies do, refused with 401 and a page of their own.
-    enum class Abweisung { Mit407, Mit401 };
+    // some proxies do, refused with 401 and a page of their own, or with 401 and a Basic
+    // challenge in both "Proxy-Authenticate" and "WWW-Authenticate".
+    enum class Abweisung { Mit407, Mit401, Mit401Basic };
 
     // Lets through only requests that log in as `nutzer` with `passwort`, to `ziel`
     // ("http://127.0.0.1:<port>"). A request without any login is always asked for one.

@@ -30,6 +30,18 @@ QString freiTeil()
     return teil(QStringLiteral("Frei auf dem ") + Woerter::rechner() + QStringLiteral(": ") + fGB(Ablage::frei()));
 }
 
+// Why the numbers are missing, and a promise only where the next sync can keep it.
+QString zahlenFehlen(const Bewertung& b)
+{
+    // Only an unreachable Cloud is no connection; one that answered (busy, halted,
+    // refused) just sent no figures.
+    if (b.offline)
+        return QStringLiteral("Keine Verbindung zur Cloud – Zahlen folgen beim nächsten Abgleich.");
+    if (b.schluesselAbgewiesen)
+        return QStringLiteral("Ohne gültigen Schlüssel schickt die Cloud keine Zahlen.");
+    return QStringLiteral("Die Cloud hat diesmal keine Zahlen geschickt – sie folgen beim nächsten Abgleich.");
+}
+
 }  // namespace
 
 Zahlenkarte::Zahlenkarte(Uhr& uhr, QWidget* eltern) : Karte(eltern), uhr_(uhr)
@@ -98,11 +110,6 @@ void Zahlenkarte::zeigen(const Bewertung& b)
                             + teil(QStringLiteral("geprüft ") + fZeit(jetzt, jetzt)));
     } else {
         lblZeile1_->setText(freiTeil());
-        // Only an unreachable Cloud is no connection; one that answered (busy, halted,
-        // refused) just sent no figures.
-        lblZeile2_->setText(b.offline
-                                ? QStringLiteral("Keine Verbindung zur Cloud – Zahlen folgen beim nächsten Abgleich.")
-                                : QStringLiteral("Die Cloud hat diesmal keine Zahlen geschickt – sie folgen beim "
-                                                 "nächsten Abgleich."));
+        lblZeile2_->setText(zahlenFehlen(b));
     }
 }

@@ -1,5 +1,6 @@
 #include "hauptfenster_umgebung.h"
 
+#include "cloud/zentrale.h"
 #include "core/format.h"
 #include "jsontext.h"
 #include "platform/ablage.h"
@@ -315,6 +316,12 @@ TEST_F(Anzeige, OhneStatistikBleibenDieZahlenStehen)
     EXPECT_EQ(zahlen(h)[0]->text(), QStringLiteral("5"));
     EXPECT_EQ(teil<QLabel>(h, "lblZeile2")->text(),
               QStringLiteral("Keine Verbindung zur Cloud – Zahlen folgen beim nächsten Abgleich."));
+
+    // A turned-down key brings no figures at the next sync either: no promise.
+    h.bewertungZeigen(bewertenErgebnis(Zentrale::auswerten(403, R"({"fehler":"Schlüssel fehlt oder stimmt nicht"})")));
+    EXPECT_EQ(zahlen(h)[0]->text(), QStringLiteral("5"));
+    EXPECT_EQ(teil<QLabel>(h, "lblZeile2")->text(),
+              QStringLiteral("Ohne gültigen Schlüssel schickt die Cloud keine Zahlen."));
 }
 
 TEST_F(Anzeige, PilleWechseltMitDemBetrieb)
