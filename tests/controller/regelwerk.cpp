@@ -1,6 +1,7 @@
 #include "regelwerk.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -98,7 +99,9 @@ void Regelwerk::wachen()
         rbLief_ = true;
         wartet_ = false;
         // Open again before its sync began: the next quit brings what this one saved.
-        pflichten_.clear();
+        for (Pflicht& p : pflichten_)
+            if (!std::exchange(p.weitergereicht, true))
+                ++weitergereicht_;
         if (!cloudOffline_ && ausstehend_)
             jetzt_.erwartet << QStringLiteral("Neue Änderungen warten");
     } else if (!offen_ && rbLief_) {
@@ -111,7 +114,7 @@ void Regelwerk::wachen()
     if (jetzt_.t - rbEnde_ <= speicherFrist && arbeitet())
         return;
     wartet_ = false;
-    pflichten_.push_back({jetzt_.t, arbeitet()});
+    pflichten_.push_back({jetzt_.t});
 }
 
 void Regelwerk::schliessen()
@@ -121,11 +124,11 @@ void Regelwerk::schliessen()
         if (!a.begonnen.contains(anlass) && !a.laufendZuBeginn && a.begonnen.isEmpty())
             verstoss(QStringLiteral("der Abgleich (") + anlass + QStringLiteral(") fehlt, obwohl keiner lief"));
 
-    if (!pflichten_.empty() && !laeuft_) {
-        // A follow-up falls away when rekordbox is open again by the time it would start.
-        if (!(a.endeGesehen && offen_))
-            verstoss(QStringLiteral("rekordbox hat um ") + zeit(pflichten_.front().seit)
-                     + QStringLiteral(" fertig gespeichert, aber kein Abgleich (nachher) folgt"));
+    const auto offen =
+        std::find_if(pflichten_.begin(), pflichten_.end(), [](const Pflicht& p) { return !p.weitergereicht; });
+    if (offen != pflichten_.end() && !laeuft_) {
+        verstoss(QStringLiteral("rekordbox hat um ") + zeit(offen->seit)
+                 + QStringLiteral(" fertig gespeichert, aber kein Abgleich (nachher) folgt"));
         pflichten_.clear();
     }
 
@@ -206,7 +209,14 @@ void Regelwerk::begonnen(const QString& anlass)
         if (!jetzt_.faellig.contains(anlass))
             verstoss(QStringLiteral("der Abgleich (") + anlass + QStringLiteral(") beginnt ohne Anlass"));
     } else if (anlass == nachher) {
-        if (pflichten_.empty()) {
+        ++nachherAbgleiche_;
+        // What the watch has not seen it cannot wait for: a rekordbox there for less than
+        // a watch step may be gone before the next look.
+        if (rbLief_ || wartet_)
+            verstoss(QStringLiteral("der Abgleich (nachher) beginnt, während die Wache rekordbox offen sieht oder "
+                                    "aufs Speichern wartet"));
+        // Only a quit whose sync was not passed on justifies one.
+        if (std::all_of(pflichten_.begin(), pflichten_.end(), [](const Pflicht& p) { return p.weitergereicht; })) {
             verstoss(QStringLiteral("der Abgleich (nachher) beginnt, ohne dass rekordbox fertig gespeichert hätte"));
         } else {
             const bool sofort =
@@ -214,10 +224,11 @@ void Regelwerk::begonnen(const QString& anlass)
             if (!sofort && !jetzt_.endeGesehen)
                 verstoss(
                     QStringLiteral("der Abgleich (nachher) beginnt erst, als der Abgleich davor längst fertig war"));
-            const bool frist =
-                std::any_of(pflichten_.begin(), pflichten_.end(), [](const Pflicht& p) { return p.fristAbgelaufen; });
-            if (offen_ || (agent_ && !frist))
-                verstoss(QStringLiteral("der Abgleich (nachher) beginnt, während rekordbox oder sein Agent läuft"));
+            if (!sofort) {
+                ++folgeabgleiche_;
+                if (offen_)
+                    ++folgenUngesehen_;
+            }
             pflichten_.clear();
         }
     } else if (vomNutzer.contains(anlass)) {

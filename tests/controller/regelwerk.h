@@ -56,11 +56,21 @@ public:
     int abgleiche() const { return abgleiche_; }
     int mitteilungen() const { return mitteilungen_; }
     int ergebnisse() const { return ergebnisse_; }
+    // The "nachher" syncs, those of them that followed a sync which ran over the end of
+    // saving, those of these that began with rekordbox there but unseen by the watch,
+    // and the owed syncs the watch passed on to a later quit when it saw rekordbox open.
+    int nachherAbgleiche() const { return nachherAbgleiche_; }
+    int folgeabgleiche() const { return folgeabgleiche_; }
+    int folgenUngesehen() const { return folgenUngesehen_; }
+    int weitergereicht() const { return weitergereicht_; }
 
 private:
+    // Every quit the watch saw owes one "nachher" sync, begun once saving has ended (or
+    // 90 s have passed), at once or, when a sync runs then, as soon as that one ends.
+    // Seen open again before it began, rekordbox's next quit owes the sync instead.
     struct Pflicht {
         qint64 seit;  // the watch step at which saving had ended
-        bool fristAbgelaufen;  // the 90 s ran out while the agent still worked
+        bool weitergereicht = false;  // the watch has seen rekordbox open since
     };
     struct Augenblick {
         qint64 t = 0;
@@ -89,6 +99,10 @@ private:
     int abgleiche_ = 0;
     int mitteilungen_ = 0;
     int ergebnisse_ = 0;
+    int nachherAbgleiche_ = 0;
+    int folgeabgleiche_ = 0;
+    int folgenUngesehen_ = 0;
+    int weitergereicht_ = 0;
 
     // The world as it is now.
     bool offen_ = false;

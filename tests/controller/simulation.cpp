@@ -134,7 +134,7 @@ public:
     Simulationsbericht lauf();
 
 private:
-    enum class Art { Oeffnen, Beenden, AgentEnde, Gestartet, Schlaf, Wolkenwechsel, Nutzer, Loslassen };
+    enum class Art { Oeffnen, Beenden, AgentEnde, Gestartet, Blick, Schlaf, Wolkenwechsel, Nutzer, Loslassen };
     struct Ereignis {
         Art art;
         qint64 wert = 0;  // a generation, a sync's number or an Aktion
@@ -150,7 +150,9 @@ private:
     void beobachten();
     void angekommen(int nummer, const QString& anlass);
 
-    void oeffnen();
+    void blickPlanen(qint64 abgleichsende);
+    // Opened for `dauer`, or for a session of the DJ's.
+    void oeffnen(std::optional<qint64> dauer = std::nullopt);
     void beenden();
     void schlafen();
     void wolkeWechseln();
@@ -195,6 +197,7 @@ private:
     std::map<int, Regelwerk::Ergebnis> ergebnisse_;
     QList<int> antworten_;
     int anfragen_ = 0;
+    int blicke_ = 0;
     QStringList eigene_;  // breaches the model cannot see
 };
 
@@ -375,9 +378,29 @@ void Simulation::angekommen(int nummer, const QString& anlass)
         wolke_->abgleiche[size_t(nummer)].koerper = koerper;
     }
     ergebnisse_[nummer] = e;
-    const qint64 dauer =
-        zufall_.dauer({{0.35, 0, 2 * sekunde}, {0.45, 3 * sekunde, minute}, {0.2, 61 * sekunde, 470 * sekunde}});
-    planen(jetzt() + dauer, Art::Loslassen, nummer, 750);
+    // The DJ often quits during a sync that takes long, up to its whole time limit; it
+    // then ends after saving has.
+    const bool zuWaehrenddessen = offen_ && !ruhe_ && zufall_.chance(0.5);
+    const std::vector<Zufall::Bereich> dauern =
+        zuWaehrenddessen
+            ? std::vector<Zufall::Bereich>{{0.9, 61 * sekunde, 479 * sekunde}, {0.1, 480 * sekunde, 480 * sekunde}}
+            : std::vector<Zufall::Bereich>{{0.35, 0, 2 * sekunde},
+                                           {0.45, 3 * sekunde, minute},
+                                           {0.17, 61 * sekunde, 479 * sekunde},
+                                           {0.03, 480 * sekunde, 480 * sekunde}};
+    const qint64 ende = jetzt() + zufall_.dauer(dauern);
+    planen(ende, Art::Loslassen, nummer, 750);
+    if (zuWaehrenddessen)
+        planen(jetzt() + zufall_.zwischen(0, 30) * sekunde, Art::Beenden, rbGeneration_);
+    else if (!ruhe_ && zufall_.chance(0.2))
+        blickPlanen(ende);
+}
+
+void Simulation::blickPlanen(qint64 abgleichsende)
+{
+    // rekordbox for a second or two around a sync's end, a launch that fails at once: the
+    // watch, looking every 3 s, sees some of these and misses others.
+    planen(abgleichsende + zufall_.zwischen(-1, 1) * sekunde, Art::Blick);
 }
 
 void Simulation::prozesseSetzen()
@@ -388,7 +411,7 @@ void Simulation::prozesseSetzen()
     modell_.rekordbox(offen_, agent_);
 }
 
-void Simulation::oeffnen()
+void Simulation::oeffnen(std::optional<qint64> kurz)
 {
     offen_ = true;
     agent_ = true;
@@ -397,6 +420,10 @@ void Simulation::oeffnen()
     prozesseSetzen();
     if (ruhe_)
         return;
+    if (kurz) {
+        planen(jetzt() + *kurz, Art::Beenden, rbGeneration_);
+        return;
+    }
     const qint64 dauer =
         zufall_.dauer({{0.2, 10 * sekunde, 2 * minute}, {0.5, 3 * minute, stunde}, {0.3, stunde, 5 * stunde}});
     planen(jetzt() + dauer, Art::Beenden, rbGeneration_);
@@ -429,6 +456,13 @@ void Simulation::beenden()
     prozesseSetzen();
     if (ruhe_)
         return;
+    // Quit during a sync, which may well end after saving has: the DJ, or a crashing
+    // launch, is back for a moment as it ends.
+    for (const auto& [wann, e] : plan_)
+        if (e.art == Art::Loslassen && zufall_.chance(0.6)) {
+            blickPlanen(wann);
+            break;
+        }
     // Back at once, after a break, or another day.
     const qint64 pause = zufall_.dauer(
         {{0.12, 5 * sekunde, 100 * sekunde}, {0.3, 2 * minute, 40 * minute}, {0.58, stunde, 14 * stunde}});
@@ -566,6 +600,12 @@ void Simulation::anwenden(const Ereignis& e)
         if (!offen_)
             oeffnen();
         break;
+    case Art::Blick:
+        if (!offen_ && !ruhe_) {
+            ++blicke_;
+            oeffnen(zufall_.zwischen(1, 2) * sekunde);
+        }
+        break;
     case Art::Schlaf:
         schlafen();
         break;
@@ -654,6 +694,11 @@ Simulationsbericht Simulation::lauf()
     bericht.abgleiche = modell_.abgleiche();
     bericht.ergebnisse = modell_.ergebnisse();
     bericht.mitteilungen = modell_.mitteilungen();
+    bericht.nachher = modell_.nachherAbgleiche();
+    bericht.folgeabgleiche = modell_.folgeabgleiche();
+    bericht.folgenUngesehen = modell_.folgenUngesehen();
+    bericht.weitergereicht = modell_.weitergereicht();
+    bericht.blicke = blicke_;
     bericht.verstoesse = (modell_.verstoesse() + eigene_).mid(0, 5);
     // What the agent logged last, to read beside the breach.
     if (!bericht.verstoesse.isEmpty())

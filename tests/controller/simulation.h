@@ -14,6 +14,11 @@ struct Simulationsbericht {
     int abgleiche = 0;
     int ergebnisse = 0;  // results judged by the notification rules
     int mitteilungen = 0;  // notifications posted and checked
+    int nachher = 0;  // "nachher" syncs
+    int folgeabgleiche = 0;  // of these, those that followed a sync which ran over the end of saving
+    int folgenUngesehen = 0;  // of these, those begun with rekordbox there but not yet seen by the watch
+    int weitergereicht = 0;  // owed syncs passed on to a later quit, rekordbox seen open again
+    int blicke = 0;  // rekordbox runs of 1–2 s around the end of a sync
     QStringList verstoesse;  // the first few breaches, with their simulated time
     QStringList protokoll;  // the agent's last log lines when there was a breach
 };
