@@ -8,6 +8,7 @@
 #include "echte_prozesse.h"
 #include "mitschrift.h"
 #include "protokollzeilen.h"
+#include "signalfaelle.h"
 #include "stummer_bus.h"
 #include "test_uhr.h"
 #include "testserver.h"
@@ -126,13 +127,6 @@ TEST_F(Einzelstart, EinBusDerMittenImGrussHaengtHaeltDasEndeNichtAuf)
     agent.signal(SIGTERM);
     EXPECT_TRUE(agent.endetMit(0)) << agent.fehlerausgabe().toStdString();
 }
-
-struct Signalfall {
-    const char* name;
-    int nummer;
-};
-
-const Signalfall signalfaelle[] = {{"Term", SIGTERM}, {"Int", SIGINT}, {"Hup", SIGHUP}};
 
 class Endesignal : public Einzelstart, public ::testing::WithParamInterface<Signalfall> {};
 

@@ -3,6 +3,7 @@
 #include "benannte_faelle.h"
 #include "dateien.h"
 #include "mitschrift.h"
+#include "signalfaelle.h"
 #include "test_uhr.h"
 
 #include <QDir>
@@ -129,13 +130,6 @@ TEST_F(Einzelinstanz, VonStartsImSelbenMomentBleibtGenauEinAgent)
         }
     }
 }
-
-struct Signalfall {
-    const char* name;
-    int nummer;
-};
-
-const Signalfall signalfaelle[] = {{"Term", SIGTERM}, {"Int", SIGINT}, {"Hup", SIGHUP}};
 
 class Endesignal : public Einzelinstanz, public ::testing::WithParamInterface<Signalfall> {};
 
