@@ -119,7 +119,7 @@ TEST_F(Einzelstart, EinBusDerMittenImGrussHaengtHaeltDasEndeNichtAuf)
 {
     StummerBus sitzung;
     ASSERT_FALSE(sitzung.adresse().isEmpty());
-    sitzung.grussBeantworten();
+    sitzung.gruessen(StummerBus::Gruss::NurFuerFragen);
     umgebung.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), sitzung.adresse());
     umgebung.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/system_bus"));
     Mitschrift& agent = kistenweg({});
@@ -127,6 +127,55 @@ TEST_F(Einzelstart, EinBusDerMittenImGrussHaengtHaeltDasEndeNichtAuf)
     agent.signal(SIGTERM);
     EXPECT_TRUE(agent.endetMit(0)) << agent.fehlerausgabe().toStdString();
 }
+
+struct Busfall {
+    const char* name;
+    StummerBus::Gruss gruss;
+};
+
+const Busfall busfaelle[] = {
+    {"OkUndKeinHallo", StummerBus::Gruss::Ok},
+    {"Zufallsbytes", StummerBus::Gruss::Zufall},
+    {"EinByteJeSekunde", StummerBus::Gruss::Tropfen},
+    {"Abgewiesen", StummerBus::Gruss::Abgewiesen},
+    {"AbgeschnitteneZeile", StummerBus::Gruss::Abgeschnitten},
+};
+
+class HaengenderBus : public Einzelstart, public ::testing::WithParamInterface<Busfall> {};
+
+// Session and system bus on a real display answer the first line of the handshake as
+// the case says and then hang: the window syncs at once and the login start logs its
+// start, and the end signal ends either at once.
+TEST_P(HaengenderBus, HaeltAufEinerAnzeigeNichtsAuf)
+{
+    EigeneAnzeige anzeige(umgebung);
+    ASSERT_TRUE(anzeige.bereit(umgebung));
+    StummerBus sitzung;
+    StummerBus system;
+    ASSERT_FALSE(sitzung.adresse().isEmpty());
+    sitzung.gruessen(GetParam().gruss);
+    system.gruessen(GetParam().gruss);
+    umgebung.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), sitzung.adresse());
+    umgebung.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), system.adresse());
+    const auto beendetBald = [](Mitschrift& agent) {
+        agent.signal(SIGTERM);
+        return warteBis([&] { return !agent.laeuft(); }, 1);
+    };
+
+    Mitschrift& fenster = kistenweg({});
+    EXPECT_TRUE(warteBis([this] { return !cloud.anfragen("/api/abgleich").empty(); }, 1));
+    EXPECT_GT(sitzung.angenommen(), 0);
+    EXPECT_GT(system.angenommen(), 0);
+    // A start beside an agent that still runs would only hand it its wish.
+    ASSERT_TRUE(beendetBald(fenster));
+
+    protokollLeeren();
+    Mitschrift& hintergrund = kistenweg({QStringLiteral("--hintergrund")});
+    EXPECT_TRUE(warteBis([] { return protokolltext().contains(QStringLiteral("gestartet (")); }, 1));
+    EXPECT_TRUE(beendetBald(hintergrund));
+}
+
+INSTANTIATE_TEST_SUITE_P(Busse, HaengenderBus, ::testing::ValuesIn(busfaelle), benannt::nachName);
 
 class Endesignal : public Einzelstart, public ::testing::WithParamInterface<Signalfall> {};
 

@@ -61,7 +61,9 @@ bool Mitschrift::laeuft() const
 
 void Mitschrift::signal(int nummer)
 {
-    ::kill(static_cast<pid_t>(prozess_.processId()), nummer);
+    // Once it has ended its id is 0, and a kill of 0 would reach the test's own group.
+    if (const auto pid = static_cast<pid_t>(prozess_.processId()); pid > 0)
+        ::kill(pid, nummer);
 }
 
 EigeneAnzeige::EigeneAnzeige(const QProcessEnvironment& umgebung)

@@ -24,22 +24,33 @@ public:
     int angenommen() const { return angenommen_; }
     // From now on to the bus at `ziel` (an address "unix:path=…,…" of a PrivaterBus).
     void weiterleiten(const QString& ziel);
-    // From now on it answers the first line of every caller's handshake and then nothing
-    // more: a bus that hangs halfway through, past any plain question whether it answers.
-    void grussBeantworten() { gruessen_ = true; }
-    // How many callers went on with the handshake after that answer: a bus library
-    // connecting, where a plain question hangs up.
+    // How it answers the first line of every caller's handshake from now on; after
+    // that answer it says nothing more.
+    enum class Gruss {
+        Keiner,
+        Ok,  // "OK" and its id, then Hello goes unanswered
+        Zufall,  // 200 random bytes
+        Tropfen,  // the "OK" line, its first byte at once, then one a second
+        Abgewiesen,  // "REJECTED", naming other ways in
+        Abgeschnitten,  // the "OK" line without its end
+        // "OK", and Hello answered as a bus would, for a caller that goes straight on
+        // to it; one that first asks to pass descriptors (a bus library connecting)
+        // hears nothing more: a bus that hangs past any question whether it answers.
+        NurFuerFragen,
+    };
+    void gruessen(Gruss art) { gruss_ = art; }
+    // How many callers asked to pass descriptors after "OK" (see NurFuerFragen).
     int imGruss() const { return imGruss_; }
 
 private:
     void verbinden(QLocalSocket* anrufer);
-    void gruessen(QLocalSocket* anrufer);
+    void antworten(QLocalSocket* anrufer);
 
     QTemporaryDir ordner_;
     QLocalServer server_;
     QList<QPointer<QLocalSocket>> gehalten_;
     QString ziel_;
     int angenommen_ = 0;
-    bool gruessen_ = false;
+    Gruss gruss_ = Gruss::Keiner;
     int imGruss_ = 0;
 };

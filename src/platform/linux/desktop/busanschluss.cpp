@@ -5,7 +5,9 @@
 #include <QByteArray>
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -16,13 +18,14 @@
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
 using namespace std::chrono_literals;
 
-// A bus on this machine answers the first line of its handshake in microseconds; a
-// loaded one in milliseconds. One judged silent by mistake only connects a little later.
+// A bus on this machine goes through the handshake and answers Hello within a
+// millisecond; a loaded one within a few. One judged silent by mistake only connects a little later.
 constexpr auto frist = 500ms;
 constexpr auto nochmal = 2s;
 // The socket cannot exist: nothing can lie below a device file.
@@ -70,6 +73,209 @@ QByteArray wert(const QString& eintrag, const QString& schluessel)
     return {};
 }
 
+// One conversation with a bus over a plain socket, every step within one deadline:
+// what comes back slower than that, a byte at a time, say, is silence as well.
+class Gespraech {
+public:
+    Gespraech(int fd, std::chrono::steady_clock::time_point ende) : fd_(fd), ende_(ende) {}
+
+    bool senden(const QByteArray& daten)
+    {
+        qsizetype gesendet = 0;
+        while (gesendet < daten.size()) {
+            if (!warten(POLLOUT))
+                return false;
+            const ssize_t n = send(fd_, daten.constData() + gesendet, size_t(daten.size() - gesendet), MSG_NOSIGNAL);
+            if (n < 0 && (errno == EAGAIN || errno == EINTR))
+                continue;
+            if (n <= 0)
+                return false;
+            gesendet += n;
+        }
+        return true;
+    }
+
+    // Until at least `anzahl` bytes have come; false when they do not come in time.
+    bool bis(qsizetype anzahl)
+    {
+        while (puffer.size() < anzahl) {
+            if (!warten(POLLIN))
+                return false;
+            char stueck[4096];
+            const ssize_t n = recv(fd_, stueck, sizeof stueck, 0);
+            if (n < 0 && (errno == EAGAIN || errno == EINTR))
+                continue;
+            if (n <= 0)
+                return false;
+            puffer.append(stueck, n);
+        }
+        return true;
+    }
+
+    // The first line, "\r\n" included, within `hoechstens` bytes; empty when it does not
+    // come whole.
+    QByteArray zeile(qsizetype hoechstens)
+    {
+        qsizetype ende;
+        while ((ende = puffer.indexOf("\r\n")) < 0) {
+            if (puffer.size() >= hoechstens || !bis(puffer.size() + 1))
+                return {};
+        }
+        const QByteArray gelesen = puffer.left(ende + 2);
+        puffer.remove(0, ende + 2);
+        return gelesen;
+    }
+
+    QByteArray puffer;
+
+private:
+    bool warten(short ereignis)
+    {
+        for (;;) {
+            const auto rest =
+                std::chrono::duration_cast<std::chrono::milliseconds>(ende_ - std::chrono::steady_clock::now());
+            pollfd p{fd_, ereignis, 0};
+            const int n = poll(&p, 1, int(std::max<long long>(0, rest.count())));
+            if (n < 0 && errno == EINTR)
+                continue;
+            return n > 0;
+        }
+    }
+
+    int fd_;
+    std::chrono::steady_clock::time_point ende_;
+};
+
+// The bus's wire format: the fixed part of a message header, the alignment of its parts.
+constexpr qsizetype kopfBytes = 16;
+// Far more than a reply to Hello or a signal the bus sends first (a few dozen bytes).
+constexpr qsizetype hoechstensNachricht = 64 * 1024;
+constexpr quint32 halloNummer = 1;
+
+qsizetype ausgerichtet(qsizetype stelle, qsizetype auf)
+{
+    return (stelle + auf - 1) / auf * auf;
+}
+
+quint32 zahlBei(const QByteArray& daten, qsizetype stelle, bool klein)
+{
+    quint32 wert = 0;
+    for (int i = 0; i < 4; ++i) {
+        const auto byte = quint32(quint8(daten[stelle + (klein ? 3 - i : i)]));
+        wert = (wert << 8) | byte;
+    }
+    return wert;
+}
+
+void zahlAnhaengen(QByteArray& daten, quint32 wert)
+{
+    for (int i = 0; i < 4; ++i)
+        daten += char((wert >> (8 * i)) & 0xff);
+}
+
+// org.freedesktop.DBus.Hello, little-endian, as every client says it first: only the
+// bus's reply to it shows that the bus takes callers. A bus that answers the first
+// line of the handshake and then hangs would hold up whoever connects next.
+QByteArray hallo()
+{
+    QByteArray n;
+    n += 'l';
+    n += char(1);  // a method call
+    n += char(0);
+    n += char(1);  // the protocol's version
+    zahlAnhaengen(n, 0);  // no body
+    zahlAnhaengen(n, halloNummer);
+    zahlAnhaengen(n, 0);  // the length of the header fields, filled in below
+    const std::pair<char, const char*> felder[] = {{'\x01', "/org/freedesktop/DBus"},
+                                                   {'\x06', "org.freedesktop.DBus"},
+                                                   {'\x02', "org.freedesktop.DBus"},
+                                                   {'\x03', "Hello"}};
+    for (const auto& [code, wert] : felder) {
+        n.append(ausgerichtet(n.size(), 8) - n.size(), '\0');
+        n += code;
+        n += char(1);
+        n += code == '\x01' ? 'o' : 's';
+        n += '\0';
+        zahlAnhaengen(n, quint32(qstrlen(wert)));
+        n += wert;
+        n += '\0';
+    }
+    const auto feldlaenge = quint32(n.size() - kopfBytes);
+    for (int i = 0; i < 4; ++i)
+        n[12 + i] = char((feldlaenge >> (8 * i)) & 0xff);
+    n.append(ausgerichtet(n.size(), 8) - n.size(), '\0');
+    return n;
+}
+
+// Whether the whole message `n` is the bus's reply (a return or an error) to our Hello.
+// The header fields are walked for the reply's serial; a field of a kind no bus puts
+// into a reply's header ends the walk.
+bool antwortAufHallo(const QByteArray& n)
+{
+    const bool klein = n[0] == 'l';
+    if (n[1] != 2 && n[1] != 3)
+        return false;
+    const qsizetype ende = kopfBytes + zahlBei(n, 12, klein);
+    qsizetype i = kopfBytes;
+    while (ausgerichtet(i, 8) + 4 <= ende) {
+        i = ausgerichtet(i, 8);
+        const char code = n[i];
+        if (n[i + 1] != 1 || n[i + 3] != '\0')
+            return false;
+        const char typ = n[i + 2];
+        i += 4;
+        if (typ == 'u') {
+            i = ausgerichtet(i, 4);
+            if (i + 4 > ende)
+                return false;
+            if (code == 5 && zahlBei(n, i, klein) == halloNummer)
+                return true;
+            i += 4;
+        } else if (typ == 's' || typ == 'o') {
+            i = ausgerichtet(i, 4);
+            if (i + 4 > ende)
+                return false;
+            i += 4 + qsizetype(zahlBei(n, i, klein)) + 1;
+        } else if (typ == 'g') {
+            i += 1 + qsizetype(quint8(n[i])) + 1;
+        } else {
+            return false;
+        }
+    }
+    return false;
+}
+
+// The handshake through to the bus's reply to Hello. Garbage, a refusal, a cut line and
+// a trickle are silence, as is a bus that stops halfway.
+Antwort handschlag(Gespraech& g)
+{
+    const QByteArray wer = QByteArray::number(geteuid()).toHex();
+    if (!g.senden(QByteArray(1, '\0') + "AUTH EXTERNAL " + wer + "\r\n"))
+        return Antwort::Stumm;
+    // "OK" and the bus's id of 32 hex digits.
+    const QByteArray ok = g.zeile(512);
+    const QByteArray id = ok.mid(3, ok.size() - 5);
+    if (!ok.startsWith("OK ") || id.size() != 32
+        || !std::all_of(id.begin(), id.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+        return Antwort::Stumm;
+    if (!g.senden("BEGIN\r\n" + hallo()))
+        return Antwort::Stumm;
+    // The bus may send signals before the reply; a few are looked past.
+    for (int nachricht = 0; nachricht < 8; ++nachricht) {
+        if (!g.bis(kopfBytes) || (g.puffer[0] != 'l' && g.puffer[0] != 'B') || g.puffer[3] != 1)
+            return Antwort::Stumm;
+        const bool klein = g.puffer[0] == 'l';
+        const qint64 laenge =
+            ausgerichtet(kopfBytes + qint64(zahlBei(g.puffer, 12, klein)), 8) + qint64(zahlBei(g.puffer, 4, klein));
+        if (laenge > hoechstensNachricht || !g.bis(laenge))
+            return Antwort::Stumm;
+        if (antwortAufHallo(g.puffer.left(laenge)))
+            return Antwort::Antwortet;
+        g.puffer.remove(0, laenge);
+    }
+    return Antwort::Stumm;
+}
+
 Antwort fragen(const QByteArray& pfad, bool abstrakt)
 {
     sockaddr_un adresse{};
@@ -83,31 +289,12 @@ Antwort fragen(const QByteArray& pfad, bool abstrakt)
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return Antwort::Fehlt;
-    const auto ende = std::chrono::steady_clock::now() + frist;
-    const auto warten = [&](short ereignis) {
-        for (;;) {
-            const auto rest =
-                std::chrono::duration_cast<std::chrono::milliseconds>(ende - std::chrono::steady_clock::now());
-            pollfd p{fd, ereignis, 0};
-            const int n = poll(&p, 1, int(std::max<long long>(0, rest.count())));
-            if (n < 0 && errno == EINTR)
-                continue;
-            return n > 0;
-        }
-    };
     Antwort antwort = Antwort::Fehlt;
     // A full backlog (EAGAIN) is a bus that has stopped taking its callers.
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&adresse), laenge) == 0 || errno == EAGAIN
         || errno == EINPROGRESS) {
-        antwort = Antwort::Stumm;
-        // The first line of the handshake; any line back, even a refusal, is an answer.
-        const QByteArray wer = QByteArray::number(geteuid()).toHex();
-        const QByteArray gruss = QByteArray(1, '\0') + "AUTH EXTERNAL " + wer + "\r\n";
-        if (warten(POLLOUT) && send(fd, gruss.constData(), size_t(gruss.size()), MSG_NOSIGNAL) == gruss.size()
-            && warten(POLLIN)) {
-            char zeichen = 0;
-            antwort = recv(fd, &zeichen, 1, 0) == 1 ? Antwort::Antwortet : Antwort::Fehlt;
-        }
+        Gespraech gespraech(fd, std::chrono::steady_clock::now() + frist);
+        antwort = handschlag(gespraech);
     }
     close(fd);
     return antwort;

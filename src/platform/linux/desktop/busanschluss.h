@@ -3,8 +3,9 @@
 // own. Qt connects on a thread of its and waits there without end for a bus that
 // accepts and never answers, and every later bus call of the process, also those Qt
 // makes itself on the main thread (tray, global menu, accessibility), waits behind it.
-// So a bus is first asked with a plain socket and a short bound, kept from Qt while it
-// stays silent, and connected only once it answers: what needs it comes late instead
+// So a bus is first asked with a plain socket and a short bound, the handshake through
+// to its reply to Hello (a bus that answers only the first line hangs the next caller
+// all the same), kept from Qt while it stays silent, and connected only once it answers: what needs it comes late instead
 // of holding up the window.
 #include <QDBusConnection>
 #include <QObject>
