@@ -302,6 +302,13 @@ void Steuerung::menueRekordbox()
     const auto wahl = [this](const QList<Installation>& frisch) { return Rekordbox::gewaehlt(frisch, einst_); };
     startablauf_.pruefen(
         {.frischSuchen = true,
+         // The menu is gone at the click: a notification tells where nothing was found.
+         .nichtGefunden =
+             [this](const QStringList& ordner) {
+                 const QString text = Rekordbox::nichtGefunden(ordner);
+                 protokoll(text);
+                 mitteilen(QStringLiteral("rekordbox nicht gefunden"), text, std::nullopt);
+             },
          .weiter =
              [this, wahl](const QList<Installation>& frisch) {
                  return !Rekordbox::hauptLaeuft(plattform_.system) && wahl(frisch);

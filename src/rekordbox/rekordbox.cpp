@@ -59,6 +59,11 @@ QString Rekordbox::versionNormalisieren(const QString& kurzversion)
     return kurzversion.split(QLatin1Char('.'), Qt::SkipEmptyParts).mid(0, 3).join(QLatin1Char('.'));
 }
 
+QString Rekordbox::nichtGefunden(const QStringList& ordner)
+{
+    return QStringLiteral("Keine rekordbox.app gefunden in: ") + ordner.join(QStringLiteral(", "));
+}
+
 std::optional<Installation> Rekordbox::gewaehlt(const QList<Installation>& liste, const Einstellungen& einst)
 {
     if (liste.isEmpty())

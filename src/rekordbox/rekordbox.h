@@ -21,6 +21,9 @@ namespace Rekordbox {
 QList<Installation> installationen(const QStringList& ordner);
 QString versionNormalisieren(const QString& kurzversion);
 std::optional<Installation> gewaehlt(const QList<Installation>& liste, const Einstellungen& einst);
+// Where nothing was found, so that a DJ without rekordbox in any of `ordner` learns
+// where to put it.
+QString nichtGefunden(const QStringList& ordner);
 
 bool hauptLaeuft(System& system);
 bool laeuft(System& system);

@@ -101,6 +101,18 @@ TEST_F(RekordboxMenue, FensterBeschaeftigtStartetNichtsWeiter)
     EXPECT_TRUE(system.gestartet.isEmpty());
 }
 
+// The menu is gone once clicked: without an installation a notification says where
+// none was found, as the window's start button does in its tool tip.
+void nichtGefundenGemeldet(const DesktopAttrappe& desktop, const QString& ordner)
+{
+    const QString text = QStringLiteral("Keine rekordbox.app gefunden in: ") + ordner;
+    ASSERT_EQ(desktop.mitteilungen.gepostet.size(), 1);
+    EXPECT_EQ(desktop.mitteilungen.gepostet[0].titel, QStringLiteral("rekordbox nicht gefunden"));
+    EXPECT_EQ(desktop.mitteilungen.gepostet[0].text, text);
+    EXPECT_TRUE(desktop.mitteilungen.gepostet[0].ziel.isEmpty());
+    EXPECT_EQ(protokollzeilen().last(), text);
+}
+
 struct Nichtsfall {
     const char* name;
     bool laeuft;
@@ -121,6 +133,10 @@ TEST_P(MenueStartetNichts, OhneAnfrage)
     abwarten();
     EXPECT_TRUE(cloud.anfragen("/api/stand").empty());
     EXPECT_TRUE(system.gestartet.isEmpty());
+    if (GetParam().installiert)
+        EXPECT_TRUE(desktop.mitteilungen.gepostet.isEmpty());
+    else
+        nichtGefundenGemeldet(desktop, programme.path());
 }
 
 INSTANTIATE_TEST_SUITE_P(Faelle, MenueStartetNichts,
@@ -128,7 +144,16 @@ INSTANTIATE_TEST_SUITE_P(Faelle, MenueStartetNichts,
                                            Nichtsfall{"NichtInstalliert", false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RekordboxMenue, InzwischenGestartetStopptDenMenuepfad)
+// While the Cloud is asked, rekordbox is started elsewhere (the menu path stops
+// silently) or its installation goes (it says where none is left).
+struct Zwischenfall {
+    const char* name;
+    bool gestartet;
+};
+
+class InzwischenGeaendert : public RekordboxMenue, public ::testing::WithParamInterface<Zwischenfall> {};
+
+TEST_P(InzwischenGeaendert, StopptDenMenuepfad)
 {
     Steuerung& s = starten(true);
     anhalten();
@@ -138,11 +163,22 @@ TEST_F(RekordboxMenue, InzwischenGestartetStopptDenMenuepfad)
     });
     starte();
     ASSERT_TRUE(warteBis([&] { return !cloud.anfragen("/api/stand").empty(); }));
-    rekordbox(true);
+    if (GetParam().gestartet)
+        rekordbox(true);
+    else
+        ASSERT_TRUE(QDir(programme.path()).removeRecursively());
     loslassen();
     warteAufStartpruefung();
     EXPECT_TRUE(system.gestartet.isEmpty());
     EXPECT_EQ(s.fenster(), nullptr);
+    if (GetParam().gestartet)
+        EXPECT_TRUE(desktop.mitteilungen.gepostet.isEmpty());
+    else
+        nichtGefundenGemeldet(desktop, programme.path());
 }
+
+INSTANTIATE_TEST_SUITE_P(Faelle, InzwischenGeaendert,
+                         ::testing::Values(Zwischenfall{"Gestartet", true}, Zwischenfall{"Entfernt", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -8,6 +8,8 @@ struct Startablauf::Antwort {
     // None when a fresh search found no installation and the Cloud was not asked.
     std::optional<Startpruefung> pruefung;
     QList<Installation> frisch;
+    // The folders a fresh search looked in; none without one.
+    std::optional<QStringList> programme;
 };
 
 Startablauf::Startablauf(std::shared_ptr<Zentrale> zentrale, Uhr& uhr, QObject* eltern)
@@ -25,6 +27,7 @@ void Startablauf::pruefen(Weg weg)
         uhr_, Vorrang::Benutzer, this,
         [z = zentrale_, programme] {
             Antwort antwort;
+            antwort.programme = programme;
             if (programme && Rekordbox::installationen(*programme).isEmpty())
                 return antwort;
             antwort.pruefung = startPruefen(*z);
@@ -39,7 +42,11 @@ void Startablauf::pruefen(Weg weg)
 void Startablauf::beantwortet(const Weg& weg, const Antwort& antwort)
 {
     prueft_ = false;
-    if (!antwort.pruefung || !weg.weiter(antwort.frisch))
+    if (antwort.programme && antwort.frisch.isEmpty()) {
+        weg.nichtGefunden(*antwort.programme);
+        return;
+    }
+    if (!weg.weiter(antwort.frisch))
         return;
     if (antwort.pruefung->noetig) {
         weg.erstAbgleichen();

@@ -21,8 +21,11 @@ class Startablauf final : public QObject {
 public:
     struct Weg {
         // Finds the installations afresh off the main thread, before the check (none: no
-        // check, nothing more happens) and after it.
+        // check) and after it.
         bool frischSuchen = false;
+        // The fresh search found none, before the check or after it, in `ordner`; nothing
+        // more happens.
+        std::function<void(const QStringList& ordner)> nichtGefunden = {};
         // Back on the main thread with the answer, before the rest; false ends the launch
         // here. `frisch` holds the installations found after the check (empty unless asked).
         std::function<bool(const QList<Installation>& frisch)> weiter;

@@ -65,9 +65,7 @@ void Startkarte::knopfAktualisieren(const std::optional<Installation>& wahl, boo
 {
     // Where the start leads, or where nothing was found: a DJ without rekordbox in any of
     // these folders learns where to put it.
-    knStart_->setToolTip(wahl ? wahl->pfad
-                              : QStringLiteral("Keine rekordbox.app gefunden in: ")
-                                    + Ablage::programmOrdner().join(QStringLiteral(", ")));
+    knStart_->setToolTip(wahl ? wahl->pfad : Rekordbox::nichtGefunden(Ablage::programmOrdner()));
     if (!wahl) {
         knStart_->setText(QStringLiteral("rekordbox nicht gefunden"));
         knStart_->setEnabled(false);

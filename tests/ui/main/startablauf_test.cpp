@@ -30,6 +30,10 @@ TEST_P(Startablaeufe, NimmtDieSchritteDerAntwort)
     QStringList schritte;
     QList<Installation> gefunden;
     ablauf.pruefen({.frischSuchen = fall.frischSuchen,
+                    .nichtGefunden =
+                        [&](const QStringList& ordner) {
+                            schritte << QStringLiteral("nicht gefunden in ") + ordner.join(QStringLiteral(", "));
+                        },
                     .weiter =
                         [&](const QList<Installation>& frisch) {
                             schritte << QStringLiteral("weiter");
@@ -43,7 +47,9 @@ TEST_P(Startablaeufe, NimmtDieSchritteDerAntwort)
     EXPECT_TRUE(ablauf.prueft());
     ASSERT_TRUE(warteBis([&] { return !ablauf.prueft(); }));
 
-    EXPECT_EQ(schritte, fall.schritte);
+    QStringList erwartet = fall.schritte;
+    erwartet.replaceInStrings(QStringLiteral("%p"), programme.path());
+    EXPECT_EQ(schritte, erwartet);
     EXPECT_EQ(cloud.anfragen("/api/stand").size(), fall.anfragen);
     EXPECT_EQ(uhr.vorraenge(), QList<Vorrang>{Vorrang::Benutzer});
     // Found afresh only when asked, newest first.
@@ -71,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Startfall{
                           "ErstAbgleichen", R"({"ausstehend": true})", true, true, true, {"weiter", "abgleichen"}, 1},
                       Startfall{"WegHoertAuf", R"({"ausstehend": true})", false, true, false, {"weiter"}, 1},
-                      // Nothing to start: the Cloud is not asked, the path hears nothing.
-                      Startfall{"FrischNichtsGefunden", "{}", true, false, true, {}, 0},
+                      // Nothing to start: the Cloud is not asked, the path hears where nothing was.
+                      Startfall{"FrischNichtsGefunden", "{}", true, false, true, {"nicht gefunden in %p"}, 0},
                       Startfall{"OhneFrischeSucheFragtTrotzdem", "{}", false, false, true, {"weiter", "starten"}, 1}),
     benannt::nachName);
 
