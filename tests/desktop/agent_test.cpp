@@ -93,12 +93,7 @@ protected:
     // The desktop of `sitzung`, or the test is skipped where this machine cannot have it.
     void aufbauen(Sitzung sitzung)
     {
-        if (const QStringList fehlend = Schreibtisch::fehlendeWerkzeuge(sitzung); !fehlend.isEmpty()) {
-            // scripts/setup installs every one of them; there a gap is a fault, not a reason to skip.
-            if (!qEnvironmentVariableIsEmpty("CI"))
-                FAIL() << "fehlt: " << fehlend.join(' ').toStdString();
-            GTEST_SKIP() << "fehlt: " << fehlend.join(' ').toStdString();
-        }
+        FEHLENDES_UEBERGEHEN(Schreibtisch::fehlendeWerkzeuge(sitzung));
         if (const QString grund = Schreibtisch::unmoeglich(sitzung); !grund.isEmpty())
             GTEST_SKIP() << grund.toStdString();
         desktop = std::make_unique<Schreibtisch>();

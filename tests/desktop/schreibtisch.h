@@ -112,6 +112,15 @@ private:
     QProcess* trayer_ = nullptr;  // trayer, or xfce4-panel
 };
 
+// Ends the test where `fehlend` (a QStringList) names what this machine lacks: skipped,
+// or failed under CI, where scripts/setup installs every one of them and a gap is a fault.
+#define FEHLENDES_UEBERGEHEN(fehlend)                                                                                  \
+    if (const QStringList fehlt_ = (fehlend); !fehlt_.isEmpty()) {                                                     \
+        if (!qEnvironmentVariableIsEmpty("CI"))                                                                        \
+            FAIL() << "fehlt: " << fehlt_.join(' ').toStdString();                                                     \
+        GTEST_SKIP() << "fehlt: " << fehlt_.join(' ').toStdString();                                                   \
+    }
+
 // For a failure message: whether the program still runs, and what it wrote.
 QString zustand(QProcess& p);
 

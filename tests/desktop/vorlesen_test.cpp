@@ -63,12 +63,7 @@ TEST(Vorlesen, FensterUndBlattAufDemZugangsbus)
             fehlend << werkzeug;
     if (QProcess::execute(python, {"-c", "import pyatspi"}) != 0)
         fehlend << QStringLiteral("python3-pyatspi");
-    if (!fehlend.isEmpty()) {
-        // scripts/setup installs every one of them; there a gap is a fault, not a reason to skip.
-        if (!qEnvironmentVariableIsEmpty("CI"))
-            FAIL() << "fehlt: " << fehlend.join(' ').toStdString();
-        GTEST_SKIP() << "fehlt: " << fehlend.join(' ').toStdString();
-    }
+    FEHLENDES_UEBERGEHEN(fehlend);
     Schreibtisch desktop;
     const QString fehler = desktop.aufbauen(Sitzung::X11);
     ASSERT_TRUE(fehler.isEmpty()) << fehler.toStdString();

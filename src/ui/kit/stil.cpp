@@ -1,8 +1,11 @@
 #include "ui/kit/stil.h"
 
+#include "ui/kit/kontrast.h"
+
 #include <QIconEngine>
 #include <QPainter>
 #include <QPointer>
+#include <QStyleOption>
 
 namespace {
 
@@ -60,6 +63,9 @@ private:
     bool geladen_ = false;
 };
 
+// What a control's lines must reach against what they sit on.
+constexpr double linienKontrast = 3.0;
+
 }  // namespace
 
 Stil::Stil(QStyle* basis) : QProxyStyle(basis) {}
@@ -69,4 +75,43 @@ QIcon Stil::standardIcon(StandardPixmap welches, const QStyleOption* option, con
     if (welches == SP_ToolBarHorizontalExtensionButton || welches == SP_ToolBarVerticalExtensionButton)
         return QIcon(new SpaetesSymbol(QPointer<QStyle>(baseStyle()), welches));
     return QProxyStyle::standardIcon(welches, option, widget);
+}
+
+void Stil::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* maler,
+                         const QWidget* widget) const
+{
+    QProxyStyle::drawPrimitive(element, option, maler, widget);
+    if (element != PE_IndicatorCheckBox)
+        return;
+    const QPalette& palette = option->palette;
+    const QColor linie =
+        Kontrast::lesbar(palette.color(QPalette::Mid), palette.color(QPalette::WindowText),
+                         {palette.color(QPalette::Base), palette.color(QPalette::Window)}, linienKontrast);
+    maler->save();
+    maler->setRenderHint(QPainter::Antialiasing, false);
+    maler->setPen(linie);
+    maler->setBrush(Qt::NoBrush);
+    maler->drawRect(option->rect.adjusted(0, 0, -1, -1));
+    maler->restore();
+}
+
+void Stil::drawControl(ControlElement element, const QStyleOption* option, QPainter* maler, const QWidget* widget) const
+{
+    QProxyStyle::drawControl(element, option, maler, widget);
+    const auto* knopf = qstyleoption_cast<const QStyleOptionButton*>(option);
+    if (element != CE_PushButton || !knopf || (knopf->features & QStyleOptionButton::Flat)
+        || !(option->state & State_HasFocus) || !(option->state & State_KeyboardFocusChange))
+        return;
+    const QPalette& palette = option->palette;
+    const QColor ring = Kontrast::lesbar(palette.color(QPalette::Highlight), palette.color(QPalette::ButtonText),
+                                         {palette.color(QPalette::Button)}, linienKontrast);
+    const qreal breite = 2.0;
+    maler->save();
+    maler->setRenderHint(QPainter::Antialiasing, true);
+    maler->setPen(QPen(ring, breite));
+    maler->setBrush(Qt::NoBrush);
+    const QRectF innen =
+        QRectF(option->rect).adjusted(2 + breite / 2, 2 + breite / 2, -2 - breite / 2, -2 - breite / 2);
+    maler->drawRoundedRect(innen, 2, 2);
+    maler->restore();
 }
