@@ -32,6 +32,11 @@ bool nachholen(const std::optional<Bewertung>& letzte)
     return letzte && (letzte->offline || letzte->beschaeftigt);
 }
 
+bool nachholenBeiNetz(const std::optional<Bewertung>& letzte)
+{
+    return letzte && letzte->offline;
+}
+
 QString updateSchluessel(const QString& version, const QDate& tag)
 {
     return version + QLatin1Char('|') + tag.toString(QStringLiteral("yyyy-MM-dd"));

@@ -26,6 +26,8 @@ Status statusArt(const Bewertung& b);
 QString statusText(const Bewertung& b);
 // An unreachable or busy Cloud is tried again; any other result ends the retries.
 bool nachholen(const std::optional<Bewertung>& letzte);
+// When the network comes back, only a sync that could not reach the Cloud is made up.
+bool nachholenBeiNetz(const std::optional<Bewertung>& letzte);
 // One update notification per version and calendar day: "1.4.2|2025-03-03".
 QString updateSchluessel(const QString& version, const QDate& tag);
 // The answer of "/api/stand" says changes wait for this computer; a failure says not.

@@ -7,6 +7,7 @@
 #include "core/protokoll.h"
 #include "platform/aufwachmelder.h"
 #include "platform/mitteilungen.h"
+#include "platform/netzmelder.h"
 #include "platform/statusplatz.h"
 #include "platform/system.h"
 #include "platform/woerter.h"
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <algorithm>
 
 namespace {
 
@@ -72,10 +74,14 @@ Steuerung::Steuerung(Konto konto, bool hintergrund, Plattform plattform, std::fu
     plattform_.statusplatz.setzeSymbol(symbol(std::nullopt));
     plattform_.statusplatz.setzeTooltip(QStringLiteral("kistenweg"));
 
-    // Waking from sleep; rekordbox itself is found by polling.
+    // Waking from sleep and the network's return; rekordbox itself is found by polling.
     plattform_.aufwachmelder.beimAufwachen([selbst = QPointer<Steuerung>(this)] {
         if (selbst)
             selbst->aufgewacht();
+    });
+    plattform_.netzmelder.beiVerbindung([selbst = QPointer<Steuerung>(this)] {
+        if (selbst)
+            selbst->netzZurueck();
     });
 
     // A rekordbox open already is taken as Open, without a Cloud check.
@@ -273,6 +279,24 @@ void Steuerung::aufgewacht()
     plattform_.uhr.spaeter(this, aufwachVerzug, [this] {
         if (!Rekordbox::laeuft(plattform_.system))
             abgleich(Anlass::Aufgewacht, {});
+    });
+}
+
+void Steuerung::netzZurueck()
+{
+    if (netzGeplant_)
+        return;
+    netzGeplant_ = true;
+    double warten = netzVerzug;
+    // A clock set back meanwhile leaves no minute to wait for.
+    if (netzAbgleich_ && *netzAbgleich_ <= plattform_.uhr.jetzt())
+        warten = std::max(warten, netzAbstand - double(netzAbgleich_->msecsTo(plattform_.uhr.jetzt())) / 1000.0);
+    plattform_.uhr.spaeter(this, warten, [this] {
+        netzGeplant_ = false;
+        if (laeuftGerade_ || !Melderegeln::nachholenBeiNetz(letzte_) || Rekordbox::laeuft(plattform_.system))
+            return;
+        netzAbgleich_ = plattform_.uhr.jetzt();
+        abgleich(Anlass::Nachholen, {});
     });
 }
 

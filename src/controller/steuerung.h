@@ -59,6 +59,11 @@ public:
     static constexpr double anmeldeVerzug = 15.0;
     // The sync after a wake waits this long, for the network to come back.
     static constexpr double aufwachVerzug = 20.0;
+    // A sync that failed for lack of a connection is made up this long after the
+    // connection is back, once the steps of its coming have been reported; a flapping
+    // network brings at most one such sync per `netzAbstand`.
+    static constexpr double netzVerzug = 2.0;
+    static constexpr double netzAbstand = 60.0;
 
     // The watch and its timers.
     void wachen();
@@ -66,6 +71,7 @@ public:
     void rekordboxBeendet();
     void nachholenWennNoetig();
     void aufgewacht();
+    void netzZurueck();
 
     // Menu actions.
     void menueUpdate();
@@ -116,6 +122,9 @@ private:
     Wachzustand zustand_;
     std::unique_ptr<Wecker> wache_;
     std::unique_ptr<Wecker> nachholen_;
+    // A sync for the connection's return is scheduled; when the last one began.
+    bool netzGeplant_ = false;
+    std::optional<QDateTime> netzAbgleich_;
     QAction* updatePunkt_ = nullptr;
     std::optional<QString> updateAdresse_;
     Startablauf startablauf_;

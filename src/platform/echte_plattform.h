@@ -1,6 +1,6 @@
 #pragma once
 // The real seam of this machine, built by the platform folder picked in CMake: the Qt
-// clock, the system, the tray, the notifications and the wake source. Needs the
+// clock, the system, the tray, the notifications, the wake and the network sources. Needs the
 // QApplication; lives as long as main.
 #include "platform/plattform.h"
 

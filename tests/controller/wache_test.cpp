@@ -255,16 +255,27 @@ struct Nachholfall {
     QStringList nachZweitem;
 };
 
-class Nachholen : public SteuerungUmgebung, public ::testing::WithParamInterface<Nachholfall> {};
+// Background mode after its start sync, whose result the catch-ups go by.
+class NachStartabgleich : public SteuerungUmgebung {
+protected:
+    // `antwort` answers every sync; without one the Cloud is unreachable.
+    void startabgleich(const char* antwort)
+    {
+        if (antwort)
+            abgleichAntwort(antwort);
+        starten(true, antwort ? std::nullopt : std::optional<QString>(tot.adresse()));
+        uhr.vorspulen(15);
+        ASSERT_TRUE(warteAufErgebnisse(1));
+    }
+
+    ToterPort tot;
+};
+
+class Nachholen : public NachStartabgleich, public ::testing::WithParamInterface<Nachholfall> {};
 
 TEST_P(Nachholen, AlleZehnMinutenSolangeRekordboxRuht)
 {
-    ToterPort tot;
-    if (GetParam().antwort)
-        abgleichAntwort(GetParam().antwort);
-    starten(true, GetParam().antwort ? std::nullopt : std::optional<QString>(tot.adresse()));
-    uhr.vorspulen(15);
-    ASSERT_TRUE(warteAufErgebnisse(1));
+    startabgleich(GetParam().antwort);
     rekordbox(false, GetParam().agentBeimErsten);
     uhr.vorspulen(600 - 15);
     ASSERT_TRUE(warteAufErgebnisse(1 + int(GetParam().nachErstem.size())));
@@ -325,5 +336,57 @@ INSTANTIATE_TEST_SUITE_P(Faelle, Aufwachen,
                                            Weckfall{"RekordboxArbeitet", true, false, {"anmeldung"}},
                                            Weckfall{"AbgleichLaeuftNoch", false, true, {"anmeldung", "hand"}}),
                          benannt::nachName);
+
+struct Netzfall {
+    const char* name;
+    const char* antwort;  // answer of the start sync; nullptr: the Cloud is unreachable
+    bool agent;  // rekordboxAgent runs when the network comes back
+    QStringList begonnen;
+};
+
+class NetzZurueck : public NachStartabgleich, public ::testing::WithParamInterface<Netzfall> {};
+
+// Only a sync that could not reach the Cloud is made up when the network is back,
+// within 5 s; everything else waits for the 10-minute catch-up, as before.
+TEST_P(NetzZurueck, HoltNurDenAbgleichNachDerAmNetzScheiterte)
+{
+    startabgleich(GetParam().antwort);
+    rekordbox(false, GetParam().agent);
+    desktop.netzmelder.verbinden();
+    uhr.vorspulen(5);
+    abwarten();
+    EXPECT_EQ(begonnen(), GetParam().begonnen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, NetzZurueck,
+    ::testing::Values(Netzfall{"Offline", nullptr, false, {"anmeldung", "nachholen"}},
+                      Netzfall{"OfflineWaehrendRekordboxArbeitet", nullptr, true, {"anmeldung"}},
+                      Netzfall{"Beschaeftigt", R"({"ergebnis": {"zustand": "laeuft_schon"}})", false, {"anmeldung"}},
+                      Netzfall{"Abgeglichen", R"({"ergebnis": {"zustand": "aktuell"}})", false, {"anmeldung"}}),
+    benannt::nachName);
+
+// A network that comes and goes every few seconds for ten minutes, the Cloud never
+// reached: the syncs it brings beyond the catch-up come at least a minute apart, and
+// they keep coming.
+TEST_F(NachStartabgleich, FlatterndesNetzBringtHoechstensEinenAbgleichJeMinute)
+{
+    startabgleich(nullptr);
+    QList<QDateTime> netzAbgleiche;
+    for (int sekunde = 15; sekunde < 600 - 5; sekunde += 5) {
+        desktop.netzmelder.verbinden();
+        desktop.netzmelder.verbinden();
+        const qsizetype vorher = begonnen().size();
+        uhr.vorspulen(5);
+        abwarten();
+        if (begonnen().size() > vorher)
+            netzAbgleiche << uhr.jetzt();
+    }
+    EXPECT_EQ(begonnen().size(), 1 + netzAbgleiche.size());
+    EXPECT_EQ(begonnen().mid(1), QStringList(netzAbgleiche.size(), QStringLiteral("nachholen")));
+    ASSERT_GE(netzAbgleiche.size(), 5);
+    for (qsizetype i = 1; i < netzAbgleiche.size(); ++i)
+        EXPECT_GE(netzAbgleiche[i - 1].secsTo(netzAbgleiche[i]), 60) << i;
+}
 
 }  // namespace

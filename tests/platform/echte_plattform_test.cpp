@@ -1,5 +1,5 @@
-// The seam main builds, in a process of its own: notifications on the session bus and
-// the wake on the system bus, each found through the address its environment names,
+// The seam main builds, in a process of its own: notifications on the session bus, the
+// wake and the network on the system bus, each found through the address its environment names,
 // and nothing blocking or printed without them.
 #include "desktopdienste.h"
 #include "mitschrift.h"
@@ -8,6 +8,7 @@
 #include "test_uhr.h"
 
 #include <QElapsedTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,10 +20,10 @@ QProcessEnvironment umgebung()
     return u;
 }
 
-// The system bus is connected off the main thread, so the wake is heard from whenever
-// its connection stands; until then one goes by unheard. Sends the end of a sleep until
-// the first wake is heard.
-bool ersteWacheGehoert(Mitschrift& programm, const QDBusConnection& logind)
+// The system bus is connected off the main thread, so what comes on it is heard from
+// whenever its connection stands; until then it goes by unheard. Says it again until
+// the program's `zeile` tells it was heard.
+bool zuerstGehoert(Mitschrift& programm, const char* zeile, const std::function<void()>& sagen)
 {
     QElapsedTimer seit;
     seit.start();
@@ -31,11 +32,25 @@ bool ersteWacheGehoert(Mitschrift& programm, const QDBusConnection& logind)
         [&] {
             if (seit.elapsed() - zuletzt >= 250) {
                 zuletzt = seit.elapsed();
-                schlafSenden(logind, false);
+                sagen();
             }
-            return programm.zeilen("aufgewacht") > 0;
+            return programm.zeilen(zeile) > 0;
         },
         30);
+}
+
+bool ersteWacheGehoert(Mitschrift& programm, const QDBusConnection& logind)
+{
+    return zuerstGehoert(programm, "aufgewacht", [&] { schlafSenden(logind, false); });
+}
+
+// NetworkManager loses the connection and finds it again.
+bool erstesNetzGehoert(Mitschrift& programm, Netzverwalter& nm)
+{
+    return zuerstGehoert(programm, "verbunden", [&] {
+        nm.wechseln(Netzverwalter::getrennt);
+        nm.wechseln(Netzverwalter::weltweit);
+    });
 }
 
 TEST(EchtePlattform, SprichtAufDenBussenDerUmgebung)
@@ -47,6 +62,8 @@ TEST(EchtePlattform, SprichtAufDenBussenDerUmgebung)
     Benachrichtiger server(sitzung.verbinden(QStringLiteral("server")));
     QDBusConnection logind = system.verbinden(QStringLiteral("logind"));
     ASSERT_TRUE(logind.registerService(QStringLiteral("org.freedesktop.login1")));
+    Netzverwalter nm(system.verbinden(QStringLiteral("nm")), Netzverwalter::weltweit);
+    ASSERT_TRUE(nm.anmelden());
 
     QProcessEnvironment u = umgebung();
     u.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), sitzung.adresse());
@@ -68,6 +85,7 @@ TEST(EchtePlattform, SprichtAufDenBussenDerUmgebung)
     EXPECT_TRUE(programm.warteAuf("aufgewacht", vorher + 1));
     warteBis([] { return false; }, 0.5);
     EXPECT_EQ(programm.zeilen("aufgewacht"), vorher + 1);
+    EXPECT_TRUE(erstesNetzGehoert(programm, nm));
 }
 
 // Buses that accept and never answer: the seam is ready at once, and what needs a bus
@@ -91,6 +109,8 @@ TEST(EchtePlattform, StummeBusseHaltenNichtsAufUndWasWartetKommtSpaeter)
     Benachrichtiger server(sitzung.verbinden(QStringLiteral("server")));
     QDBusConnection logind = system.verbinden(QStringLiteral("logind"));
     ASSERT_TRUE(logind.registerService(QStringLiteral("org.freedesktop.login1")));
+    Netzverwalter nm(system.verbinden(QStringLiteral("nm")), Netzverwalter::weltweit);
+    ASSERT_TRUE(nm.anmelden());
     stummeSitzung.weiterleiten(sitzung.adresse());
     stummesSystem.weiterleiten(system.adresse());
 
@@ -99,6 +119,7 @@ TEST(EchtePlattform, StummeBusseHaltenNichtsAufUndWasWartetKommtSpaeter)
     server.senden(QStringLiteral("ActionInvoked"), {uint(41), QStringLiteral("default")});
     EXPECT_TRUE(programm.warteAuf("klick https://example.org/probe"));
     EXPECT_TRUE(ersteWacheGehoert(programm, logind));
+    EXPECT_TRUE(erstesNetzGehoert(programm, nm));
     EXPECT_EQ(programm.fehlerausgabe(), QByteArray());
 }
 

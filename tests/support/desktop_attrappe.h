@@ -1,9 +1,10 @@
 #pragma once
 // Recording doubles of the desktop around the program: the tray, the notifications and
-// the wake source. The test reads back what was set and posted, and plays the user's
-// click or the machine's wake.
+// the wake and network sources. The test reads back what was set and posted, and plays
+// the user's click, the machine's wake or the network coming back.
 #include "platform/aufwachmelder.h"
 #include "platform/mitteilungen.h"
+#include "platform/netzmelder.h"
 #include "platform/plattform.h"
 #include "platform/statusplatz.h"
 #include "ui/kit/symbol.h"
@@ -113,14 +114,30 @@ private:
     std::function<void()> aufwachen_;
 };
 
-// The three side by side, for a Plattform with the clock and system of the test.
+class NetzmelderAttrappe final : public Netzmelder {
+public:
+    void beiVerbindung(std::function<void()> handler) override { verbunden_ = std::move(handler); }
+
+    // The network comes back.
+    void verbinden()
+    {
+        if (verbunden_)
+            verbunden_();
+    }
+
+private:
+    std::function<void()> verbunden_;
+};
+
+// The four side by side, for a Plattform with the clock and system of the test.
 struct DesktopAttrappe {
     Plattform plattform(Uhr& uhr, System& system)
     {
-        return Plattform{uhr, system, statusplatz, mitteilungen, aufwachmelder};
+        return Plattform{uhr, system, statusplatz, mitteilungen, aufwachmelder, netzmelder};
     }
 
     StatusplatzAttrappe statusplatz;
     MitteilungenAttrappe mitteilungen;
     AufwachmelderAttrappe aufwachmelder;
+    NetzmelderAttrappe netzmelder;
 };

@@ -22,11 +22,42 @@ uint Benachrichtiger::Notify(const QString& app, uint ersetzt, const QString& ic
     return 40 + static_cast<uint>(aufrufe.size());
 }
 
+namespace {
+
+void signalSenden(const QDBusConnection& bus, const QString& pfad, const QString& schnittstelle, const QString& name,
+                  const QVariant& wert)
+{
+    QDBusMessage signal = QDBusMessage::createSignal(pfad, schnittstelle, name);
+    signal << wert;
+    bus.send(signal);
+}
+
+}  // namespace
+
 void schlafSenden(const QDBusConnection& bus, bool beginnt)
 {
-    QDBusMessage signal =
-        QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1"),
-                                   QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"));
-    signal << beginnt;
-    bus.send(signal);
+    signalSenden(bus, QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.login1.Manager"),
+                 QStringLiteral("PrepareForSleep"), beginnt);
+}
+
+Netzverwalter::Netzverwalter(QDBusConnection bus, uint stand) : bus_(std::move(bus)), stand_(stand)
+{
+    bus_.registerObject(QStringLiteral("/org/freedesktop/NetworkManager"), this, QDBusConnection::ExportAllProperties);
+}
+
+bool Netzverwalter::anmelden()
+{
+    return bus_.registerService(QStringLiteral("org.freedesktop.NetworkManager"));
+}
+
+void Netzverwalter::wechseln(uint neu)
+{
+    stand_ = neu;
+    netzzustandSenden(bus_, neu);
+}
+
+void netzzustandSenden(const QDBusConnection& bus, uint stand)
+{
+    signalSenden(bus, QStringLiteral("/org/freedesktop/NetworkManager"),
+                 QStringLiteral("org.freedesktop.NetworkManager"), QStringLiteral("StateChanged"), stand);
 }

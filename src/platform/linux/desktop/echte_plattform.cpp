@@ -3,6 +3,7 @@
 #include "platform/linux/desktop/busanschluss.h"
 #include "platform/linux/desktop/linux_aufwachmelder.h"
 #include "platform/linux/desktop/linux_mitteilungen.h"
+#include "platform/linux/desktop/linux_netzmelder.h"
 #include "platform/linux/desktop/linux_statusplatz.h"
 #include "platform/linux/desktop/linux_system.h"
 #include "platform/uhr.h"
@@ -27,6 +28,7 @@ struct EchtePlattform::Teile {
     // main names the desktop entry before the seam is built.
     LinuxMitteilungen mitteilungen{QGuiApplication::desktopFileName()};
     LinuxAufwachmelder aufwachmelder;
+    LinuxNetzmelder netzmelder;
     // Last: they go first, before what they hand their connection to.
     std::optional<Busanschluss> sitzung;
     std::optional<Busanschluss> systembus;
@@ -43,8 +45,10 @@ struct EchtePlattform::Teile {
             mitteilungen.verbinden(bus);
             statusplatz.freigeben();
         });
-        systembus.emplace(Busanschluss::Art::System,
-                          [this](const QDBusConnection& bus) { aufwachmelder.verbinden(bus); });
+        systembus.emplace(Busanschluss::Art::System, [this](const QDBusConnection& bus) {
+            aufwachmelder.verbinden(bus);
+            netzmelder.verbinden(bus);
+        });
     }
 };
 
@@ -59,5 +63,6 @@ EchtePlattform::~EchtePlattform() = default;
 
 Plattform EchtePlattform::plattform() const
 {
-    return Plattform{teile_->uhr, teile_->system, teile_->statusplatz, teile_->mitteilungen, teile_->aufwachmelder};
+    return Plattform{teile_->uhr,          teile_->system,        teile_->statusplatz,
+                     teile_->mitteilungen, teile_->aufwachmelder, teile_->netzmelder};
 }
