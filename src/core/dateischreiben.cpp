@@ -8,10 +8,14 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// A reader that takes nothing for this long has stopped reading.
+constexpr int leserFristMs = 10000;
 
 QString schreibgrund(int nummer)
 {
@@ -118,13 +122,54 @@ std::optional<QString> ueberNeueDatei(const QByteArray& ziel, const QByteArray& 
     return std::nullopt;
 }
 
+// A device is opened without waiting (a line that waits for its carrier would hold
+// the open), then written as a file.
 std::optional<QString> anOrtSchreiben(const QByteArray& ziel, const QByteArray& daten)
 {
-    const int fd = ::open(ziel.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644);
+    const int fd = ::open(ziel.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return schreibgrund(errno);
-    const int fehler = allesSchreiben(fd, daten);
+    const int fehler =
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ? errno : allesSchreiben(fd, daten);
     const int beimSchliessen = schliessen(fd);
+    if (fehler != 0 || beimSchliessen != 0)
+        return schreibgrund(fehler != 0 ? fehler : beimSchliessen);
+    return std::nullopt;
+}
+
+// A FIFO is somebody's pipe (`--bild /dev/stdout | …` reaches one too): it is written
+// where it is, never replaced. Opening it for writing waits until someone reads, and a
+// write waits while the reader takes nothing: it is opened without waiting, so with
+// nobody reading it fails at once, and each write waits a bounded time for room, and
+// not past a signal (an end signal ends the program).
+std::optional<QString> inFifoSchreiben(const QByteArray& ziel, const QByteArray& daten)
+{
+    const QString niemand = QStringLiteral("aus der FIFO an dieser Stelle liest niemand");
+    const int fd = ::open(ziel.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return errno == ENXIO ? niemand : schreibgrund(errno);
+    const char* rest = daten.constData();
+    qsizetype offen = daten.size();
+    int fehler = 0;
+    bool gelesen = true;
+    while (offen > 0 && fehler == 0 && gelesen) {
+        const ssize_t geschrieben = ::write(fd, rest, size_t(offen));
+        if (geschrieben > 0) {
+            rest += geschrieben;
+            offen -= geschrieben;
+        } else if (geschrieben < 0 && errno == EAGAIN) {
+            pollfd platz{fd, POLLOUT, 0};
+            const int bereit = ::poll(&platz, 1, leserFristMs);
+            gelesen = bereit != 0;
+            if (bereit < 0)
+                fehler = errno;
+        } else {
+            fehler = geschrieben < 0 ? errno : ENOSPC;
+        }
+    }
+    const int beimSchliessen = schliessen(fd);
+    if (!gelesen)
+        return niemand;
     if (fehler != 0 || beimSchliessen != 0)
         return schreibgrund(fehler != 0 ? fehler : beimSchliessen);
     return std::nullopt;
@@ -141,9 +186,9 @@ std::optional<QString> ganzSchreiben(const QString& pfad, const QByteArray& date
 {
     const QByteArray ziel = QFile::encodeName(pfad);
     struct stat info {};
-    if (::stat(ziel.constData(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
-        return anOrtSchreiben(ziel, daten);
-    return ueberNeueDatei(ziel, daten);
+    if (::stat(ziel.constData(), &info) != 0 || S_ISREG(info.st_mode) || S_ISDIR(info.st_mode))
+        return ueberNeueDatei(ziel, daten);
+    return S_ISFIFO(info.st_mode) ? inFifoSchreiben(ziel, daten) : anOrtSchreiben(ziel, daten);
 }
 
 std::optional<QString> entfernen(const QString& pfad)

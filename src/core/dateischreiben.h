@@ -15,7 +15,8 @@ std::optional<QString> ersetzen(const QString& pfad, const QByteArray& daten);
 // For files a user names (the image of image mode), where a script wants to know why:
 // a regular file or a new one is replaced as `ersetzen` does; a device or a FIFO in
 // the path's place (/dev/stdout, /dev/full) is written in place, as a rename would
-// take its place.
+// take its place. Neither is waited on without bound: a FIFO nobody reads fails at
+// once, as does one whose reader stops taking the bytes, after a while.
 std::optional<QString> ganzSchreiben(const QString& pfad, const QByteArray& daten);
 
 // Removes the file at `pfad`; one that is not there (nor its folder) is no failure. Else the reason, to

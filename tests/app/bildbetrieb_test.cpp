@@ -18,7 +18,12 @@
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
+#include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -186,6 +191,70 @@ TEST_F(Bildbetrieb, UnschreibbaresBildEndetMitEigenemStatusUndEinerZeile)
     }
     EXPECT_FALSE(QFile::exists(heim.filePath("fehlt")));
     EXPECT_EQ(server.anfragen("/api/abgleich").size(), 4u);
+}
+
+// A FIFO in the image's place is written as a pipe, never replaced and never waited on
+// without bound: nobody reading ends the run at once, with its reason.
+TEST_F(Bildbetrieb, FifoOhneLeserEndetSofortMitGrund)
+{
+    const QString pfad = heim.filePath("kistenweg.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pfad).constData(), 0600), 0);
+    const Lauf lauf = starten({"--bild", pfad});
+    ASSERT_EQ(lauf.art, QProcess::NormalExit);
+    EXPECT_EQ(lauf.status, 3);
+    EXPECT_EQ(lauf.fehlerausgabe.split(u'\n').filter(QStringLiteral("kistenweg: ")),
+              QStringList{"kistenweg: Die Datei " + pfad
+                          + " lässt sich nicht schreiben: aus der FIFO an dieser Stelle liest niemand."})
+        << lauf.fehlerausgabe.toStdString();
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(pfad).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+// The reader of the FIFO takes the image whole; one that stops reading holds the run
+// only until the end signal.
+TEST_F(Bildbetrieb, FifoMitLeser)
+{
+    const QString pfad = heim.filePath("kistenweg.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pfad).constData(), 0600), 0);
+    const int leser = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(leser, 0);
+    // Less room than any image needs: the writer waits for the reader.
+    ASSERT_GT(::fcntl(leser, F_SETPIPE_SZ, 4096), 0);
+    const auto weiter = [leser] {
+        pollfd p{leser, POLLIN, 0};
+        return ::poll(&p, 1, 0) > 0;
+    };
+
+    QProcess p;
+    vorbereiten(p);
+    p.start(QStringLiteral(KISTENWEG_PROGRAMM), {"--bild", pfad});
+    ASSERT_TRUE(warteBis(weiter, 30)) << QString::fromLocal8Bit(p.readAllStandardError()).toStdString();
+    // Nothing taken for a moment: still waiting, and the end signal ends it.
+    EXPECT_FALSE(p.waitForFinished(300));
+    ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+    EXPECT_TRUE(warteBis([&] { return p.state() == QProcess::NotRunning; }, 1));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    p.waitForFinished(testfristMs(10));
+    char stueck[4096];
+    while (::read(leser, stueck, sizeof stueck) > 0) {}
+
+    // A reader that reads gets the whole image.
+    QProcess q;
+    vorbereiten(q);
+    q.start(QStringLiteral(KISTENWEG_PROGRAMM), {"--bild", pfad});
+    QByteArray png;
+    ASSERT_TRUE(warteBis(
+        [&] {
+            ssize_t n;
+            while ((n = ::read(leser, stueck, sizeof stueck)) > 0)
+                png.append(stueck, n);
+            return q.state() == QProcess::NotRunning && n == 0;
+        },
+        60));
+    ::close(leser);
+    EXPECT_EQ(q.exitCode(), 0) << QString::fromLocal8Bit(q.readAllStandardError()).toStdString();
+    EXPECT_FALSE(QImage::fromData(png, "PNG").isNull()) << png.size();
 }
 
 // No one can click an alert away on these platforms; a script calling image mode would
