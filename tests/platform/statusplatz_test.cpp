@@ -114,7 +114,7 @@ class StatusplatzMitLeiste : public ::testing::TestWithParam<Leistenfall> {};
 
 // A real X display with a real XEmbed tray that starts after the program, as a panel
 // may at login: the icon appears in it, under the program's name; beside silent buses
-// too, once it has waited for them a bounded time.
+// too, once it has waited for them a bounded time (shortened here to a second).
 TEST_P(StatusplatzMitLeiste, ErscheintInEinerLeisteDieSpaeterStartet)
 {
     QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
@@ -129,7 +129,8 @@ TEST_P(StatusplatzMitLeiste, ErscheintInEinerLeisteDieSpaeterStartet)
     ASSERT_TRUE(anzeige.bereit(umgebung));
 
     Mitschrift programm(QStringLiteral(STATUSPROBE), umgebung,
-                        GetParam().stummeBusse ? QStringList{QStringLiteral("--echt")} : QStringList{});
+                        GetParam().stummeBusse ? QStringList{QStringLiteral("--echt"), QStringLiteral("1000")}
+                                               : QStringList{});
     ASSERT_TRUE(programm.warteAuf("knopf 0"));
     Mitschrift leiste(QStringLiteral("trayer"), umgebung, {});
     EXPECT_TRUE(programm.warteAuf("knopf 1 kistenweg"));

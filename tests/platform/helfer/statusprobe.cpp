@@ -1,8 +1,8 @@
 // The agent's tray icon on a real display, for the test of a tray that starts after
 // the program: shows a status symbol and writes a line each time what the desktop has
 // of it changes, "knopf 0" without a tray, "knopf 1 <accessible name>" once docked.
-// statusprobe [--echt]: with --echt the icon of the seam main builds, on the buses
-// the environment names.
+// statusprobe [--echt MS]: with --echt the icon of the seam main builds, on the buses
+// the environment names, held back at most MS milliseconds by a silent session bus.
 #include "platform/echte_plattform.h"
 #include "platform/linux/desktop/linux_statusplatz.h"
 #include "platform/plattform.h"
@@ -11,19 +11,20 @@
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
 int main(int argc, char** argv)
 {
-    const bool echt = argc > 1 && QByteArray(argv[1]) == "--echt";
+    const bool echt = argc > 2 && QByteArray(argv[1]) == "--echt";
     if (echt)
         EchtePlattform::vorbereiten();
     QApplication app(argc, argv);
     std::unique_ptr<EchtePlattform> seam;
     std::unique_ptr<LinuxStatusplatz> eigener;
     if (echt)
-        seam = std::make_unique<EchtePlattform>();
+        seam = std::make_unique<EchtePlattform>(true, std::chrono::milliseconds(QByteArray(argv[2]).toInt()));
     else
         eigener = std::make_unique<LinuxStatusplatz>();
     Statusplatz& platz = echt ? seam->plattform().statusplatz : *eigener;

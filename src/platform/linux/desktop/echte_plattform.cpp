@@ -13,14 +13,6 @@
 #include <chrono>
 #include <optional>
 
-namespace {
-
-// A session bus that stays silent keeps the tray icon back no longer than this; then
-// it goes to a tray that needs no bus (XEmbed), where there is one.
-constexpr std::chrono::seconds trayHoechstensZurueck{10};
-
-}  // namespace
-
 struct EchtePlattform::Teile {
     QtUhr uhr;
     LinuxSystem system;
@@ -33,14 +25,14 @@ struct EchtePlattform::Teile {
     std::optional<Busanschluss> sitzung;
     std::optional<Busanschluss> systembus;
 
-    explicit Teile(bool mitDesktop)
+    Teile(bool mitDesktop, std::chrono::milliseconds trayZurueck)
     {
         if (!mitDesktop) {
             mitteilungen.verbinden(QDBusConnection(QString()));
             return;
         }
         statusplatz.zurueckhalten();
-        QTimer::singleShot(trayHoechstensZurueck, &statusplatz, [this] { statusplatz.freigeben(); });
+        QTimer::singleShot(trayZurueck, &statusplatz, [this] { statusplatz.freigeben(); });
         sitzung.emplace(Busanschluss::Art::Sitzung, [this](const QDBusConnection& bus) {
             mitteilungen.verbinden(bus);
             statusplatz.freigeben();
@@ -57,7 +49,9 @@ void EchtePlattform::vorbereiten()
     Busanschluss::vorpruefen();
 }
 
-EchtePlattform::EchtePlattform(bool mitDesktop) : teile_(std::make_unique<Teile>(mitDesktop)) {}
+EchtePlattform::EchtePlattform(bool mitDesktop, std::chrono::milliseconds trayZurueck)
+    : teile_(std::make_unique<Teile>(mitDesktop, trayZurueck))
+{}
 
 EchtePlattform::~EchtePlattform() = default;
 
