@@ -150,17 +150,32 @@ TEST_P(SpaeterGestartet, ProgrammWirdGesehen)
 
 INSTANTIATE_TEST_SUITE_P(Faelle, SpaeterGestartet, ::testing::ValuesIn(spaeterfaelle), benannt::nachName);
 
+// The kernel hands out the id after `pid` next: it counts on from the last id handed
+// out, which root in the namespace may set, as the ids wrapping around set it back.
+bool alsNaechstes(pid_t pid)
+{
+    QFile letzte(QStringLiteral("/proc/sys/kernel/ns_last_pid"));
+    return letzte.open(QIODevice::WriteOnly) && letzte.write(QByteArray::number(pid - 1)) > 0 && letzte.flush();
+}
+
+enum class Vergabe {
+    Umlauf,  // the ids wrapped around and came to it again
+    Gewaehlt,  // made under a chosen id, which moves no counter of the ids handed out
+};
+
 struct Wiederfall {
     const char* name;
+    Vergabe vergabe;
     bool nochEinNeuer;  // another process starts beside it, as on any desktop
     int blickeBisGesehen;
 };
 
-// A process made under a chosen id moves no counter of the ids handed out; the slice
-// of each pass still finds it.
+// After the ids wrapped around the next pass lists all of /proc; a chosen id is found by
+// the slice of each pass.
 const Wiederfall wiederfaelle[] = {
-    {"MitEinemNeuenDaneben", true, 1},
-    {"Allein", false, Prozesstabelle::umlauf},
+    {"NachUmlaufDerNummern", Vergabe::Umlauf, false, 1},
+    {"GewaehltMitEinemNeuenDaneben", Vergabe::Gewaehlt, true, Prozesstabelle::umlauf},
+    {"GewaehltAllein", Vergabe::Gewaehlt, false, Prozesstabelle::umlauf},
 };
 
 class WiederVergeben : public Prozesstabellen, public ::testing::WithParamInterface<Wiederfall> {};
@@ -171,16 +186,23 @@ TEST_P(WiederVergeben, NeuerProzessUnterAlterNummerIstNeu)
     const pid_t pid = vorher->pid();
     ASSERT_GT(pid, 0) << vorher->fehler();
     ASSERT_TRUE(fuehrtAus(pid, kopie(QStringLiteral("harmlos"))));
+    // Ids were handed out after it, so the wrapped-around counter comes back below them.
+    const Kind spaeter(kopie(QStringLiteral("harmlos")));
+    ASSERT_GT(spaeter.pid(), 0) << spaeter.fehler();
     // Past its second look, and the pass after the change must not be the one that looks
-    // at this id again anyway.
+    // at this id again anyway, nor one that lists all of /proc.
     int durchgaenge = 0;
     do {
         ASSERT_FALSE(siehtRekordbox());
         ++durchgaenge;
-    } while (durchgaenge < 2 || (durchgaenge + 1) % Prozesstabelle::umlauf == pid % Prozesstabelle::umlauf);
+    } while (durchgaenge < 3 || (durchgaenge + 1) % Prozesstabelle::umlauf == pid % Prozesstabelle::umlauf
+             || (durchgaenge + 1) % Prozesstabelle::umlauf == 0);
 
     vorher.reset();
-    const Kind danach(programm, pid);
+    const bool umlauf = GetParam().vergabe == Vergabe::Umlauf;
+    if (umlauf && !alsNaechstes(pid))
+        GTEST_SKIP() << "die nächste Prozessnummer lässt sich hier nicht setzen";
+    const Kind danach(programm, umlauf ? 0 : pid);
     if (danach.pid() != pid)
         GTEST_SKIP() << "die Prozessnummer " << pid
                      << " ließ sich nicht neu vergeben: " << qt_error_string(danach.fehler()).toStdString();
@@ -193,6 +215,35 @@ TEST_P(WiederVergeben, NeuerProzessUnterAlterNummerIstNeu)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faelle, WiederVergeben, ::testing::ValuesIn(wiederfaelle), benannt::nachName);
+
+struct Endfall {
+    const char* name;
+    bool nochEinNeuer;  // another process starts in the same time
+};
+
+const Endfall endfaelle[] = {{"Allein", false}, {"MitEinemNeuenDaneben", true}};
+
+class EndeZwischenZweiBlicken : public Prozesstabellen, public ::testing::WithParamInterface<Endfall> {};
+
+// rekordbox ends and is reaped between two passes: the next one counts it no more.
+TEST_P(EndeZwischenZweiBlicken, ZaehltNichtMehr)
+{
+    auto app = std::make_unique<Kind>(programm);
+    ASSERT_GT(app->pid(), 0) << app->fehler();
+    ASSERT_TRUE(fuehrtAus(app->pid(), programm));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(siehtRekordbox());
+
+    app.reset();
+    std::unique_ptr<Kind> daneben;
+    if (GetParam().nochEinNeuer)
+        daneben = std::make_unique<Kind>(kopie(QStringLiteral("harmlos")));
+    const Prozessblick blick = tabelle.blick({QStringLiteral("rekordbox")});
+    EXPECT_EQ(blick.zahlen, QList<int>{0});
+    EXPECT_FALSE(blick.orte.contains(bundle));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, EndeZwischenZweiBlicken, ::testing::ValuesIn(endfaelle), benannt::nachName);
 
 // A zombie keeps its name, as pgrep counts it, but runs no program any more.
 TEST_F(Prozesstabellen, UnabgeholtesEndeVerlaesstDieBundlesSofort)

@@ -13,6 +13,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <limits>
 #include <optional>
 #include <spawn.h>
 #include <string_view>
@@ -111,6 +112,7 @@ bool Prozesstabelle::ansehen(int procFd, const char* pid, Eintrag& eintrag) cons
     struct stat info {};
     if (fstatat(procFd, pid, &info, 0) != 0)
         return false;
+    eintrag.kennung = info.st_ino;
     eintrag.besitzer = info.st_uid;
     eintrag.eigen = info.st_uid == ich_;
     eintrag.laenge = 0;
@@ -157,6 +159,46 @@ bool Prozesstabelle::veraendert(int procFd, const char* pid, const Eintrag& eint
     return eintrag.eigen && kennzahl(programmPfad(procFd, pid, ziel)) != eintrag.programm;
 }
 
+// The ids of /proc's processes from `ab` on (0: all of them), in the order it lists
+// them. The kernel places a process's entry at its id plus a fixed amount, so a listing
+// may begin at any id; a whole listing learns the amount and checks it on every entry,
+// one that begins later checks it on every entry but the first (the position sought
+// may belong to an id no process has).
+bool Prozesstabelle::auflisten(DIR* proc, pid_t ab)
+{
+    gelistet_.clear();
+    if (ab > 0) {
+        if (!versatz_ || !versatzGilt_)
+            return false;
+        seekdir(proc, *versatz_ + ab);
+    }
+    bool erster = true;
+    while (true) {
+        const long stelle = telldir(proc);
+        const dirent* d = readdir(proc);
+        if (!d)
+            break;
+        pid_t pid = 0;
+        const char* const ende = d->d_name + std::strlen(d->d_name);
+        const auto [rest, fehler] = std::from_chars(d->d_name, ende, pid);
+        if (fehler != std::errc() || rest != ende || pid <= 0)
+            continue;
+        if (ab > 0) {
+            if (pid < ab || (!erster && stelle - pid != *versatz_)) {
+                versatzGilt_ = false;
+                return false;
+            }
+        } else if (!versatz_) {
+            versatz_ = stelle - pid;
+        } else if (stelle - pid != *versatz_) {
+            versatzGilt_ = false;
+        }
+        erster = false;
+        gelistet_.push_back({pid, d->d_ino});
+    }
+    return true;
+}
+
 // One pass over /proc for all names and the bundles, so the answers of one step belong
 // to one moment. A name longer than the kernel keeps never matches, as pgrep -x finds
 // nothing for it.
@@ -188,52 +230,64 @@ Prozessblick Prozesstabelle::blick(const QStringList& namen)
     ++durchgang_;
     const pid_t reihe = static_cast<pid_t>(durchgang_ % umlauf);
     // What was seen and may change: a new process once more, a slice of all of them each
-    // pass, and what the answers hang on every pass. False: the process is gone.
-    const auto pruefen = [&](const char* pid, Eintrag& eintrag, bool bekannt) {
+    // pass, and what the answers hang on every pass. False: the process is gone. The id
+    // is written out only for the few that are looked at.
+    char nummer[16];
+    const auto pruefen = [&](Eintrag& eintrag, bool bekannt) {
+        const auto text = [&] {
+            snprintf(nummer, sizeof nummer, "%d", static_cast<int>(eintrag.pid));
+            return nummer;
+        };
         bool genauer = !bekannt || (eintrag.eigen && (!eintrag.bundle.isEmpty() || traegtGesuchtenNamen(eintrag)));
         if (!genauer && (eintrag.nochmals || eintrag.pid % umlauf == reihe))
-            genauer = veraendert(procFd, pid, eintrag);
+            genauer = veraendert(procFd, text(), eintrag);
         eintrag.nochmals = !bekannt;
-        return !genauer || ansehen(procFd, pid, eintrag);
+        return !genauer || ansehen(procFd, text(), eintrag);
     };
 
-    // Listing /proc is most of what a pass costs. With no id handed out since the last
-    // pass no process can have started: the processes seen are all there is to check.
+    // Listing /proc is most of what a pass costs, and the ids are handed out in rising
+    // order: with none handed out since the pass before last no process can have
+    // started, otherwise the new ones have the ids from there on. A lower id than at
+    // the last pass means the ids wrapped around, and all of /proc is listed.
     const std::optional<pid_t> vergeben = eigenesProc_ ? letzteVergebene(procFd) : std::nullopt;
-    if (vergeben && vergeben == vergeben_) {
-        char pid[16];
-        std::erase_if(eintraege_, [&](Eintrag& eintrag) {
-            snprintf(pid, sizeof pid, "%d", static_cast<int>(eintrag.pid));
-            return !pruefen(pid, eintrag, true);
-        });
-    } else {
-        std::swap(vorige_, eintraege_);
-        eintraege_.clear();
+    const bool folgt = vergeben && vergeben_ && ab_ && *vergeben >= *vergeben_ && durchgang_ % umlauf != 0;
+    pid_t von = 0;  // the processes from this id on are those of the listing
+    if (folgt && *vergeben < *ab_)
+        von = std::numeric_limits<pid_t>::max();
+    else if (folgt && auflisten(proc.dir, *ab_))
+        von = *ab_;
+    else if (folgt)
+        rewinddir(proc.dir);
+    if (von == 0)
+        auflisten(proc.dir, 0);
+    ab_ = vergeben && vergeben_ && *vergeben >= *vergeben_ ? std::optional<pid_t>(*vergeben_ + 1) : std::nullopt;
+    vergeben_ = vergeben;
+
+    const auto grenze = std::lower_bound(eintraege_.begin(), eintraege_.end(), von,
+                                         [](const Eintrag& e, pid_t pid) { return e.pid < pid; });
+    vorige_.assign(std::make_move_iterator(grenze), std::make_move_iterator(eintraege_.end()));
+    eintraege_.erase(grenze, eintraege_.end());
+    std::erase_if(eintraege_, [&](Eintrag& eintrag) { return !pruefen(eintrag, true); });
+    if (von != std::numeric_limits<pid_t>::max()) {
+        // The ids come in ascending order, so the last pass is walked alongside; one out
+        // of order is only looked at as new.
         auto alt = vorige_.begin();
-        while (const dirent* d = readdir(proc.dir)) {
-            pid_t pid = 0;
-            const char* const ende = d->d_name + std::strlen(d->d_name);
-            const auto [rest, fehler] = std::from_chars(d->d_name, ende, pid);
-            if (fehler != std::errc() || rest != ende || pid <= 0)
-                continue;
-            // The ids come in ascending order, so the last pass is walked alongside; one
-            // out of order is only looked at as new.
-            while (alt != vorige_.end() && alt->pid < pid)
+        for (const Gelistet& gelistet : gelistet_) {
+            while (alt != vorige_.end() && alt->pid < gelistet.pid)
                 ++alt;
-            const bool bekannt = alt != vorige_.end() && alt->pid == pid && alt->kennung == d->d_ino;
+            const bool bekannt = alt != vorige_.end() && alt->pid == gelistet.pid && alt->kennung == gelistet.kennung;
             Eintrag eintrag;
             if (bekannt) {
                 eintrag = std::move(*alt);
             } else {
-                eintrag.pid = pid;
-                eintrag.kennung = d->d_ino;
+                eintrag.pid = gelistet.pid;
+                eintrag.kennung = gelistet.kennung;
             }
-            if (pruefen(d->d_name, eintrag, bekannt))
+            if (pruefen(eintrag, bekannt))
                 eintraege_.push_back(std::move(eintrag));
         }
-        vorige_.clear();
     }
-    vergeben_ = vergeben;
+    vorige_.clear();
 
     for (const Eintrag& eintrag : eintraege_) {
         if (!eintrag.eigen)

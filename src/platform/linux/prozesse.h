@@ -8,23 +8,28 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <dirent.h>
 #include <optional>
 #include <sys/types.h>
 #include <unistd.h>
 #include <vector>
 
 // The user's own processes as the last pass over /proc saw them. The watch asks every
-// 3 seconds, and most processes of a desktop run for hours: a pass lists /proc, and only
-// when an id was handed out since the last one, and looks closely (owner, name,
-// executable) only at the processes it has not seen. A library belongs to one user:
-// a process counts only when its effective user is ours, as pgrep -u takes it.
+// 3 seconds, and most processes of a desktop run for hours: a pass lists /proc only
+// from the first id that may have been handed out since it last listed (/proc lists
+// processes in the order of their ids and its directory position follows the id), all
+// of it when the ids wrapped around, and looks closely (owner, name, executable) only
+// at the processes it has not seen. A library belongs to one user: a process counts
+// only when its effective user is ours, as pgrep -u takes it.
 // Not thread-safe; one owner asks from one thread.
 class Prozesstabelle {
 public:
     // A pass counted from 1 checks again the owner and, of ours, the executable of the
     // processes whose id leaves the same remainder by `umlauf` as the pass: a process
     // that ran one program or was another user's when first seen, and changed later, is
-    // seen anew within `umlauf` passes.
+    // seen anew within `umlauf` passes. Every `umlauf`-th pass lists all of /proc: a
+    // process made under an id of its choosing, or while the ids went all the way
+    // round between two passes, is seen within as many.
     static constexpr int umlauf = 64;
 
     // One pass. For each of `namen`, in its order, our processes named exactly so, as
@@ -55,18 +60,34 @@ private:
         QString bundle;  // empty outside a bundle
     };
 
+    struct Gelistet {
+        pid_t pid;
+        ino_t kennung;
+    };
+
     // Reads owner, name and executable; false when the process is gone or unreadable.
     bool ansehen(int procFd, const char* pid, Eintrag& eintrag) const;
     // Whether directory, owner or executable differ from what `eintrag` saw, or the
     // process is gone.
     static bool veraendert(int procFd, const char* pid, const Eintrag& eintrag);
+    // The processes of /proc from the id `ab` on into gelistet_; false when the
+    // directory's positions did not follow the ids, so that only a whole listing holds.
+    bool auflisten(DIR* proc, pid_t ab);
     static bool procIstUnseres();
 
     // Ordered by id, as /proc lists them; the last pass's, kept for its memory.
     std::vector<Eintrag> eintraege_;
     std::vector<Eintrag> vorige_;
+    std::vector<Gelistet> gelistet_;
     std::uint32_t durchgang_ = 0;
     std::optional<pid_t> vergeben_;  // the last id handed out, at the last pass
+    // The first id the next pass lists from; none: all of /proc. One pass behind the ids
+    // handed out, since a process gets its id a moment before /proc shows it.
+    std::optional<pid_t> ab_;
+    // The directory position of a process's entry less its id, once a whole listing
+    // showed it to be the same for all of them.
+    std::optional<long> versatz_;
+    bool versatzGilt_ = true;
     const bool eigenesProc_ = procIstUnseres();
     const uid_t ich_ = ::geteuid();
 };
