@@ -4,15 +4,26 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <cmath>
 #include <mutex>
 
 namespace {
+
+// Every wait here is a rule's time, a lower bound. Qt's default timers give up to 5 % of
+// a wait, and above 20 s all fractions of a second, to meet other timers and so wake the
+// machine less often, early as well as late: the 15-second start sync came 0.25 s
+// early. Precise timers never fire before their time, and each still fires once per wait.
+int millisekunden(double sekunden)
+{
+    return static_cast<int>(std::ceil(sekunden * 1000.0));
+}
 
 class QtWecker final : public Wecker {
 public:
     QtWecker(QObject* besitzer, double sekunden, std::function<void()> aufgabe)
     {
-        timer_.setInterval(static_cast<int>(sekunden * 1000.0));
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(millisekunden(sekunden));
         // With the owner as context Qt drops the connection once the owner is destroyed.
         QObject::connect(&timer_, &QTimer::timeout, besitzer ? besitzer : &timer_, std::move(aufgabe));
         timer_.start();
@@ -46,7 +57,7 @@ QDateTime QtUhr::jetzt() const
 
 void QtUhr::spaeter(QObject* besitzer, double sekunden, std::function<void()> aufgabe)
 {
-    QTimer::singleShot(static_cast<int>(sekunden * 1000.0), besitzer ? besitzer : qApp, std::move(aufgabe));
+    QTimer::singleShot(millisekunden(sekunden), Qt::PreciseTimer, besitzer ? besitzer : qApp, std::move(aufgabe));
 }
 
 std::unique_ptr<Wecker> QtUhr::wiederholen(QObject* besitzer, double sekunden, std::function<void()> aufgabe)

@@ -15,8 +15,8 @@ namespace {
 struct Aussehen {
     const char* name;
     const char* plattformthema;  // QT_QPA_PLATFORMTHEME
-    const char* gtkThema;        // GTK_THEME
-    bool dunkel;                 // the probe's own dark palette
+    const char* gtkThema;  // GTK_THEME
+    bool dunkel;  // the probe's own dark palette
 };
 
 const Aussehen aussehen[] = {
@@ -76,8 +76,8 @@ TEST(Themen, KaestchenHebenSichAbUndJederFokusZeigtSich)
         for (const char* kasten : {"cbAuto", "Beim Öffnen von kistenweg automatisch starten",
                                    "kistenweg beim Anmelden im Hintergrund starten", "Sets", "Warm"})
             EXPECT_TRUE(kaesten.contains(QString::fromUtf8(kasten))) << kasten << "\n" << ausgabe.toStdString();
-        for (const char* teil : {"knStart", "cbAuto", "lnkEinstellungen", "lnkAbgleich", "QComboBox",
-                                 "Playlistansicht", "Abbrechen", "Sichern"})
+        for (const char* teil : {"knStart", "cbAuto", "lnkEinstellungen", "lnkAbgleich", "QComboBox", "Playlistansicht",
+                                 "Abbrechen", "Sichern"})
             EXPECT_TRUE(fokus.contains(QString::fromUtf8(teil))) << teil << "\n" << ausgabe.toStdString();
     }
 }

@@ -4,12 +4,15 @@
 #include "test_uhr.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QThread>
 #include <atomic>
 #include <future>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -79,6 +82,31 @@ TEST_F(QtUhrTest, ArbeitImPoolUndIhreRueckgabeAufDemHauptfaden)
         EXPECT_NE(gearbeitet.load(), QThread::currentThread());
         EXPECT_EQ(zurueck, QThread::currentThread());
     }
+}
+
+// A rule's time is a lower bound: Qt's coarse timers, which save wake-ups, round a
+// wait to a nearby boundary, earlier as often as later. Several waits side by side,
+// each of another length, end at different phases of the second; none comes early.
+TEST_F(QtUhrTest, KeineAufgabeLaeuftFrueherAlsVerlangt)
+{
+    QElapsedTimer seit;
+    seit.start();
+    std::vector<std::pair<double, qint64>> einmal;
+    QObject besitzer;
+    for (int i = 0; i < 8; ++i) {
+        const double sekunden = 0.101 + 0.037 * i;
+        uhr.spaeter(&besitzer, sekunden,
+                    [&einmal, &seit, sekunden] { einmal.emplace_back(sekunden, seit.nsecsElapsed()); });
+    }
+    constexpr double abstand = 0.133;
+    std::vector<qint64> schlaege;
+    auto griff = uhr.wiederholen(&besitzer, abstand, [&] { schlaege.push_back(seit.nsecsElapsed()); });
+    ASSERT_TRUE(warteBis([&] { return einmal.size() == 8 && schlaege.size() >= 8; }));
+
+    for (const auto& [sekunden, nach] : einmal)
+        EXPECT_GE(nach, qint64(sekunden * 1e9)) << sekunden << " s";
+    for (std::size_t k = 0; k < schlaege.size(); ++k)
+        EXPECT_GE(schlaege[k], qint64(double(k + 1) * abstand * 1e9)) << "Schlag " << k + 1;
 }
 
 // The clock goes while work runs in the pool (the program ends): the work finishes,

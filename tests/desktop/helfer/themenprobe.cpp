@@ -14,13 +14,13 @@
 #include "ui/settings/einstellungen_fenster.h"
 #include "ui/settings/playlistansicht.h"
 
-#include <QApplication>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QMainWindow>
+#include <QSignalBlocker>
 #include <QStyleOptionButton>
 #include <QStyleOptionViewItem>
-#include <QSignalBlocker>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -35,13 +35,21 @@ QPalette dunklePalette()
     const QColor fenster(45, 45, 48);
     const QColor grund(30, 30, 32);
     const QColor text(235, 235, 235);
-    for (auto [rolle, farbe] : {std::pair{QPalette::Window, fenster}, {QPalette::Button, fenster},
-                                {QPalette::Base, grund}, {QPalette::AlternateBase, fenster},
-                                {QPalette::WindowText, text}, {QPalette::Text, text}, {QPalette::ButtonText, text},
-                                {QPalette::Highlight, QColor(10, 132, 255)}, {QPalette::HighlightedText, Qt::white},
-                                {QPalette::Light, QColor(70, 70, 74)}, {QPalette::Midlight, QColor(58, 58, 62)},
-                                {QPalette::Mid, QColor(38, 38, 40)}, {QPalette::Dark, QColor(20, 20, 22)},
-                                {QPalette::Shadow, Qt::black}, {QPalette::Link, QColor(65, 156, 255)}})
+    for (auto [rolle, farbe] : {std::pair{QPalette::Window, fenster},
+                                {QPalette::Button, fenster},
+                                {QPalette::Base, grund},
+                                {QPalette::AlternateBase, fenster},
+                                {QPalette::WindowText, text},
+                                {QPalette::Text, text},
+                                {QPalette::ButtonText, text},
+                                {QPalette::Highlight, QColor(10, 132, 255)},
+                                {QPalette::HighlightedText, Qt::white},
+                                {QPalette::Light, QColor(70, 70, 74)},
+                                {QPalette::Midlight, QColor(58, 58, 62)},
+                                {QPalette::Mid, QColor(38, 38, 40)},
+                                {QPalette::Dark, QColor(20, 20, 22)},
+                                {QPalette::Shadow, Qt::black},
+                                {QPalette::Link, QColor(65, 156, 255)}})
         p.setColor(rolle, farbe);
     return p;
 }
@@ -163,9 +171,9 @@ void kaestenMessen(QWidget* fenster)
             option.features |= QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
             const QRect feld = baum->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, baum);
             zeile("kasten", index.data().toString(),
-                  QString::number(umrissKontrast(pixel, QRect(baum->viewport()->mapTo(fenster, feld.topLeft()),
-                                                             feld.size())),
-                                  'f', 2));
+                  QString::number(
+                      umrissKontrast(pixel, QRect(baum->viewport()->mapTo(fenster, feld.topLeft()), feld.size())), 'f',
+                      2));
         }
     }
 }
@@ -207,7 +215,8 @@ int main(int argc, char** argv)
 
     // An installation, so the start button takes the focus as it does for a DJ.
     qputenv("KISTENWEG_PROGRAMME", (ordner + QStringLiteral("/programme")).toUtf8());
-    rekordboxInstallieren(ordner + QStringLiteral("/programme"), QStringLiteral("rekordbox 7"), QStringLiteral("7.0.1"));
+    rekordboxInstallieren(ordner + QStringLiteral("/programme"), QStringLiteral("rekordbox 7"),
+                          QStringLiteral("7.0.1"));
 
     Probefenster probe(ordner);
     Hauptfenster& fenster = probe.fenster;
