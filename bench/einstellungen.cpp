@@ -5,8 +5,8 @@
 // alongside. Three shapes of 20 001 entries: flat (all playlists in one folder), 100
 // folders of 200 playlists, and 10 000 folders of one playlist each. And a large
 // library of 25 000 entries, at once, twice and four times its size, from its bytes to
-// the first frame (goal ≤ 50 ms at its size, growing in step), beside the same read
-// through the JSON library.
+// the first frame (goal ≤ 50 ms at its size, growing in step), the reading alone beside
+// Qt's parser over the same bytes.
 // Run by hand: build/<dir>/bench/bench_einstellungen
 #include "core/einstellungen.h"
 #include "cloud/zentrale.h"
@@ -124,13 +124,6 @@ Playlistantwort wieDasFenster(const QByteArray& bytes)
     return Playlistantwort::lesen(bytes, QStringLiteral("mac"));
 }
 
-// The yardstick: the same answer through the JSON library, as the request layer parses
-// every other answer.
-Playlistantwort ueberJsonDokument(const QByteArray& bytes)
-{
-    return Playlistantwort::aus(QJsonDocument::fromJson(bytes).object(), QStringLiteral("mac"));
-}
-
 void AntwortZuBaum(benchmark::State& state)
 {
     zumBild(state, bibliothek(int(state.range(0))), wieDasFenster);
@@ -187,11 +180,15 @@ void GrosseBibliothekZumBild(benchmark::State& state)
 }
 BENCHMARK(GrosseBibliothekZumBild)->Apply(groessen);
 
-void GrosseBibliothekUeberJsonDokument(benchmark::State& state)
+// The yardstick of the reading: Qt's parser alone over the same bytes, as the request
+// layer parses our own small files, without taking a single entry out.
+void GrosseBibliothekQtDokument(benchmark::State& state)
 {
-    zumBild(state, grosseBibliothek(int(state.range(0))), ueberJsonDokument);
+    const QByteArray bytes = grosseBibliothek(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QJsonDocument::fromJson(bytes));
 }
-BENCHMARK(GrosseBibliothekUeberJsonDokument)->Apply(groessen);
+BENCHMARK(GrosseBibliothekQtDokument)->Apply(groessen);
 
 // The reading alone, on the worker thread in the sheet.
 void GrosseBibliothekLesen(benchmark::State& state)

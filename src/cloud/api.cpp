@@ -50,9 +50,13 @@ Antwort stand(Zentrale& zentrale)
                             QStringLiteral("GET"), std::nullopt, standZeit);
 }
 
-Rohantwort playlisten(Zentrale& zentrale)
+Playlistabruf playlisten(Zentrale& zentrale)
 {
-    return zentrale.anfrageRoh(QStringLiteral("/api/playlisten"), QStringLiteral("GET"), std::nullopt, playlistenZeit);
+    const Rohantwort roh =
+        zentrale.anfrageRoh(QStringLiteral("/api/playlisten"), QStringLiteral("GET"), std::nullopt, playlistenZeit);
+    if (roh.fehler)
+        return {{}, roh.fehler};
+    return {Playlistantwort::lesen(roh.daten, zentrale.konto().geraet), std::nullopt};
 }
 
 Antwort einstellungen(Zentrale& zentrale, const QSet<QString>& lokal)

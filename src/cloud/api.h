@@ -1,5 +1,6 @@
 #pragma once
 // The Cloud's endpoints: paths, bodies and time-outs, each one call of anfrage.
+#include "cloud/playlistantwort.h"
 #include "cloud/zentrale.h"
 
 #include <QSet>
@@ -23,8 +24,13 @@ QString abfrageKodieren(const QString& wert);
 
 Antwort abgleich(Zentrale& zentrale, Anlass anlass);
 Antwort stand(Zentrale& zentrale);
-// The answer's bytes: the caller reads the large playlist list itself.
-Rohantwort playlisten(Zentrale& zentrale);
+// The playlist answer read for this computer's device, or why there is none.
+struct Playlistabruf {
+    Playlistantwort antwort;
+    std::optional<ZentraleFehler> fehler;
+};
+// Blocks as anfrage does; a large library's answer is read on the calling thread too.
+Playlistabruf playlisten(Zentrale& zentrale);
 Antwort einstellungen(Zentrale& zentrale, const QSet<QString>& lokal);
 
 }  // namespace Api

@@ -96,12 +96,6 @@ INSTANTIATE_TEST_SUITE_P(
                                    "/api/abgleich",
                                    "{\"anlass\":\"nachher\",\"geraet\":\"Mac S\xC3\xBC"
                                    "d\",\"version\":\"1.4\"}"},
-                      Endpunktfall{"Playlisten",
-                                   [](Zentrale& z) {
-                                       const Rohantwort roh = Api::playlisten(z);
-                                       return Zentrale::auswerten(roh.status, roh.daten);
-                                   },
-                                   "GET", "/api/playlisten", ""},
                       Endpunktfall{"EinstellungenLeer", [](Zentrale& z) { return Api::einstellungen(z, {}); }, "POST",
                                    "/api/einstellungen",
                                    "{\"geraet\":\"Mac S\xC3\xBC"
@@ -114,6 +108,29 @@ INSTANTIATE_TEST_SUITE_P(
                                    "{\"geraet\":\"Mac S\xC3\xBC"
                                    "d\",\"lokal\":[\"u-1\",\"u-2\"]}"}),
     benannt::nachName);
+
+// The playlist answer comes back read for the account's device; a refusal as its failure.
+TEST(ApiPlaylisten, GelesenFuerDiesesGeraet)
+{
+    Testserver server;
+    server.antworte("GET", "/api/playlisten", 200,
+                    R"({"playlisten":[{"id":1,"eltern":0,"uuid":"u-1","name":"Set"}],)"
+                    R"("lokal":{"Mac Nord":["u-2"],"Mac S\u00fcd":["u-1"]}})");
+    Zentrale zentrale(kontoFuer(QStringLiteral("Mac Süd"), server.adresse()));
+    const Api::Playlistabruf abruf = Api::playlisten(zentrale);
+    ASSERT_FALSE(abruf.fehler);
+    ASSERT_EQ(abruf.antwort.eintraege.size(), 1u);
+    EXPECT_EQ(abruf.antwort.eintraege[0].name, QStringLiteral("Set"));
+    EXPECT_TRUE(abruf.antwort.eintraege[0].gewaehlt);
+    EXPECT_EQ(abruf.antwort.vorher, QSet<QString>{QStringLiteral("u-1")});
+    EXPECT_EQ(einzige(server, "/api/playlisten").methode, "GET");
+
+    server.antworte("GET", "/api/playlisten", 503, R"({"fehler":"Wartung"})");
+    const Api::Playlistabruf abgelehnt = Api::playlisten(zentrale);
+    ASSERT_TRUE(abgelehnt.fehler);
+    EXPECT_EQ(abgelehnt.fehler->meldung, QStringLiteral("Die Cloud antwortet mit 503: Wartung"));
+    EXPECT_TRUE(abgelehnt.antwort.eintraege.empty());
+}
 
 // The Cloud and the log read the occasion by its word.
 TEST(Anlass, JederMitSeinemWort)

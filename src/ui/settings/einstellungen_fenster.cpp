@@ -172,16 +172,15 @@ void EinstellungenFenster::laden()
 {
     imHintergrundFuer(
         plattform_.uhr, Vorrang::Benutzer, this,
-        [z = zentrale_, geraet = konto_.geraet] {
-            const Rohantwort roh = Api::playlisten(*z);
+        [z = zentrale_] {
             // Read on the worker: a large library's answer takes a while, and the main
             // thread only builds the tree. Shared, so the hand-back copies nothing; the
             // tree takes the entries over.
+            Api::Playlistabruf abruf = Api::playlisten(*z);
             auto ladung = std::make_shared<Playlistladung>();
-            if (roh.fehler)
-                ladung->fehler = roh.fehler->meldung;
-            else
-                ladung->antwort = Playlistantwort::lesen(roh.daten, geraet);
+            if (abruf.fehler)
+                ladung->fehler = abruf.fehler->meldung;
+            ladung->antwort = std::move(abruf.antwort);
             if (ladung->antwort.zuViele)
                 ladung->fehler = QStringLiteral("Die Cloud nennt mehr als ")
                                  + fZahl(double(Playlistantwort::hoechstens)) + QStringLiteral(" Playlisten.");

@@ -19,8 +19,8 @@ public:
     // -1 for a key not entered.
     int finden(const Schluessel& s) const
     {
-        if (!s.istZahl)
-            return texte_.value(s.text, -1);
+        if (s.art != Schluessel::Art::Zahl)
+            return texte_.value(s, -1);
         for (std::size_t i = ort(s.zahl);; i = (i + 1) & (plaetze_.size() - 1)) {
             if (plaetze_[i].nummer < 0 || plaetze_[i].zahl == s.zahl)
                 return plaetze_[i].nummer;
@@ -30,8 +30,8 @@ public:
     // For a key not entered yet.
     void eintragen(const Schluessel& s, int nummer)
     {
-        if (!s.istZahl) {
-            texte_.insert(s.text, nummer);
+        if (s.art != Schluessel::Art::Zahl) {
+            texte_.insert(s, nummer);
             return;
         }
         if (2 * (belegt_ + 1) > plaetze_.size())
@@ -69,7 +69,8 @@ private:
     const std::size_t saat_ = QHashSeed::globalSeed();
     std::vector<Platz> plaetze_ = std::vector<Platz>(64);
     std::size_t belegt_ = 0;
-    QHash<QString, int> texte_;
+    // Texts and the one key that is none.
+    QHash<Schluessel, int> texte_;
 };
 
 }  // namespace
@@ -119,7 +120,8 @@ void Playlistbaum::einlesen(Playlistantwort antwort)
     // group found is each folder's content later.
     std::vector<Gruppe*> inhalt(eintraege.size(), nullptr);
     for (std::size_t i = 0; i < eintraege.size(); ++i) {
-        const int nummer = nummern.finden(eintraege[i].id);
+        // An entry without an id is no one's parent.
+        const int nummer = eintraege[i].id.art == Schluessel::Art::Keiner ? -1 : nummern.finden(eintraege[i].id);
         if (nummer >= 0) {
             gruppen[std::size_t(nummer)].istId = true;
             inhalt[i] = &gruppen[std::size_t(nummer)];
@@ -134,7 +136,7 @@ void Playlistbaum::einlesen(Playlistantwort antwort)
         if (!gruppe.istId)
             oben.emplace_back(eintraege[std::size_t(gruppe.erster)].eltern.alsText().toUcs4(), &gruppe);
     }
-    std::sort(oben.begin(), oben.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(oben.begin(), oben.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
     beginResetModel();
     wurzeln_ = {};

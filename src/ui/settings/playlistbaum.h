@@ -2,8 +2,8 @@
 // The library's playlist tree as a checkable item model: built from the Cloud's
 // playlist answer, keeps the check marks of folders and their contents consistent
 // and yields the chosen set and its one-line summary.
+#include "cloud/playlistantwort.h"
 #include "ui/settings/knoten.h"
-#include "ui/settings/playlistantwort.h"
 
 #include <QAbstractItemModel>
 #include <QSet>

@@ -171,8 +171,9 @@ TEST_F(PlaylistbaumTest, ObereEbeneNachCodepunkten)
     EXPECT_EQ(namen(modell), QStringList({"10", "9", "B", "a", "b", "ausruf", "note"}));
 }
 
-// "id" and "eltern" match when their texts do, whatever mix of numbers and texts the
-// answer uses; a text that only looks like the same number is another key.
+// "id" and "eltern" match when the texts the answer wrote do, whatever mix of numbers
+// and texts it uses; a number is the text of its token, and a truth value or null is no
+// key at all.
 TEST_F(PlaylistbaumTest, IdUndElternVergleichenIhrenText)
 {
     struct Fall {
@@ -183,14 +184,17 @@ TEST_F(PlaylistbaumTest, IdUndElternVergleichenIhrenText)
     const Fall faelle[] = {
         {"12", R"("12")", true},
         {R"("12")", "12", true},
-        {"12.0", "12", true},
         {"-7", R"("-7")", true},
         {"2.5", R"("2.5")", true},
-        {"1e20", R"("100000000000000000000")", true},
-        {"9007199254740993", R"("9007199254740992")", true},
-        {"true", R"("1")", true},
+        {"1e20", R"("1e20")", true},
+        {"9007199254740993", R"("9007199254740993")", true},
         {"0", R"("0")", true},
-        {"-0.0", R"("0")", true},
+        {"12.0", "12", false},
+        {"1e20", R"("100000000000000000000")", false},
+        {"9007199254740993", R"("9007199254740992")", false},
+        {"true", R"("1")", false},
+        {"true", "true", false},
+        {"null", "null", false},
         {"12", R"("012")", false},
         {"0", R"("-0")", false},
         {"12", R"("12.0")", false},
@@ -208,6 +212,25 @@ TEST_F(PlaylistbaumTest, IdUndElternVergleichenIhrenText)
         ASSERT_NE(kind, nullptr) << fall.id << " / " << fall.eltern;
         EXPECT_EQ(kind->eltern == finde(modell, "Ordner"), fall.darin) << fall.id << " / " << fall.eltern;
     }
+}
+
+// Two folders whose ids differ only past 2^53 keep their own playlists, and a playlist
+// whose parent is a truth value stands at the top, not in the folder with the id 1.
+TEST_F(PlaylistbaumTest, GrosseIdsUndWahrheitswertAlsEltern)
+{
+    laden(R"({"playlisten": [
+        {"id": 9007199254740992, "eltern": 0, "uuid": "a", "name": "A", "ordner": true, "seq": 1},
+        {"id": 9007199254740993, "eltern": 0, "uuid": "b", "name": "B", "ordner": true, "seq": 2},
+        {"id": 1, "eltern": 0, "uuid": "e", "name": "Eins", "ordner": true, "seq": 3},
+        {"id": 2, "eltern": 9007199254740993, "uuid": "k", "name": "InB"},
+        {"id": 3, "eltern": true, "uuid": "w", "name": "Oben"}
+      ]})",
+          QStringLiteral("mac-a"));
+    EXPECT_EQ(namen(modell), QStringList({"Oben", "A", "B", "InB", "Eins"}));
+    EXPECT_TRUE(finde(modell, "A")->kinder.empty());
+    EXPECT_EQ(finde(modell, "InB")->eltern, finde(modell, "B"));
+    EXPECT_EQ(finde(modell, "Oben")->eltern, nullptr);
+    EXPECT_TRUE(finde(modell, "Eins")->kinder.empty());
 }
 
 TEST_F(PlaylistbaumTest, KreisUeberOrdnerEndet)

@@ -1,0 +1,439 @@
+#include "cloud/playlistantwort.h"
+
+#include "core/format.h"
+#include "core/json.h"
+
+#include <QHashFunctions>
+#include <QJsonValue>
+#include <cmath>
+#include <limits>
+#include <simdjson.h>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+size_t qHash(const Schluessel& s, size_t saat)
+{
+    switch (s.art) {
+    case Schluessel::Art::Zahl:
+        return ::qHash(s.zahl, saat);
+    case Schluessel::Art::Text:
+        return ::qHash(s.text, saat);
+    case Schluessel::Art::Keiner:
+        break;
+    }
+    return saat;
+}
+
+namespace {
+
+namespace od = simdjson::ondemand;
+
+// The request layer's parser refuses deeper nesting; so does this reader, and it keeps
+// the stack of a walk over a hostile answer small.
+constexpr std::size_t tiefeGrenze = 1024;
+
+// "0", or an optional minus and at most 18 digits without a leading zero: the form
+// QString::number writes, so the number's text is exactly these bytes ("-0" is no such
+// form, the number 0 writes "0"). 18 digits always fit 64 bits.
+bool ganzeZahlAus(std::string_view t, qint64& wert)
+{
+    const bool minus = !t.empty() && t.front() == '-';
+    const std::string_view ziffern = t.substr(minus ? 1 : 0);
+    if (ziffern.empty() || ziffern.size() > 18 || (ziffern.front() == '0' && (ziffern.size() > 1 || minus)))
+        return false;
+    qint64 ergebnis = 0;
+    for (const char z : ziffern) {
+        if (z < '0' || z > '9')
+            return false;
+        ergebnis = ergebnis * 10 + (z - '0');
+    }
+    wert = minus ? -ergebnis : ergebnis;
+    return true;
+}
+
+Schluessel schluesselAus(std::string_view text)
+{
+    Schluessel s;
+    if (ganzeZahlAus(text, s.zahl)) {
+        s.art = Schluessel::Art::Zahl;
+    } else {
+        s.art = Schluessel::Art::Text;
+        s.text = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    }
+    return s;
+}
+
+std::int64_t titelAus(double wert)
+{
+    const double roh = std::trunc(wert);
+    // Beyond the 64-bit range the conversion is undefined; such counts are held at the edge.
+    constexpr double grenze = 9223372036854775807.0;
+    if (std::isnan(roh))
+        return 0;
+    if (roh >= grenze)
+        return std::numeric_limits<std::int64_t>::max();
+    if (roh <= -grenze)
+        return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(roh);
+}
+
+// A number as the answer wrote it; the token runs up to the next one, blanks included.
+std::string_view zahlToken(od::value& wert)
+{
+    std::string_view roh = wert.raw_json_token();
+    while (!roh.empty() && (roh.back() == ' ' || roh.back() == '\t' || roh.back() == '\n' || roh.back() == '\r'))
+        roh.remove_suffix(1);
+    return roh;
+}
+
+// Reads the answer in one pass. Every value is taken in full, also those that are not
+// read: an answer that is not JSON throughout reads as none, as the request layer's
+// parser takes every other answer. Nothing recurses: a value that is not read is walked
+// with its open containers on a stack of our own.
+class Leser {
+public:
+    explicit Leser(const QString& geraet) : geraet_(geraet.toStdString()) {}
+
+    bool lesen(const QByteArray& bytes, Playlistantwort& ziel)
+    {
+        std::string_view eingabe(bytes.constData(), std::size_t(bytes.size()));
+        // The request layer's parser takes a leading byte order mark, so it is no fault here.
+        if (eingabe.starts_with("\xEF\xBB\xBF"))
+            eingabe.remove_prefix(3);
+        const simdjson::padded_string gepolstert(eingabe);
+        od::parser parser;
+        od::document dokument;
+        od::object oben;
+        // Room for a level beyond the limit: the parser keeps a place per level and does not
+        // look past its own bound; the walk below refuses first.
+        if (parser.allocate(gepolstert.size(), tiefeGrenze + 2) || parser.iterate(gepolstert).get(dokument)
+            || dokument.get_object().get(oben))
+            return false;
+        const bool ok = mitglieder(oben, [&](std::string_view name, od::value& wert) {
+            return name == "playlisten" ? playlisten(wert, ziel)
+                   : name == "lokal"    ? lokal(wert, ziel.vorher)
+                                        : pruefen(wert, 1);
+        });
+        if (!ok)
+            return false;
+        // Past the end only when the object closed and nothing follows.
+        return dokument.current_location().error() == simdjson::OUT_OF_BOUNDS;
+    }
+
+private:
+    static bool art(od::value& wert, od::json_type& ziel) { return !wert.type().get(ziel); }
+
+    // Each member of `objekt` in turn, by its name as a text; stops at the first fault.
+    template <typename Leseart>
+    static bool mitglieder(od::object& objekt, Leseart&& lesen)
+    {
+        for (auto feld : objekt) {
+            std::string_view name;
+            od::value wert;
+            if (feld.unescaped_key().get(name) || feld.value().get(wert) || !lesen(name, wert))
+                return false;
+        }
+        return true;
+    }
+
+    enum class Geoeffnet { ja, andereArt, fehler };
+
+    // `wert` as the array or object `ziel` when it is of that kind; a value of another kind
+    // is taken in full.
+    template <typename Behaelter>
+    static Geoeffnet oeffnen(od::value& wert, Behaelter& ziel, std::size_t tiefe)
+    {
+        constexpr bool liste = std::is_same_v<Behaelter, od::array>;
+        od::json_type a;
+        if (!art(wert, a))
+            return Geoeffnet::fehler;
+        if (a != (liste ? od::json_type::array : od::json_type::object))
+            return pruefen(wert, tiefe) ? Geoeffnet::andereArt : Geoeffnet::fehler;
+        bool fehler = false;
+        if constexpr (liste)
+            fehler = wert.get_array().get(ziel);
+        else
+            fehler = wert.get_object().get(ziel);
+        return fehler ? Geoeffnet::fehler : Geoeffnet::ja;
+    }
+
+    // Any value, taken in full and dropped; `tiefe` containers hold it.
+    static bool pruefen(od::value wert, std::size_t tiefe)
+    {
+        struct Ebene {
+            bool objekt = false;
+            bool begonnen = false;
+            od::array_iterator element, elementEnde;
+            od::object_iterator feld, feldEnde;
+        };
+        std::vector<Ebene> offen;
+        const auto betreten = [&](od::value& v) {
+            od::json_type a;
+            if (!art(v, a))
+                return false;
+            switch (a) {
+            case od::json_type::array:
+            case od::json_type::object: {
+                if (tiefe + offen.size() >= tiefeGrenze)
+                    return false;
+                Ebene e;
+                e.objekt = a == od::json_type::object;
+                od::array liste;
+                od::object objekt;
+                const bool fehler =
+                    e.objekt
+                        ? v.get_object().get(objekt) || objekt.begin().get(e.feld) || objekt.end().get(e.feldEnde)
+                        : v.get_array().get(liste) || liste.begin().get(e.element) || liste.end().get(e.elementEnde);
+                offen.push_back(e);
+                return !fehler;
+            }
+            case od::json_type::string: {
+                std::string_view s;
+                return !v.get_string().get(s);
+            }
+            case od::json_type::number: {
+                double d = 0;
+                return !v.get_double().get(d);
+            }
+            case od::json_type::boolean: {
+                bool b = false;
+                return !v.get_bool().get(b);
+            }
+            case od::json_type::null: {
+                bool null = false;
+                return !v.is_null().get(null) && null;
+            }
+            }
+            return false;
+        };
+        if (!betreten(wert))
+            return false;
+        while (!offen.empty()) {
+            // The previous child is taken in full; then on to the next, or the container ends.
+            Ebene& e = offen.back();
+            od::value kind;
+            if (e.objekt) {
+                if (std::exchange(e.begonnen, true))
+                    ++e.feld;
+                if (!(e.feld != e.feldEnde)) {
+                    offen.pop_back();
+                    continue;
+                }
+                auto feld = *e.feld;
+                std::string_view name;
+                if (feld.unescaped_key().get(name) || feld.value().get(kind))
+                    return false;
+            } else {
+                if (std::exchange(e.begonnen, true))
+                    ++e.element;
+                if (!(e.element != e.elementEnde)) {
+                    offen.pop_back();
+                    continue;
+                }
+                if ((*e.element).get(kind))
+                    return false;
+            }
+            if (!betreten(kind))
+                return false;
+        }
+        return true;
+    }
+
+    static bool schluessel(od::value wert, Schluessel& ziel)
+    {
+        od::json_type a;
+        if (!art(wert, a))
+            return false;
+        ziel = {};
+        if (a == od::json_type::string) {
+            std::string_view s;
+            if (wert.get_string().get(s))
+                return false;
+            ziel = schluesselAus(s);
+            return true;
+        }
+        if (a == od::json_type::number) {
+            const std::string_view roh = zahlToken(wert);
+            double d = 0;
+            if (wert.get_double().get(d))
+                return false;
+            ziel = schluesselAus(roh);
+            return true;
+        }
+        // true, null, an object: no parent and no id.
+        return pruefen(wert, 3);
+    }
+
+    // A text, or a number as written; anything else is the empty text.
+    static bool textWert(od::value wert, QString& ziel)
+    {
+        od::json_type a;
+        if (!art(wert, a))
+            return false;
+        std::string_view s;
+        if (a == od::json_type::string) {
+            if (wert.get_string().get(s))
+                return false;
+        } else if (a == od::json_type::number) {
+            s = zahlToken(wert);
+            double d = 0;
+            if (wert.get_double().get(d))
+                return false;
+        } else if (!pruefen(wert, 3)) {
+            return false;
+        }
+        ziel = QString::fromUtf8(s.data(), qsizetype(s.size()));
+        return true;
+    }
+
+    // A number, as the accessors read one: also a decimal text and a truth value.
+    static bool zahlWert(od::value wert, double& ziel)
+    {
+        od::json_type a;
+        if (!art(wert, a))
+            return false;
+        ziel = 0;
+        switch (a) {
+        case od::json_type::number:
+            return !wert.get_double().get(ziel);
+        case od::json_type::string: {
+            std::string_view s;
+            if (wert.get_string().get(s))
+                return false;
+            ziel = zahl(QJsonValue(QString::fromUtf8(s.data(), qsizetype(s.size())))).value_or(0.0);
+            return true;
+        }
+        case od::json_type::boolean: {
+            bool b = false;
+            if (wert.get_bool().get(b))
+                return false;
+            ziel = b ? 1.0 : 0.0;
+            return true;
+        }
+        default:
+            return pruefen(wert, 3);
+        }
+    }
+
+    static bool eintrag(od::value wert, Playlisteintrag& e)
+    {
+        od::object felder;
+        if (wert.get_object().get(felder))
+            return false;
+        return mitglieder(felder, [&e](std::string_view name, od::value& v) {
+            if (name == "id")
+                return schluessel(v, e.id);
+            if (name == "eltern")
+                return schluessel(v, e.eltern);
+            if (name == "uuid")
+                return textWert(v, e.uuid);
+            if (name == "name") {
+                const bool ok = textWert(v, e.name);
+                e.name = begrenzt(e.name);
+                return ok;
+            }
+            if (name == "ordner") {
+                od::json_type a;
+                e.ordner = false;
+                return art(v, a) && (a == od::json_type::boolean ? !v.get_bool().get(e.ordner) : pruefen(v, 3));
+            }
+            if (name == "titel") {
+                double d = 0;
+                const bool ok = zahlWert(v, d);
+                e.titel = titelAus(d);
+                return ok;
+            }
+            if (name == "seq")
+                return zahlWert(v, e.seq);
+            return pruefen(v, 3);
+        });
+    }
+
+    static bool playlisten(od::value wert, Playlistantwort& ziel)
+    {
+        ziel.eintraege.clear();
+        ziel.zuViele = false;
+        od::array liste;
+        if (const Geoeffnet g = oeffnen(wert, liste, 1); g != Geoeffnet::ja)
+            return g == Geoeffnet::andereArt;
+        od::json_type a;
+        std::size_t anzahl = 0;
+        // An array holding anything but objects is not a playlist list at all.
+        bool nurObjekte = true;
+        for (auto element : liste) {
+            od::value e;
+            if (std::move(element).get(e) || !art(e, a))
+                return false;
+            nurObjekte = nurObjekte && a == od::json_type::object;
+            // Past the limit the entries are only taken, not kept: the list is refused whole.
+            const bool behalten = nurObjekte && ++anzahl <= Playlistantwort::hoechstens;
+            if (!(behalten ? eintrag(e, ziel.eintraege.emplace_back()) : pruefen(e, 2)))
+                return false;
+        }
+        if (!nurObjekte || anzahl > Playlistantwort::hoechstens) {
+            ziel.eintraege = {};
+            ziel.zuViele = nurObjekte;
+        }
+        return true;
+    }
+
+    // The choice stored for this device: "lokal"[geraet] when it is an array of texts.
+    bool lokal(od::value wert, QSet<QString>& vorher) const
+    {
+        vorher.clear();
+        od::object geraete;
+        if (const Geoeffnet g = oeffnen(wert, geraete, 1); g != Geoeffnet::ja)
+            return g == Geoeffnet::andereArt;
+        return mitglieder(geraete, [&](std::string_view name, od::value& v) {
+            if (name != geraet_)
+                return pruefen(v, 2);
+            vorher.clear();
+            od::array texte;
+            if (const Geoeffnet g = oeffnen(v, texte, 2); g != Geoeffnet::ja)
+                return g == Geoeffnet::andereArt;
+            bool nurTexte = true;
+            for (auto element : texte) {
+                od::value t;
+                od::json_type a;
+                std::string_view s;
+                if (std::move(element).get(t) || !art(t, a))
+                    return false;
+                if (a != od::json_type::string) {
+                    nurTexte = false;
+                    if (!pruefen(t, 3))
+                        return false;
+                } else if (t.get_string().get(s)) {
+                    return false;
+                } else if (nurTexte) {
+                    vorher.insert(QString::fromUtf8(s.data(), qsizetype(s.size())));
+                }
+            }
+            if (!nurTexte)
+                vorher.clear();
+            return true;
+        });
+    }
+
+    const std::string geraet_;
+};
+
+void auswahlMarkieren(Playlistantwort& antwort)
+{
+    if (antwort.vorher.isEmpty())
+        return;
+    for (Playlisteintrag& e : antwort.eintraege)
+        e.gewaehlt = antwort.vorher.contains(e.uuid);
+}
+
+}  // namespace
+
+Playlistantwort Playlistantwort::lesen(const QByteArray& bytes, const QString& geraet)
+{
+    Playlistantwort antwort;
+    if (!Leser(geraet).lesen(bytes, antwort))
+        return {};
+    auswahlMarkieren(antwort);
+    return antwort;
+}
