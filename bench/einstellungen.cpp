@@ -6,7 +6,8 @@
 // folders of 200 playlists, and 10 000 folders of one playlist each. And a large
 // library of 25 000 entries, at once, twice and four times its size, from its bytes to
 // the first frame (goal ≤ 50 ms at its size, growing in step), the reading alone beside
-// Qt's parser over the same bytes.
+// Qt's parser over the same bytes. And one top folder of 12 500 folders of one playlist
+// each, ×1 ×2 ×4: building the tree beside a tick of the open top folder.
 // Run by hand: build/<dir>/bench/bench_einstellungen
 #include "core/einstellungen.h"
 #include "cloud/zentrale.h"
@@ -32,10 +33,10 @@ namespace {
 
 constexpr int eintraegeGesamt = 20001;
 
-// One top folder holding `ordnerZahl` folders that share the rest of the 20 001 entries
+// One top folder holding `ordnerZahl` folders that share the rest of the `gesamt` entries
 // as playlists (all of them straight in the top folder when there are none); a quarter
 // of the playlists stored as chosen. The answer as the Cloud sends it.
-QByteArray bibliothek(int ordnerZahl)
+QByteArray bibliothek(int ordnerZahl, int gesamt = eintraegeGesamt)
 {
     QJsonArray playlisten;
     QJsonArray lokal;
@@ -53,7 +54,7 @@ QByteArray bibliothek(int ordnerZahl)
     };
     eintrag(1, 0, true, 0);
     int id = 2;
-    const int listen = eintraegeGesamt - 1 - ordnerZahl;
+    const int listen = gesamt - 1 - ordnerZahl;
     if (ordnerZahl == 0) {
         for (int l = 0; l < listen; ++l)
             eintrag(id++, 1, false, l % 7);
@@ -231,10 +232,10 @@ void BaumVerwerfen(benchmark::State& state)
 BENCHMARK(BaumVerwerfen)->Apply(gestalten);
 
 // The top folder open, as after the user opened it; every click changes all entries.
-void OberenOrdnerUmschalten(benchmark::State& state)
+void umschalten(benchmark::State& state, const QByteArray& bytes)
 {
     Playlistbaum modell;
-    modell.einlesen(Playlistantwort::lesen(bibliothek(int(state.range(0))), {}));
+    modell.einlesen(Playlistantwort::lesen(bytes, {}));
     Playlistansicht baum;
     einrichten(baum, modell);
     baum.expand(modell.index(0, 0));
@@ -246,7 +247,32 @@ void OberenOrdnerUmschalten(benchmark::State& state)
         an = !an;
     }
 }
+
+void OberenOrdnerUmschalten(benchmark::State& state)
+{
+    umschalten(state, bibliothek(int(state.range(0))));
+}
 BENCHMARK(OberenOrdnerUmschalten)->Apply(gestalten);
+
+// 12 500 × `faktor` folders of one playlist each in the one top folder, 25 001 entries at
+// faktor 1: the tick of the open top folder (goal: at most a quarter of building the tree
+// from the answer, growing in step) beside building it.
+QByteArray vieleOrdner(int faktor)
+{
+    return bibliothek(12500 * faktor, 25000 * faktor + 1);
+}
+
+void AntwortZuBaumGross(benchmark::State& state)
+{
+    zumBild(state, vieleOrdner(int(state.range(0))), wieDasFenster);
+}
+BENCHMARK(AntwortZuBaumGross)->Apply(groessen);
+
+void OberenOrdnerUmschaltenGross(benchmark::State& state)
+{
+    umschalten(state, vieleOrdner(int(state.range(0))));
+}
+BENCHMARK(OberenOrdnerUmschaltenGross)->Apply(groessen);
 
 void ErstesBild(benchmark::State& state)
 {

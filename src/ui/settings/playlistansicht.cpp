@@ -81,14 +81,27 @@ void Playlistansicht::hakenMelden(const QModelIndex& index)
     QAccessible::updateAccessibility(&worte);
 }
 
+bool Playlistansicht::gezeigt(QModelIndex ordner) const
+{
+    for (; ordner.isValid(); ordner = ordner.parent()) {
+        if (!isExpanded(ordner))
+            return false;
+    }
+    return true;
+}
+
 void Playlistansicht::dataChanged(const QModelIndex& oben, const QModelIndex& unten, const QList<int>& rollen)
 {
     // A check mark changes neither a row's height nor whether it has children, so the
-    // tree's own look-up of every changed range among the visible rows (a linear search
-    // for each folder that lies collapsed, which made a click on a large folder grow with
-    // the square of its folders) is left out. The item view's handling stays: it repaints
-    // and tells the accessibility bus of the new mark.
+    // tree's own look-up of every changed range among the shown rows is left out. Rows
+    // inside a closed folder are not shown: nothing to repaint and nothing for the
+    // accessibility bus. The item view would still look each of them up among the shown
+    // rows, a search through all of them, which made a tick of an open folder of many
+    // closed folders grow with the square of their number. For shown rows the item view's
+    // handling stays: it repaints and tells the bus of the new mark.
     if (rollen.size() == 1 && rollen.front() == Qt::CheckStateRole) {
+        if (!gezeigt(oben.parent()))
+            return;
         QAbstractItemView::dataChanged(oben, unten, rollen);
         if (oben == unten)
             hakenMelden(oben);

@@ -13,6 +13,9 @@ protected:
     void dataChanged(const QModelIndex& oben, const QModelIndex& unten, const QList<int>& rollen = {}) override;
 
 private:
+    // Whether the rows inside `ordner` are shown: the top level always, others when every
+    // folder above them is open.
+    bool gezeigt(QModelIndex ordner) const;
     // The tick of a visible row also reaches the accessibility bus.
     void hakenMelden(const QModelIndex& index);
 };
