@@ -7,7 +7,8 @@
 # name or a description, shown or not: what a reader may come upon outside the walk.
 # With "lauschen" as argv[2] it then writes "lauscht" and prints every event of the
 # application that the bus brings within argv[3] seconds:
-# "event<TAB>type<TAB>source<TAB>detail".
+# "event<TAB>type<TAB>source<TAB>detail", and last the walk again, each line beginning
+# with "after" in place of its window.
 import sys
 import time
 
@@ -26,7 +27,8 @@ def zeigt(objekt):
 def zustaende(objekt):
     merkmale = []
     zustand = objekt.getState()
-    for name, wert in (("checkable", pyatspi.STATE_CHECKABLE), ("checked", pyatspi.STATE_CHECKED)):
+    for name, wert in (("checkable", pyatspi.STATE_CHECKABLE), ("checked", pyatspi.STATE_CHECKED),
+                       ("focused", pyatspi.STATE_FOCUSED)):
         if zustand.contains(wert):
             merkmale.append(name)
     return ",".join(merkmale)
@@ -82,11 +84,11 @@ def main():
         alle(f, zeilen)
     print("\n".join(zeilen), flush=True)
     if len(sys.argv) > 2 and sys.argv[2] == "lauschen":
-        lauschen(gesucht, float(sys.argv[3]))
+        lauschen(gesucht, float(sys.argv[3]), fenster)
     return 0 if fenster else 1
 
 
-def lauschen(gesucht, sekunden):
+def lauschen(gesucht, sekunden, fenster):
     def ereignis(e):
         try:
             if e.host_application is not None and e.host_application.name == gesucht:
@@ -99,7 +101,15 @@ def lauschen(gesucht, sekunden):
     # The application learns of a new listener over the bus and only then sends its
     # events: "lauscht" comes a moment after the listener is in place.
     GLib.timeout_add(1000, lambda: print("lauscht", flush=True) and False)
-    GLib.timeout_add(int(sekunden * 1000) + 1000, lambda: pyatspi.Registry.stop())
+    def ende():
+        zeilen = []
+        for f in fenster:
+            blaetter(f, "after", zeilen)
+        print("\n".join(zeilen), flush=True)
+        pyatspi.Registry.stop()
+        return False
+
+    GLib.timeout_add(int(sekunden * 1000) + 1000, ende)
     pyatspi.Registry.start()
 
 

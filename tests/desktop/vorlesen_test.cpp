@@ -25,13 +25,15 @@ struct Element {
     QString mitte;  // "x,y" on the screen
 };
 
-// The walk and the events; with `ueberall`, every named element instead, shown or not.
-QList<Element> lesen(const QByteArray& ausgabe, bool ueberall = false)
+// The walk and the events; with `nur` "all" every named element instead, shown or not,
+// with "after" the walk at the end.
+QList<Element> lesen(const QByteArray& ausgabe, const QString& nur = {})
 {
     QList<Element> gelesen;
     for (const QString& zeile : QString::fromUtf8(ausgabe).split(u'\n', Qt::SkipEmptyParts)) {
         const QStringList teile = zeile.split(u'\t');
-        if ((teile.value(0) == "all") == ueberall)
+        const bool nachlese = teile.value(0) == "all" || teile.value(0) == "after";
+        if (nur.isEmpty() ? !nachlese : teile.value(0) == nur)
             gelesen.append(
                 {teile.value(0), teile.value(1), teile.value(2), teile.value(3), teile.value(4), teile.value(5)});
     }
@@ -97,7 +99,7 @@ TEST(Vorlesen, FensterUndBlattAufDemZugangsbus)
     // with Space; an event reads as an element of the window "event" whose role is the
     // event's type.
     QProcess& leser = desktop.starten(
-        python, {QStringLiteral(KISTENWEG_VORLESER), QStringLiteral("vorleseprobe"), QStringLiteral("lauschen"), "3"},
+        python, {QStringLiteral(KISTENWEG_VORLESER), QStringLiteral("vorleseprobe"), QStringLiteral("lauschen"), "5"},
         QProcess::SeparateChannels);
     QByteArray ausgabe;
     ASSERT_TRUE(abwarten(
@@ -115,6 +117,9 @@ TEST(Vorlesen, FensterUndBlattAufDemZugangsbus)
     ASSERT_EQ(mitte.size(), 2) << warmZeile->mitte.toStdString();
     desktop.ausfuehren("xdotool", {"mousemove", mitte[0], mitte[1], "click", "1"});
     desktop.ausfuehren("xdotool", {"key", "space"});
+    // Out of the tree and back in by the keyboard, a tick there, and out again.
+    for (const char* taste : {"Tab", "shift+Tab", "space", "Tab"})
+        desktop.ausfuehren("xdotool", {"key", taste});
     ASSERT_TRUE(leser.waitForFinished(testfristMs(20)));
     ausgabe += leser.readAllStandardOutput();
     ASSERT_EQ(leser.exitCode(), 0) << ausgabe.toStdString() << leser.readAllStandardError().toStdString();
@@ -129,7 +134,7 @@ TEST(Vorlesen, FensterUndBlattAufDemZugangsbus)
     EXPECT_EQ(wieOft(gelesen, "Bibliothek ist abgeglichen"), 1);
     // Nothing else carries the status title, not even where the walk does not go: the
     // symbol beside it adds nothing to what the title says.
-    const QList<Element> ueberall = lesen(ausgabe, true);
+    const QList<Element> ueberall = lesen(ausgabe, QStringLiteral("all"));
     EXPECT_EQ(std::count_if(ueberall.begin(), ueberall.end(),
                             [](const Element& e) {
                                 return e.name == "Bibliothek ist abgeglichen"
@@ -159,13 +164,34 @@ TEST(Vorlesen, FensterUndBlattAufDemZugangsbus)
     EXPECT_TRUE(std::any_of(gelesen.begin(), gelesen.end(), [](const Element& e) { return e.name == "364 Titel"; }));
     EXPECT_EQ(wieOft(gelesen, "1"), 0) << "a column header read by its number";
     EXPECT_TRUE(gehoert(gelesen, "push button", "Sichern"));
-    // A tick by a click and one by Space on the row the click made current reach the bus
-    // as the row's new check state: off, then on again.
+    // A tick by a click, one by Space on the row the click made current and one by Space
+    // after Tab left the tree and came back reach the bus as the row's new check state:
+    // off, on again, off. Each comes from the element that has the focus, as a reader
+    // wants it to speak of it: the row, which the tree announces when Tab brings the
+    // focus back, after the tree itself.
     QStringList haken;
-    for (const Element& e : gelesen)
-        if (e.fenster == "event" && e.rolle == "object:state-changed:checked")
-            haken << e.name + u' ' + e.zustand;
-    EXPECT_EQ(haken, QStringList({"Warm 0", "Warm 1"}));
+    QString fokus;
+    QStringList fokusFolge;
+    for (const Element& e : gelesen) {
+        if (e.fenster != "event")
+            continue;
+        if (e.rolle == "object:state-changed:focused" && e.zustand == "1")
+            fokusFolge << (fokus = e.name);
+        if (e.rolle == "object:state-changed:checked")
+            haken << e.name + u' ' + e.zustand + QStringLiteral(" bei ") + fokus;
+    }
+    EXPECT_EQ(haken, QStringList({"Warm 0 bei Warm", "Warm 1 bei Warm", "Warm 0 bei Warm"}))
+        << fokusFolge.join(' ').toStdString();
+    // At the end the focus is on "Abbrechen": no row still reads as focused.
+    const QList<Element> danach = lesen(ausgabe, QStringLiteral("after"));
+    for (const Element& e : danach) {
+        if (e.name == "Warm" || e.name == "Sets") {
+            EXPECT_FALSE(e.zustand.contains("focused")) << e.name.toStdString();
+        }
+    }
+    EXPECT_TRUE(std::any_of(danach.begin(), danach.end(), [](const Element& e) {
+        return e.name == "Abbrechen" && e.zustand.contains("focused");
+    })) << ausgabe.toStdString();
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "ui/settings/playlistbaum.h"
 
 #include <QAccessible>
+#include <QFocusEvent>
+#include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 
@@ -58,27 +60,43 @@ Playlistansicht::Playlistansicht(QWidget* eltern) : QTreeView(eltern)
     setAllColumnsShowFocus(true);
 }
 
+QAccessibleInterface* Playlistansicht::zelle(const QModelIndex& index)
+{
+    const QRect feld = visualRect(index);
+    QAccessibleInterface* baum = QAccessible::queryAccessibleInterface(this);
+    if (!baum || !feld.isValid() || !viewport()->rect().intersects(feld))
+        return nullptr;
+    const QPoint mitte = viewport()->mapToGlobal(feld.center());
+    return baum->childAt(mitte.x(), mitte.y());
+}
+
 // The item view reports a changed range as a change of the table, which the bus passes
-// on as nothing a screen reader says: the row's new mark goes out as its own event.
+// on as nothing a screen reader says: the current row's new mark, where the range holds
+// it, goes out as its own event.
 void Playlistansicht::hakenMelden(const QModelIndex& index)
 {
     if (!QAccessible::isActive())
         return;
-    const QRect feld = visualRect(index);
-    QAccessibleInterface* baum = QAccessible::queryAccessibleInterface(this);
-    if (!baum || !feld.isValid() || !viewport()->rect().intersects(feld))
-        return;
-    const QPoint mitte = viewport()->mapToGlobal(feld.center());
-    QAccessibleInterface* zelle = baum->childAt(mitte.x(), mitte.y());
-    if (!zelle)
+    QAccessibleInterface* ziel = zelle(index);
+    if (!ziel)
         return;
     QAccessible::State geaendert;
     geaendert.checked = true;
-    QAccessibleStateChangeEvent ereignis(zelle, geaendert);
+    QAccessibleStateChangeEvent ereignis(ziel, geaendert);
     QAccessible::updateAccessibility(&ereignis);
     // The mark in words changed with it.
-    QAccessibleEvent worte(zelle, QAccessible::DescriptionChanged);
+    QAccessibleEvent worte(ziel, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&worte);
+}
+
+void Playlistansicht::zeileMelden()
+{
+    if (!QAccessible::isActive() || !hasFocus())
+        return;
+    if (QAccessibleInterface* ziel = zelle(currentIndex())) {
+        QAccessibleEvent ereignis(ziel, QAccessible::Focus);
+        QAccessible::updateAccessibility(&ereignis);
+    }
 }
 
 bool Playlistansicht::gezeigt(QModelIndex ordner) const
@@ -103,9 +121,40 @@ void Playlistansicht::dataChanged(const QModelIndex& oben, const QModelIndex& un
         if (!gezeigt(oben.parent()))
             return;
         QAbstractItemView::dataChanged(oben, unten, rollen);
-        if (oben == unten)
-            hakenMelden(oben);
+        const QModelIndex jetzt = currentIndex().siblingAtColumn(Playlistbaum::spalteName);
+        if (jetzt.isValid() && jetzt.parent() == oben.parent() && jetzt.row() >= oben.row()
+            && jetzt.row() <= unten.row() && oben.column() <= jetzt.column() && jetzt.column() <= unten.column())
+            hakenMelden(jetzt);
         return;
     }
     QTreeView::dataChanged(oben, unten, rollen);
+}
+
+// The current row goes when the focus goes, since the bus marks the current cell as the
+// focused one, and comes back with the focus; where there was none, the first row
+// becomes the current one. Qt announces the tree itself once its focus is in, after
+// this: the row follows it.
+void Playlistansicht::focusInEvent(QFocusEvent* ereignis)
+{
+    if (!selectionModel()) {
+        QTreeView::focusInEvent(ereignis);
+        return;
+    }
+    if (zuletzt_.isValid())
+        selectionModel()->setCurrentIndex(zuletzt_, QItemSelectionModel::NoUpdate);
+    zuletzt_ = QPersistentModelIndex();
+    QTreeView::focusInEvent(ereignis);
+    if (!currentIndex().isValid() && model() && ereignis->reason() != Qt::MouseFocusReason)
+        if (const QModelIndex erste = model()->index(0, Playlistbaum::spalteName); erste.isValid())
+            selectionModel()->setCurrentIndex(erste, QItemSelectionModel::NoUpdate);
+    QMetaObject::invokeMethod(this, &Playlistansicht::zeileMelden, Qt::QueuedConnection);
+}
+
+void Playlistansicht::focusOutEvent(QFocusEvent* ereignis)
+{
+    if (selectionModel()) {
+        zuletzt_ = currentIndex();
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+    QTreeView::focusOutEvent(ereignis);
 }
