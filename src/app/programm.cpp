@@ -1,6 +1,7 @@
 #include "app/programm.h"
 
 #include "cloud/zentrale.h"
+#include "controller/leistenmenue.h"
 #include "controller/steuerung.h"
 #include "core/anmeldestart.h"
 #include "core/einstellungen.h"
@@ -49,7 +50,7 @@ QMenuBar* Programm::fensterZubehoer()
 void Programm::updateEinreihen()
 {
     if (appMenue_ && steuerung_)
-        appMenue_->insertAction(nachUeber_, steuerung_->updatePunkt());
+        appMenue_->insertAction(nachUeber_, steuerung_->leiste().updatePunkt());
 }
 
 void Programm::menueBauen()

@@ -1,6 +1,7 @@
 #include "app/programm.h"
 
 #include "benannte_faelle.h"
+#include "controller/leistenmenue.h"
 #include "controller/steuerung.h"
 #include "core/konstanten.h"
 #include "dateien.h"
@@ -160,7 +161,7 @@ TEST_F(ProgrammMitSteuerung, FensterbetriebOeffnetDasFensterMitDerMenueleiste)
     EXPECT_TRUE(s.fensterSichtbar());
     EXPECT_EQ(s.fenster()->fenster()->menuBar(), p->menueleiste());
     // Made while the controller was being built, and still given its update offer.
-    EXPECT_TRUE(p->menueleiste()->actions().at(0)->menu()->actions().contains(s.updatePunkt()));
+    EXPECT_TRUE(p->menueleiste()->actions().at(0)->menu()->actions().contains(s.leiste().updatePunkt()));
     EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
     ASSERT_TRUE(warteAufAbgleiche(1));
 
@@ -215,7 +216,7 @@ TEST_F(ProgrammMitSteuerung, DasUpdateAngebotStehtAuchImHauptmenue)
     p->wiederOeffnen();
     ASSERT_NE(p->menueleiste(), nullptr);
     QMenu* app = p->menueleiste()->actions().at(0)->menu();
-    QAction* angebot = s.updatePunkt();
+    QAction* angebot = s.leiste().updatePunkt();
     ASSERT_TRUE(app->actions().contains(angebot));
     EXPECT_FALSE(angebot->isVisible());
 

@@ -150,7 +150,7 @@ protected:
 TEST_F(Update, EinmalJeVersionUndKalendertag)
 {
     Steuerung& s = starten(true);
-    QAction* punkt = s.menue()->actions().at(1);
+    QAction* punkt = s.leiste().menue()->actions().at(1);
     s.updateAnbieten(angebot("2.0.1"));
     s.updateAnbieten(angebot("2.0.1"));
     EXPECT_TRUE(punkt->isVisible());
@@ -192,7 +192,7 @@ TEST_F(Update, GemeldetUeberlebtDenNeustartAmSelbenTag)
     st.reset();
     starten(true).updateAnbieten(angebot("2.0.1"));
     EXPECT_EQ(desktop.mitteilungen.gepostet.size(), 1);
-    EXPECT_TRUE(st->menue()->actions().at(1)->isVisible());
+    EXPECT_TRUE(st->leiste().menue()->actions().at(1)->isVisible());
 }
 
 TEST_F(Update, OhneAdresseWirdNichtsAngeboten)
@@ -201,9 +201,9 @@ TEST_F(Update, OhneAdresseWirdNichtsAngeboten)
     Bewertung b = gut;
     b.neueVersion = QStringLiteral("2.0.1");
     s.updateAnbieten(b);
-    EXPECT_FALSE(s.menue()->actions().at(1)->isVisible());
+    EXPECT_FALSE(s.leiste().menue()->actions().at(1)->isVisible());
     EXPECT_TRUE(desktop.mitteilungen.gepostet.isEmpty());
-    s.menueUpdate();
+    s.leiste().menueUpdate();
     EXPECT_TRUE(system.geoeffnet.isEmpty());
 }
 
@@ -215,7 +215,7 @@ TEST_F(Update, KlickAufMitteilungUndMenuepunktOeffnenDieAdresse)
     desktop.mitteilungen.klicken(1);
     EXPECT_TRUE(system.geoeffnet.isEmpty());
     desktop.mitteilungen.klicken(0);
-    s.menue()->actions().at(1)->trigger();
+    s.leiste().menue()->actions().at(1)->trigger();
     const QUrl adresse(QStringLiteral("https://example.org/kistenweg-2.0.1.pkg"));
     EXPECT_EQ(system.geoeffnet, (QList<QUrl>{adresse, adresse}));
 }

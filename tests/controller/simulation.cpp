@@ -1,5 +1,6 @@
 #include "simulation.h"
 
+#include "controller/leistenmenue.h"
 #include "controller/steuerung.h"
 #include "core/json.h"
 #include "core/konstanten.h"
@@ -512,7 +513,7 @@ bool Simulation::aufDemSchirm() const
 
 QAction* Simulation::punkt(const QString& text) const
 {
-    for (QAction* a : st_->menue()->actions())
+    for (QAction* a : st_->leiste().menue()->actions())
         if (a->text() == text)
             return a;
     return nullptr;
@@ -573,7 +574,7 @@ void Simulation::nutzerHandelt(Aktion aktion)
         h->rekordboxStarten();
         break;
     case Aktion::MenueUpdate:
-        st_->menueUpdate();
+        st_->leiste().menueUpdate();
         break;
     }
 }

@@ -25,14 +25,14 @@ TEST_F(Steuerungstest, MenueInSeinerOrdnung)
 {
     Steuerung& s = starten();
     QStringList texte;
-    for (QAction* a : s.menue()->actions())
+    for (QAction* a : s.leiste().menue()->actions())
         texte << (a->isSeparator() ? QStringLiteral("–") : a->text());
     EXPECT_EQ(texte, (QStringList{bereit, "Neue Version herunterladen …", "–", "kistenweg öffnen", "Jetzt abgleichen",
                                   "rekordbox starten", "–", "Beim Anmelden starten", "–", "kistenweg beenden"}));
-    EXPECT_FALSE(s.menue()->actions().at(0)->isEnabled());
-    EXPECT_FALSE(s.menue()->actions().at(1)->isVisible());
+    EXPECT_FALSE(s.leiste().menue()->actions().at(0)->isEnabled());
+    EXPECT_FALSE(s.leiste().menue()->actions().at(1)->isVisible());
     EXPECT_TRUE(punkt("Beim Anmelden starten")->isCheckable());
-    EXPECT_EQ(desktop.statusplatz.menue, s.menue());
+    EXPECT_EQ(desktop.statusplatz.menue, s.leiste().menue());
     EXPECT_EQ(desktop.statusplatz.symbole(), QList<std::optional<Symbol>>{Symbol::Wolke});
     EXPECT_EQ(desktop.statusplatz.tooltips, (QStringList{"kistenweg", "kistenweg – bereit"}));
 }
@@ -111,7 +111,7 @@ TEST_F(Steuerungstest, StatuszeileMitUhrzeitUndTooltipMitGedankenstrich)
     Steuerung& s = starten();
     EXPECT_EQ(kopf(), bereit);
     uhr.vorspulen(17 * 60);
-    s.setzeStatus(QStringLiteral("rekordbox läuft"));
+    s.leiste().setzeStatus(QStringLiteral("rekordbox läuft"));
     EXPECT_EQ(kopf(), QStringLiteral("rekordbox läuft   (09:22)"));
     EXPECT_EQ(desktop.statusplatz.tooltips.last(), QStringLiteral("kistenweg – rekordbox läuft"));
 }

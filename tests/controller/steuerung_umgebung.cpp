@@ -126,12 +126,12 @@ QStringList SteuerungUmgebung::begonnen()
 
 QString SteuerungUmgebung::kopf() const
 {
-    return st->menue()->actions().at(0)->text();
+    return st->leiste().menue()->actions().at(0)->text();
 }
 
 QAction* SteuerungUmgebung::punkt(const QString& text) const
 {
-    for (QAction* a : st->menue()->actions())
+    for (QAction* a : st->leiste().menue()->actions())
         if (a->text() == text)
             return a;
     ADD_FAILURE() << "kein Menüpunkt " << text.toStdString();

@@ -2,6 +2,7 @@
 // What a controller under test stands on: a rekordbox bundle in a private programs
 // folder, a Cloud on 127.0.0.1 whose syncs the test can hold, the manual clock at a
 // chosen time of day, the recording system and the recording desktop.
+#include "controller/leistenmenue.h"
 #include "controller/steuerung.h"
 #include "desktop_attrappe.h"
 #include "system_attrappe.h"
