@@ -42,9 +42,14 @@ int laufen(int argc, char** argv)
     // Image mode runs on its own; any other start is this user's one agent, or hands its
     // wish to the agent that runs and ends.
     Einzelinstanz einzeln({}, appOrdner() + QStringLiteral("laufzeit"), protokoll);
-    if (!optionen.bild
-        && !einzeln.nehmen(optionen.hintergrund ? Einzelinstanz::Wunsch::Nichts : Einzelinstanz::Wunsch::Wiederoeffnen))
-        return 0;
+    if (!optionen.bild) {
+        const auto ergebnis =
+            einzeln.nehmen(optionen.hintergrund ? Einzelinstanz::Wunsch::Nichts : Einzelinstanz::Wunsch::Wiederoeffnen);
+        if (ergebnis == Einzelinstanz::Ergebnis::Unerreichbar && !optionen.hintergrund)
+            Programm::laeuftSchon();
+        if (ergebnis != Einzelinstanz::Ergebnis::Agent)
+            return 0;
+    }
     // Logout, kill and Ctrl-C end the program as its own quit command does.
     Endesignale signale;
     QNetworkProxyFactory::setUseSystemConfiguration(true);

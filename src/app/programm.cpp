@@ -129,6 +129,14 @@ void Programm::anlaufen()
     updateEinreihen();
 }
 
+void Programm::laeuftSchon()
+{
+    Dialoge::hinweis(
+        nullptr, QStringLiteral("kistenweg läuft schon."),
+        QStringLiteral("Von hier aus lässt sich sein Fenster nicht öffnen: ein Klick auf sein Symbol in der ")
+            + Woerter::leiste() + QStringLiteral(" öffnet es."));
+}
+
 void Programm::wiederOeffnen()
 {
     if (steuerung_)

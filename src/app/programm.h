@@ -28,6 +28,10 @@ public:
     // Start-up once the event loop runs: account, start line, run mode.
     void anlaufen();
 
+    // A window start beside an agent that cannot be asked to open its window tells the
+    // user where that window is.
+    static void laeuftSchon();
+
     // The running agent is opened again (a second start): the main window, created on
     // first use, comes to the front and syncs. Nothing in image mode.
     void wiederOeffnen();

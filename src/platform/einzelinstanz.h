@@ -14,17 +14,26 @@ public:
         Nichts,  // the login start: the running agent is left as it is
     };
 
-    // `ordner` holds the socket and its lock; empty: the user's runtime folder, or without
-    // a private one `ersatz` (in our data folder). `protokollieren` gets every reason
-    // worth a line in the log.
+    enum class Ergebnis {
+        Agent,  // this process is the agent now
+        Beenden,  // an agent runs and has been handed the wish, or does not take it: end
+        // An agent runs that has no socket for later starts: end, and a start that
+        // wanted its window says so.
+        Unerreichbar,
+    };
+
+    // `ordner` holds the socket and its locks; empty: the user's runtime folder, or
+    // without a private one `ersatz` (in our data folder, which then holds the locks).
+    // `protokollieren` gets every reason worth a line in the log.
     Einzelinstanz(QString ordner, QString ersatz, std::function<void(const QString& zeile)> protokollieren);
     ~Einzelinstanz();
     Einzelinstanz(const Einzelinstanz&) = delete;
     Einzelinstanz& operator=(const Einzelinstanz&) = delete;
 
-    // true: this process is the agent now (also when no place can be had: better a
-    // second agent than none). false: an agent runs and has been handed `wunsch`.
-    bool nehmen(Wunsch wunsch);
+    // The agent holds a lock for its life, so that a start still finds it where no
+    // socket can be had. Agent also when not even a lock can be had: better a second
+    // agent than none.
+    Ergebnis nehmen(Wunsch wunsch);
     // Called on the main thread for every later start that asks to re-open.
     void beimWiederoeffnen(std::function<void()> handler);
 

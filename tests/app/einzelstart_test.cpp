@@ -76,6 +76,32 @@ TEST_F(Einzelstart, NebenEinemLaufendenAgenten)
     EXPECT_TRUE(agent.laeuft());
 }
 
+// Where no socket can be had (our own folder is a file, and there is no runtime
+// folder), a window start beside the agent tells the user that kistenweg runs already;
+// the login start ends without a word.
+TEST_F(Einzelstart, OhneSocketSagtDerFensterstartDassKistenwegLaeuft)
+{
+    umgebung.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    const QString eigener = appOrdner() + QStringLiteral("laufzeit");
+    dateiSchreiben(eigener, {});
+    Mitschrift& agent = kistenweg({});
+    EXPECT_TRUE(warteBis([this] { return !cloud.anfragen("/api/abgleich").empty(); }, 30));
+
+    Mitschrift& fenster = kistenweg({});
+    EXPECT_TRUE(fenster.endetMit(0));
+    EXPECT_EQ(QString::fromLocal8Bit(fenster.fehlerausgabe()).split(u'\n').filter(QStringLiteral("kistenweg: ")),
+              (QStringList{"kistenweg: kistenweg läuft schon.",
+                           "kistenweg: Von hier aus lässt sich sein Fenster nicht öffnen: ein Klick auf sein Symbol in "
+                           "der Leiste öffnet es."}))
+        << fenster.fehlerausgabe().toStdString();
+    Mitschrift& anmeldung = kistenweg({QStringLiteral("--hintergrund")});
+    EXPECT_TRUE(anmeldung.endetMit(0));
+    EXPECT_FALSE(anmeldung.fehlerausgabe().contains("läuft schon"));
+    EXPECT_EQ(cloud.anfragen("/api/abgleich").size(), 1u);
+    EXPECT_TRUE(agent.laeuft());
+    QFile::remove(eigener);
+}
+
 // A FIFO in the log's place, with nobody reading it: the agent syncs, is opened again
 // by a second start and ends at SIGTERM, all without a log.
 TEST_F(Einzelstart, FifoAlsProtokollHaeltDenAgentenNichtAuf)

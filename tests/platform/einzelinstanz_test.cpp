@@ -44,7 +44,8 @@ protected:
     QStringList protokoll() const
     {
         QStringList zeilen;
-        const QString text = QString::fromUtf8(dateiLesen(daten.filePath(QStringLiteral("kistenweg/kistenweg.log"))));
+        const QString text = QString::fromUtf8(
+            dateiLesen(umgebung.value(QStringLiteral("XDG_DATA_HOME")) + QStringLiteral("/kistenweg/kistenweg.log")));
         for (const QString& zeile : text.split(u'\n', Qt::SkipEmptyParts))
             zeilen << zeile.section(QStringLiteral("  "), 1);
         return zeilen;
@@ -209,39 +210,107 @@ TEST_P(Ort, SocketLiegtNurInEinemPrivatenOrdner)
 
 INSTANTIATE_TEST_SUITE_P(Orte, Ort, ::testing::ValuesIn(ortsfaelle), benannt::nachName);
 
-// Where no place can be had the start still runs, as an agent of its own, and the log
-// says why.
-struct Ohneplatzfall {
+// Whatever state our own folder is in where there is no private runtime folder, one
+// agent runs: of three starts, the first. Our own folder, opened, is closed again and
+// serves; where no socket can be had the agent's lock turns the later starts away, each
+// with one line, and the plain start says that kistenweg runs already.
+enum class Ordnerzustand { Offen, Fremd, Verknuepfung, Datei, OrdnerStattSocket, ZuTief, LangerLaufzeitordner };
+
+struct Zustandsfall {
     const char* name;
-    bool langerLaufzeitordner;  // else none, and our own folder's name is taken by a file
+    Ordnerzustand zustand;
 };
 
-const Ohneplatzfall ohneplatzfaelle[] = {
-    {"EigenerOrdnerIstDatei", false},
-    {"SocketnameZuLang", true},
+const Zustandsfall zustandsfaelle[] = {
+    {"OffenerOrdner", Ordnerzustand::Offen},
+    {"OrdnerEinesAnderen", Ordnerzustand::Fremd},
+    {"Verknuepfung", Ordnerzustand::Verknuepfung},
+    {"DateiStattOrdner", Ordnerzustand::Datei},
+    {"OrdnerStattSocket", Ordnerzustand::OrdnerStattSocket},
+    {"DatenordnerZuTief", Ordnerzustand::ZuTief},
+    {"LangerLaufzeitordner", Ordnerzustand::LangerLaufzeitordner},
 };
 
-class OhnePlatz : public Einzelinstanz, public ::testing::WithParamInterface<Ohneplatzfall> {};
-
-TEST_P(OhnePlatz, LaeuftUndSagtWarum)
-{
-    if (GetParam().langerLaufzeitordner) {
-        // Private, but the socket's name in it is longer than a socket address holds.
-        const QString lang = laufzeit.filePath(QString(120, u'x'));
-        ASSERT_TRUE(QDir().mkdir(lang));
-        ASSERT_TRUE(QFile::setPermissions(lang, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        umgebung.insert(QStringLiteral("XDG_RUNTIME_DIR"), lang);
-    } else {
+class Ordner : public Einzelinstanz, public ::testing::WithParamInterface<Zustandsfall> {
+protected:
+    // Puts our own folder into the case's state; false when it cannot be made here.
+    bool herrichten()
+    {
         umgebung.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-        dateiSchreiben(daten.filePath(QStringLiteral("kistenweg/laufzeit")), {});
+        const QString eigener = daten.filePath(QStringLiteral("kistenweg/laufzeit"));
+        const QByteArray name = QFile::encodeName(eigener);
+        constexpr auto nurWir = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+        switch (GetParam().zustand) {
+        case Ordnerzustand::Offen:
+            return QDir().mkpath(eigener)
+                   && QFile::setPermissions(eigener, nurWir | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+                                                         | QFile::ExeOther);
+        case Ordnerzustand::Fremd:
+            return geteuid() == 0 && QDir().mkpath(eigener) && chown(name.constData(), 65534, 65534) == 0;
+        case Ordnerzustand::Verknuepfung: {
+            const QString ziel = daten.filePath(QStringLiteral("anderswo"));
+            return QDir().mkpath(ziel) && QFile::setPermissions(ziel, nurWir)
+                   && QDir().mkpath(QFileInfo(eigener).path()) && QFile::link(ziel, eigener);
+        }
+        case Ordnerzustand::Datei:
+            dateiSchreiben(eigener, {});
+            return QFileInfo(eigener).isFile();
+        case Ordnerzustand::OrdnerStattSocket:
+            return QDir().mkpath(eigener + QStringLiteral("/kistenweg.sock")) && QFile::setPermissions(eigener, nurWir);
+        case Ordnerzustand::ZuTief: {
+            // The socket's path 157 bytes long: an ordinary long home path does it.
+            const QString anhang = QStringLiteral("/kistenweg/laufzeit/kistenweg.sock");
+            const QString tief = daten.filePath(QString(157 - anhang.size() - daten.path().size() - 1, u't'));
+            umgebung.insert(QStringLiteral("XDG_DATA_HOME"), tief);
+            return QDir().mkpath(tief);
+        }
+        case Ordnerzustand::LangerLaufzeitordner: {
+            // Private, but the socket's name in it is longer than a socket address holds.
+            const QString lang = laufzeit.filePath(QString(120, u'x'));
+            umgebung.insert(QStringLiteral("XDG_RUNTIME_DIR"), lang);
+            return QDir().mkdir(lang) && QFile::setPermissions(lang, nurWir);
+        }
+        }
+        return false;
     }
-    agent();
-    ASSERT_EQ(protokoll().size(), 1);
-    EXPECT_TRUE(protokoll().front().startsWith(QStringLiteral("kein Einzelbetrieb: ")))
-        << protokoll().front().toStdString();
+};
+
+TEST_P(Ordner, VonDreiStartsBleibtEinAgent)
+{
+    if (!herrichten())
+        GTEST_SKIP() << "der Zustand lässt sich hier nicht herstellen";
+    Mitschrift& erster = agent();
+    Mitschrift& zweiter = starten();
+    EXPECT_TRUE(zweiter.endetMit(0));
+    Mitschrift& dritter = starten({QStringLiteral("--hintergrund")});
+    EXPECT_TRUE(dritter.endetMit(0));
+    EXPECT_EQ(zweiter.zeilen("agent") + dritter.zeilen("agent"), 0);
+    EXPECT_TRUE(erster.laeuft());
+
+    if (GetParam().zustand == Ordnerzustand::Offen) {
+        EXPECT_TRUE(erster.warteAuf("reopen"));
+        EXPECT_EQ(QFile::permissions(daten.filePath(QStringLiteral("kistenweg/laufzeit")))
+                      & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                         | QFile::ExeOther),
+                  QFile::Permissions());
+        EXPECT_EQ(protokoll(), QStringList());
+        return;
+    }
+    EXPECT_EQ(zweiter.zeilen("läuft schon"), 1);
+    EXPECT_EQ(dritter.zeilen("läuft schon"), 0);
+    const QStringList zeilen = protokoll();
+    ASSERT_EQ(zeilen.size(), 3) << zeilen.join(u'\n').toStdString();
+    EXPECT_TRUE(zeilen[0].startsWith(QStringLiteral("kein Socket für weitere Starts: "))) << zeilen[0].toStdString();
+    EXPECT_TRUE(zeilen[1].startsWith(QStringLiteral("Start beendet: kistenweg läuft schon")))
+        << zeilen[1].toStdString();
+    EXPECT_EQ(zeilen[2], zeilen[1]);
+    // What is not ours is left as it is.
+    EXPECT_EQ(QDir(daten.filePath(QStringLiteral("anderswo")))
+                  .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              QStringList());
 }
 
-INSTANTIATE_TEST_SUITE_P(Faelle, OhnePlatz, ::testing::ValuesIn(ohneplatzfaelle), benannt::nachName);
+INSTANTIATE_TEST_SUITE_P(Zustaende, Ordner, ::testing::ValuesIn(zustandsfaelle), benannt::nachName);
 
 struct Startfall {
     const char* name;

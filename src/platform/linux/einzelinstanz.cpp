@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -13,8 +14,10 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -44,21 +47,58 @@ bool privat(const QString& ordner)
            && (info.st_mode & 077) == 0;
 }
 
+// Our own folder, made when it is missing and closed again when it is ours and open
+// (a restore from a backup opens it, say). Another user's folder, a symlink or a file in
+// its place is left as it is.
+bool eigenerOrdner(const QString& ordner)
+{
+    const QByteArray pfad = QFile::encodeName(ordner);
+    mkdir(pfad.constData(), 0700);
+    const int fd = open(pfad.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    const bool unserer = fstat(fd, &info) == 0 && info.st_uid == geteuid()
+                         && ((info.st_mode & 077) == 0 || fchmod(fd, info.st_mode & 0700) == 0);
+    close(fd);
+    return unserer;
+}
+
+// Where the socket and the locks lie.
+struct Ort {
+    QString sperren;  // the folder of the locks
+    QString socket;  // the socket's path; empty when none can be had, and `grund` says why
+    QString grund;
+};
+
 // $XDG_RUNTIME_DIR, which the session makes private to the user; without it `eigener`, a
 // folder of its own in our data folder, which lies in the user's home. A name in the temporary
 // folder would not do: any other user can take it first, and every start would then
-// find no place. Empty, with the reason logged, when neither is private.
-QString laufzeitOrdner(const QString& eigener, const std::function<void(const QString&)>& protokoll)
+// find no place. The locks lie in the data folder then, so that they hold whatever state
+// our folder is in.
+Ort ortFinden(const QString& ordner, const QString& eigener)
 {
+    Ort ort;
+    QString socketOrdner;
     const QString xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg) && privat(xdg))
-        return xdg;
-    mkdir(QFile::encodeName(eigener).constData(), 0700);
-    if (privat(eigener))
-        return eigener;
-    protokoll(QStringLiteral("kein Einzelbetrieb: ") + eigener
-              + QStringLiteral(" ist kein Ordner, der nur diesem Benutzer gehört"));
-    return {};
+    if (!ordner.isEmpty()) {
+        ort.sperren = socketOrdner = ordner;
+    } else if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg) && privat(xdg)) {
+        ort.sperren = socketOrdner = xdg;
+    } else {
+        ort.sperren = QFileInfo(eigener).absolutePath();
+        if (!eigenerOrdner(eigener)) {
+            ort.grund = eigener + QStringLiteral(" ist kein Ordner, der nur diesem Benutzer gehört");
+            return ort;
+        }
+        socketOrdner = eigener;
+    }
+    const QString socket = socketOrdner + QStringLiteral("/kistenweg.sock");
+    if (QFile::encodeName(socket).size() >= qsizetype(sizeof(sockaddr_un::sun_path)))
+        ort.grund = socket + QStringLiteral(" ist länger, als eine Socket-Adresse fasst");
+    else
+        ort.socket = socket;
+    return ort;
 }
 
 // Holds the lock file's lock while a start looks for the agent and, finding none,
@@ -111,7 +151,8 @@ private:
 }  // namespace
 
 struct Einzelinstanz::Innen {
-    QString ordner;
+    Ort ort;
+    int lebenslang = -1;  // the lock the agent holds for its life
     std::function<void(const QString&)> protokoll;
     QLocalServer server;
     std::function<void()> handler;
@@ -156,56 +197,85 @@ Einzelinstanz::Einzelinstanz(QString ordner, QString ersatz, std::function<void(
     : innen_(std::make_unique<Innen>())
 {
     innen_->protokoll = std::move(protokollieren);
-    innen_->ordner = ordner.isEmpty() ? laufzeitOrdner(ersatz, innen_->protokoll) : std::move(ordner);
+    innen_->ort = ortFinden(ordner, ersatz);
     QObject::connect(&innen_->server, &QLocalServer::newConnection, &innen_->server,
                      [innen = innen_.get()] { innen->annehmen(); });
 }
 
-Einzelinstanz::~Einzelinstanz() = default;
-
-bool Einzelinstanz::nehmen(Wunsch wunsch)
+Einzelinstanz::~Einzelinstanz()
 {
-    if (innen_->ordner.isEmpty())
-        return true;
+    if (innen_->lebenslang >= 0)
+        close(innen_->lebenslang);
+}
+
+Einzelinstanz::Ergebnis Einzelinstanz::nehmen(Wunsch wunsch)
+{
     const auto& protokoll = innen_->protokoll;
-    const QString sperrdatei = innen_->ordner + QStringLiteral("/kistenweg.lock");
+    const Ort& ort = innen_->ort;
+    const QString sperrdatei = ort.sperren + QStringLiteral("/kistenweg.lock");
     const Sperre sperre(sperrdatei);
     if (sperre.stand() == Sperre::Stand::Belegt) {
         protokoll(QStringLiteral("Start beendet: ein anderer Start hält ") + sperrdatei + QStringLiteral(" länger als ")
                   + QString::number(wartezeitMs / 1000) + QStringLiteral(" s"));
-        return false;
+        return Ergebnis::Beenden;
     }
     if (sperre.stand() == Sperre::Stand::Fehlt) {
         protokoll(QStringLiteral("kein Einzelbetrieb: ") + sperrdatei + QStringLiteral(" – ")
                   + fehlertext(sperre.fehler()));
-        return true;
+        return Ergebnis::Agent;
     }
-    const QString name = innen_->ordner + QStringLiteral("/kistenweg.sock");
 
-    QLocalSocket agent;
-    agent.connectToServer(name);
-    if (agent.waitForConnected(wartezeitMs)) {
-        if (wunsch == Wunsch::Wiederoeffnen) {
-            agent.write(wiederoeffnen);
-            agent.waitForBytesWritten(wartezeitMs);
+    if (!ort.socket.isEmpty()) {
+        QLocalSocket agent;
+        agent.connectToServer(ort.socket);
+        if (agent.waitForConnected(wartezeitMs)) {
+            if (wunsch == Wunsch::Wiederoeffnen) {
+                agent.write(wiederoeffnen);
+                agent.waitForBytesWritten(wartezeitMs);
+            }
+            agent.disconnectFromServer();
+            return Ergebnis::Beenden;
         }
-        agent.disconnectFromServer();
-        return false;
+        // Only a socket nobody listens on (an agent that crashed) or none at all is taken
+        // over; one that does not answer in time belongs to a stuck agent that still runs.
+        if (agent.error() != QLocalSocket::ServerNotFoundError
+            && agent.error() != QLocalSocket::ConnectionRefusedError) {
+            protokoll(QStringLiteral("Start beendet: das laufende kistenweg nimmt in ")
+                      + QString::number(wartezeitMs / 1000) + QStringLiteral(" s nicht an (") + agent.errorString()
+                      + QStringLiteral(")"));
+            return Ergebnis::Beenden;
+        }
     }
-    // Only a socket nobody listens on (an agent that crashed) or none at all is taken
-    // over; one that does not answer in time belongs to a stuck agent that still runs.
-    if (agent.error() != QLocalSocket::ServerNotFoundError && agent.error() != QLocalSocket::ConnectionRefusedError) {
-        protokoll(QStringLiteral("Start beendet: das laufende kistenweg nimmt in ")
-                  + QString::number(wartezeitMs / 1000) + QStringLiteral(" s nicht an (") + agent.errorString()
-                  + QStringLiteral(")"));
-        return false;
+
+    // Nobody answers on the socket, but an agent may run that has none: the kernel
+    // drops its lock only when it ends, however it ends.
+    const QString laeuft = ort.sperren + QStringLiteral("/kistenweg.laeuft");
+    innen_->lebenslang =
+        open(QFile::encodeName(laeuft).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
+    if (innen_->lebenslang < 0) {
+        protokoll(QStringLiteral("kein Einzelbetrieb: ") + laeuft + QStringLiteral(" – ") + fehlertext(errno));
+    } else if (flock(innen_->lebenslang, LOCK_EX | LOCK_NB) != 0) {
+        const int fehler = errno;
+        close(std::exchange(innen_->lebenslang, -1));
+        if (fehler == EWOULDBLOCK) {
+            protokoll(QStringLiteral("Start beendet: kistenweg läuft schon (es hält ") + laeuft
+                      + QStringLiteral("), ohne Socket für weitere Starts"));
+            return Ergebnis::Unerreichbar;
+        }
+        protokoll(QStringLiteral("kein Einzelbetrieb: ") + laeuft + QStringLiteral(" – ") + fehlertext(fehler));
     }
-    QLocalServer::removeServer(name);
+
+    if (ort.socket.isEmpty()) {
+        protokoll(QStringLiteral("kein Socket für weitere Starts: ") + ort.grund);
+        return Ergebnis::Agent;
+    }
+    QLocalServer::removeServer(ort.socket);
     innen_->server.setSocketOptions(QLocalServer::UserAccessOption);
-    if (!innen_->server.listen(name)) {
-        protokoll(QStringLiteral("kein Einzelbetrieb: ") + name + QStringLiteral(" – ") + innen_->server.errorString());
+    if (!innen_->server.listen(ort.socket)) {
+        protokoll(QStringLiteral("kein Socket für weitere Starts: ") + ort.socket + QStringLiteral(" – ")
+                  + innen_->server.errorString());
     }
-    return true;
+    return Ergebnis::Agent;
 }
 
 void Einzelinstanz::beimWiederoeffnen(std::function<void()> handler)
