@@ -184,7 +184,7 @@ void Hauptfenster::ergebnis(const Bewertung& b, bool autostartErlaubt, const std
     bewertungZeigen(b);
     beschaeftigtSetzen(false);
     if (autostartErlaubt && einst_.autostart && b.startbar && !Rekordbox::laeuft(plattform_.system) && gewaehlt())
-        karteStart_->countdownStart(QStringLiteral("start"), countdownSchritte);
+        karteStart_->countdownStart(Countdownart::Start, countdownSchritte);
     if (fertig)
         fertig();
 }

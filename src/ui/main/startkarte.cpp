@@ -89,7 +89,7 @@ void Startkarte::autostartUebernehmen()
     cbAuto_->setFont(steuerschrift());
 }
 
-void Startkarte::countdownStart(const QString& art, int sekunden)
+void Startkarte::countdownStart(Countdownart art, int sekunden)
 {
     countdownArt_ = art;
     rest_ = sekunden;
@@ -108,9 +108,9 @@ void Startkarte::countdownTick()
 {
     rest_ -= 1;
     if (rest_ < 1) {
-        const std::optional<QString> art = countdownArt_;
+        const std::optional<Countdownart> art = countdownArt_;
         countdownStopp();
-        if (art == QLatin1String("start"))
+        if (art == Countdownart::Start)
             emit startVerlangt();
         return;
     }
@@ -131,6 +131,6 @@ void Startkarte::autoGeaendert()
     // The box keeps its state for this run; the alert says it will not outlast it.
     if (const auto fehler = einst_.speichern())
         Dialoge::hinweis(window(), QStringLiteral("Einstellung nicht gespeichert"), *fehler);
-    if (!einst_.autostart && countdownArt_ == QLatin1String("start"))
+    if (!einst_.autostart && countdownArt_ == Countdownart::Start)
         countdownStopp();
 }

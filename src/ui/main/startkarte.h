@@ -14,6 +14,9 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 
+// What the countdown does at zero: start rekordbox, the one kind there is.
+enum class Countdownart { Start };
+
 class Startkarte final : public Karte {
     Q_OBJECT
 public:
@@ -26,11 +29,11 @@ public:
     // The check box follows the saved setting again.
     void autostartUebernehmen();
 
-    // Counts `sekunden` down, one a second; at zero `art` "start" asks for the start.
-    void countdownStart(const QString& art, int sekunden);
+    // Counts `sekunden` down, one a second; at zero Countdownart::Start asks for the start.
+    void countdownStart(Countdownart art, int sekunden);
     void countdownStopp();
     // What the countdown does at zero; none while no countdown runs.
-    const std::optional<QString>& countdownArt() const { return countdownArt_; }
+    const std::optional<Countdownart>& countdownArt() const { return countdownArt_; }
 
 signals:
     // The button, Return or the end of the countdown.
@@ -49,5 +52,5 @@ private:
     QCheckBox* cbAuto_;
     std::unique_ptr<Wecker> countdownWecker_;
     int rest_ = 0;
-    std::optional<QString> countdownArt_;
+    std::optional<Countdownart> countdownArt_;
 };
