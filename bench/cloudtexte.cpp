@@ -1,7 +1,8 @@
 // The main window showing the verdict on hostile answers that stay under the size cap:
 // a 5 MB "fehler" text, 100 000 other computers in "andere", and a 5 MB "stand". What
 // the main thread does with a verdict (labels set, layout, one frame); goal ≤ 50 ms
-// each. Judging the answer runs on a pool thread and is measured alongside.
+// each. Reading and judging the answer's bytes runs on a pool thread and is measured
+// alongside.
 // Run by hand: build/<dir>/bench/bench_cloudtexte
 #include "assessment/bewertung.h"
 #include "cloud/zentrale.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QMainWindow>
 #include <QTemporaryDir>
@@ -41,17 +43,22 @@ QJsonObject standAntwort()
                        {"statistik", QJsonObject{{"titel", 1}, {"stand", QString(5'000'000, u'7')}}}};
 }
 
-const QJsonObject& antwortFuer(int fall)
+// The answer as the Cloud sends it.
+const QByteArray& antwortFuer(int fall)
 {
-    static const QJsonObject antworten[] = {fehlerAntwort(), andereAntwort(), standAntwort()};
+    static const QByteArray antworten[] = {
+        QJsonDocument(fehlerAntwort()).toJson(QJsonDocument::Compact),
+        QJsonDocument(andereAntwort()).toJson(QJsonDocument::Compact),
+        QJsonDocument(standAntwort()).toJson(QJsonDocument::Compact),
+    };
     return antworten[fall];
 }
 
 void Bewerten(benchmark::State& state)
 {
-    const QJsonObject& antwort = antwortFuer(int(state.range(0)));
+    const QByteArray& antwort = antwortFuer(int(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(bewertenAntwort(antwort));
+        benchmark::DoNotOptimize(bewertenAntwort(Abgleichsantwort::lesen(antwort)));
 }
 BENCHMARK(Bewerten)->Arg(0)->Arg(1)->Arg(2)->ArgName("fehler/andere/stand")->Unit(benchmark::kMillisecond);
 
@@ -70,8 +77,8 @@ void Anzeigen(benchmark::State& state)
     hauptfenster.fenster()->show();
     QApplication::processEvents();
 
-    const Bewertung feindlich = bewertenAntwort(antwortFuer(int(state.range(0))));
-    const Bewertung kurz = bewertenAntwort(QJsonObject{{"ergebnis", QJsonObject{{"zustand", "aktuell"}}}});
+    const Bewertung feindlich = bewertenAntwort(Abgleichsantwort::lesen(antwortFuer(int(state.range(0)))));
+    const Bewertung kurz = bewertenAntwort(Abgleichsantwort::lesen(R"({"ergebnis":{"zustand":"aktuell"}})"));
     for (auto _ : state) {
         hauptfenster.bewertungZeigen(feindlich);
         QApplication::processEvents();

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     const int status = daten[0] < 0xC0 ? 200 : 100 + (daten[0] << 8 | daten[1]) % 500;
     const QByteArray koerper(reinterpret_cast<const char*>(daten + 2), qsizetype(groesse - 2));
 
-    const Antwort antwort = Zentrale::auswerten(status, koerper);
+    const Antwort<Abgleichsantwort> antwort = Zentrale::auswerten<Abgleichsantwort>(status, koerper);
     pruefe(antwort.ok() == (status == 200), "nur 200 ist eine Antwort");
     const Bewertung b = bewertenErgebnis(antwort);
     static const QSet<QString> arten{QStringLiteral("gut"), QStringLiteral("warn"), QStringLiteral("krit"),

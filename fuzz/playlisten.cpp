@@ -147,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     Playlistbaum baum;
     baum.einlesen(gelesen);
     baumPruefen(baum);
-    pruefe(!baum.zusammenfassung(QStringLiteral("schatten")).isEmpty(), "Zusammenfassung nie leer");
+    pruefe(!baum.zusammenfassung(Betrieb::Schatten).isEmpty(), "Zusammenfassung nie leer");
 
     if (!baum.wurzeln().empty()) {
         const QModelIndex erster = baum.index(0, 0);
@@ -161,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
         for (const Knoten* oben = tiefster->eltern; oben; oben = oben->eltern)
             pruefe(!oben->haken, "abgewählt wählt die Ordner darüber ab");
         baumPruefen(baum);
-        pruefe(!baum.zusammenfassung(QStringLiteral("scharf")).isEmpty(), "Zusammenfassung nie leer");
+        pruefe(!baum.zusammenfassung(Betrieb::Scharf).isEmpty(), "Zusammenfassung nie leer");
         pruefe(baum.gewaehlt().size() <= qsizetype(alle.size()), "gewählt höchstens alle");
     }
     baum.einlesen({});

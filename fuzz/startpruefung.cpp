@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     const int status = daten[0] < 0xE0 ? 200 : 400 + daten[0] % 200;
     const QByteArray koerper(reinterpret_cast<const char*>(daten + 1), qsizetype(groesse - 1));
 
-    const Antwort antwort = Zentrale::auswerten(status, koerper);
+    const Antwort<Standantwort> antwort = Zentrale::auswerten<Standantwort>(status, koerper);
     const Startpruefung p = startpruefungAus(antwort);
     pruefe(antwort.ok() || (!p.noetig && !p.hinweis), "ohne Antwort nichts nötig");
     pruefe(!p.hinweis || (!p.hinweis->isEmpty() && p.hinweis->size() <= textGrenze + 2),

@@ -1,19 +1,16 @@
 #include "assessment/aenderungen.h"
 
 #include "core/format.h"
-#include "core/json.h"
 #include "platform/woerter.h"
 
-#include <QJsonArray>
 #include <QStringList>
 
 namespace {
 
 // "3 Titeln", "1 Playlist"; nothing for a missing, zero or negative count.
-void anzahlNennen(QStringList& teile, const QJsonValue& wert, const QString& tabelle, const QString& einzahl,
+void anzahlNennen(QStringList& teile, const std::optional<double>& anzahl, const QString& einzahl,
                   const QString& mehrzahl)
 {
-    const std::optional<double> anzahl = zahl(wert, tabelle);
     if (!anzahl || *anzahl <= 0)
         return;
     teile << fZahl(anzahl) + (*anzahl == 1 ? einzahl : mehrzahl);
@@ -21,19 +18,18 @@ void anzahlNennen(QStringList& teile, const QJsonValue& wert, const QString& tab
 
 }  // namespace
 
-QString menge(const QJsonValue& wert)
+QString menge(const Aenderungen& aenderungen)
 {
     QStringList teile;
-    anzahlNennen(teile, wert, QStringLiteral("djmdContent"), QStringLiteral(" Titel"), QStringLiteral(" Titeln"));
-    anzahlNennen(teile, wert, QStringLiteral("djmdPlaylist"), QStringLiteral(" Playlist"),
-                 QStringLiteral(" Playlisten"));
+    anzahlNennen(teile, aenderungen.titel, QStringLiteral(" Titel"), QStringLiteral(" Titeln"));
+    anzahlNennen(teile, aenderungen.playlisten, QStringLiteral(" Playlist"), QStringLiteral(" Playlisten"));
     return teile.join(QStringLiteral(" und "));
 }
 
-QString richtungen(const QJsonValue& ergebnis, bool probe)
+QString richtungen(const Aenderungsrichtungen& ergebnis, bool probe)
 {
-    const QString geraet = menge(pfad(ergebnis, QStringLiteral("aendert_geraet")));
-    const QString zentrale = menge(pfad(ergebnis, QStringLiteral("aendert_zentrale")));
+    const QString geraet = menge(ergebnis.geraet);
+    const QString zentrale = menge(ergebnis.zentrale);
     QStringList saetze;
     if (!geraet.isEmpty())
         saetze << (probe ? QStringLiteral("Diesem ") + Woerter::rechner() + QStringLiteral(" fehlen Änderungen an ")
@@ -49,23 +45,18 @@ QString richtungen(const QJsonValue& ergebnis, bool probe)
     return saetze.join(QLatin1Char(' '));
 }
 
-std::optional<QString> andereHinweise(const QJsonValue& antwort)
+std::optional<QString> andereHinweise(const QList<AndererRechner>& andere)
 {
-    const QJsonValue andere = pfad(antwort, QStringLiteral("andere"));
-    if (!andere.isArray())
-        return std::nullopt;
     // The notes end up in a text of at most textGrenze characters: once that is
     // full, the remaining computers could only be cut off again.
     QString hinweise;
-    const QJsonArray liste = andere.toArray();
-    for (auto it = liste.begin(); it != liste.end() && hinweise.size() <= textGrenze; ++it) {
-        const QJsonValue mac = *it;
-        const QString name = begrenzt(text(mac, QStringLiteral("name")));
+    for (auto it = andere.begin(); it != andere.end() && hinweise.size() <= textGrenze; ++it) {
+        const QString name = begrenzt(it->name);
         QString hinweis;
-        if (wahr(mac, QStringLiteral("rekordbox_offen")))
+        if (it->rekordboxOffen)
             hinweis = QStringLiteral("Auf „") + name
                       + QStringLiteral("“ ist rekordbox noch offen – Änderungen von dort fehlen hier noch.");
-        else if (wahr(mac, QStringLiteral("laeuft")))
+        else if (it->laeuft)
             hinweis = QStringLiteral("„") + name
                       + QStringLiteral("“ überträgt gerade noch – dessen Änderungen fehlen hier noch.");
         if (hinweis.isEmpty())

@@ -1,10 +1,11 @@
 #pragma once
 // German sentences about what changed, in which direction, and on other computers.
-#include <QJsonValue>
+#include "cloud/antworten.h"
+
 #include <QString>
 #include <optional>
 
-QString menge(const QJsonValue& wert);
-QString richtungen(const QJsonValue& ergebnis, bool probe);
+QString menge(const Aenderungen& aenderungen);
+QString richtungen(const Aenderungsrichtungen& ergebnis, bool probe);
 // At most textGrenze characters (core/format), however many computers the answer lists.
-std::optional<QString> andereHinweise(const QJsonValue& antwort);
+std::optional<QString> andereHinweise(const QList<AndererRechner>& andere);

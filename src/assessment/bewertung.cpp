@@ -4,7 +4,6 @@
 #include "assessment/update.h"
 #include "cloud/api.h"
 #include "core/format.h"
-#include "core/json.h"
 #include "core/konstanten.h"
 #include "core/protokoll.h"
 #include "platform/woerter.h"
@@ -18,10 +17,9 @@ const QString keinErgebnis =
                    "Webseite. Verlangt dieses Netzwerk eine Anmeldung im Browser, etwa im Hotel, melde dich dort an "
                    "und gleiche danach erneut ab.");
 
-double aenderungenSumme(const QJsonValue& ergebnis)
+double aenderungenSumme(const Aenderungsrichtungen& ergebnis)
 {
-    return summe(pfad(ergebnis, QStringLiteral("aendert_zentrale")))
-           + summe(pfad(ergebnis, QStringLiteral("aendert_geraet")));
+    return ergebnis.zentrale.summe + ergebnis.geraet.summe;
 }
 
 void setze(Bewertung& b, Art art, const QString& titel, const QString& detail, bool startbar)
@@ -34,62 +32,77 @@ void setze(Bewertung& b, Art art, const QString& titel, const QString& detail, b
 
 // A trial run keeps its result under "ergebnis", an unchanged one the last result
 // the Cloud remembers for this computer.
-void probeBewerten(Bewertung& b, const QJsonValue& ergebnis)
+void probeBewerten(Bewertung& b, const std::optional<Aenderungsrichtungen>& ergebnis)
 {
-    if (ergebnis.isUndefined())
+    if (!ergebnis)
         setze(b, Art::Gut, QStringLiteral("Bibliothek geprüft"), PROBE, true);
-    else if (aenderungenSumme(ergebnis) == 0)
+    else if (aenderungenSumme(*ergebnis) == 0)
         setze(b, Art::Gut, abgeglichen, QStringLiteral("Identisch mit der Cloud. ") + PROBE, true);
     else
         setze(b, Art::Warn, QStringLiteral("Unterschiede gefunden"),
-              richtungen(ergebnis, true) + QLatin1Char(' ') + PROBE, true);
+              richtungen(*ergebnis, true) + QLatin1Char(' ') + PROBE, true);
 }
 
-void zustandBewerten(Bewertung& b, const QJsonValue& antwort, const QString& zustand)
+void zustandBewerten(Bewertung& b, const Abgleichsantwort& antwort)
 {
-    const QJsonValue ergebnis = pfad(antwort, QStringLiteral("ergebnis"));
-    if (zustand == QLatin1String("aktuell")) {
+    const Abgleichsergebnis ergebnis = antwort.ergebnis.value_or(Abgleichsergebnis{});
+    switch (antwort.zustand) {
+    case Zustand::Aktuell:
         setze(b, Art::Gut, abgeglichen, nichtsZuUebertragen, true);
-    } else if (zustand == QLatin1String("abgeglichen")) {
+        break;
+    case Zustand::Abgeglichen:
         setze(b, Art::Gut, abgeglichen,
-              aenderungenSumme(ergebnis) == 0 ? nichtsZuUebertragen : richtungen(ergebnis, false), true);
-    } else if (zustand == QLatin1String("schatten")) {
-        probeBewerten(b, ergebnis);
-    } else if (zustand == QLatin1String("schatten_unveraendert")) {
-        probeBewerten(b, pfad(antwort, QStringLiteral("geraet.schatten_ergebnis")));
-    } else if (zustand == QLatin1String("rekordbox_offen")) {
+              aenderungenSumme(ergebnis.aenderungen) == 0 ? nichtsZuUebertragen
+                                                          : richtungen(ergebnis.aenderungen, false),
+              true);
+        break;
+    case Zustand::Schatten:
+        probeBewerten(b, antwort.ergebnis ? std::optional(ergebnis.aenderungen) : std::nullopt);
+        break;
+    case Zustand::SchattenUnveraendert:
+        probeBewerten(b, antwort.schattenErgebnis);
+        break;
+    case Zustand::RekordboxOffen:
         setze(b, Art::Aus, QStringLiteral("rekordbox läuft"),
               QStringLiteral("Der Abgleich folgt, sobald rekordbox beendet ist."), false);
-    } else if (zustand == QLatin1String("verschoben")) {
-        const QString hinweis = text(antwort, QStringLiteral("ergebnis.hinweis"));
+        break;
+    case Zustand::Verschoben:
         setze(b, Art::Warn, QStringLiteral("Abgleich verschoben"),
               QStringLiteral("Es wurde nichts verändert, der nächste Abgleich holt es nach.")
-                  + (hinweis.isEmpty() ? QString() : QStringLiteral(" (") + hinweis + QStringLiteral(")")),
+                  + (ergebnis.hinweis.isEmpty() ? QString()
+                                                : QStringLiteral(" (") + ergebnis.hinweis + QStringLiteral(")")),
               true);
-    } else if (zustand == QLatin1String("laeuft_schon")) {
+        break;
+    case Zustand::LaeuftSchon:
         setze(b, Art::Warn, QStringLiteral("Cloud ist beschäftigt"),
               QStringLiteral("Ein anderer Abgleich läuft noch. kistenweg versucht es gleich wieder."), false);
         b.beschaeftigt = true;
-    } else if (zustand == QLatin1String("angehalten")) {
+        break;
+    case Zustand::Angehalten:
         setze(b, Art::Krit, QStringLiteral("Abgleich angehalten"),
               QStringLiteral("Zur Sicherheit wurde nichts verändert: dieser Abgleich hätte ungewöhnlich viel "
                              "gelöscht. Deine Bibliothek ist unverändert, der Betreiber der Cloud schaut es sich an."),
               false);
-        protokoll(QStringLiteral("angehalten: ") + text(antwort, QStringLiteral("geraet.zustand")));
-    } else if (zustand == QLatin1String("fehler")) {
+        protokoll(QStringLiteral("angehalten: ") + antwort.geraetZustand);
+        break;
+    case Zustand::Fehler:
         setze(b, Art::Krit, QStringLiteral("Abgleich gestört"),
-              QStringLiteral("Es wurde nichts verändert. ") + text(antwort, QStringLiteral("ergebnis.fehler")), false);
-    } else if (zustand == QLatin1String("nicht_erreichbar")) {
+              QStringLiteral("Es wurde nichts verändert. ") + ergebnis.fehler, false);
+        break;
+    case Zustand::NichtErreichbar:
         setze(b, Art::Warn,
               QStringLiteral("Die Cloud erreicht diesen ") + Woerter::rechner() + QStringLiteral(" nicht"),
               QStringLiteral("Der Fernzugang (SSH) zu diesem ") + Woerter::rechner()
                   + QStringLiteral(" fehlt gerade. rekordbox startet mit dem Stand dieses ") + Woerter::rechnerGenitiv()
                   + u'.',
               true);
-    } else {
+        break;
+    case Zustand::Unbekannt:
         // No state at all: what came was not the Cloud's result, most often a network's
         // login page in its place or a transfer cut short.
-        setze(b, Art::Warn, QStringLiteral("Unbekannter Zustand"), zustand.isEmpty() ? keinErgebnis : zustand, false);
+        setze(b, Art::Warn, QStringLiteral("Unbekannter Zustand"),
+              ergebnis.zustand.isEmpty() ? keinErgebnis : ergebnis.zustand, false);
+        break;
     }
 }
 
@@ -115,10 +128,10 @@ Bewertung bewerten(Zentrale& zentrale, Anlass anlass)
     return bewertenErgebnis(Api::abgleich(zentrale, anlass));
 }
 
-Bewertung bewertenErgebnis(const Antwort& antwort)
+Bewertung bewertenErgebnis(const Antwort<Abgleichsantwort>& antwort)
 {
     if (!antwort.fehler)
-        return bewertenAntwort(antwort.json);
+        return bewertenAntwort(antwort.wert);
     Bewertung b;
     if (antwort.fehler->offline) {
         b.titel = QStringLiteral("Nicht abgeglichen");
@@ -136,22 +149,21 @@ Bewertung bewertenErgebnis(const Antwort& antwort)
     return b;
 }
 
-Bewertung bewertenAntwort(const QJsonValue& antwort)
+Bewertung bewertenAntwort(const Abgleichsantwort& antwort)
 {
     Bewertung b;
-    b.antwort = antwort;
-    b.betrieb = text(antwort, QStringLiteral("betrieb"));
-    const bool probe = b.betrieb == QLatin1String("schatten");
-    const QString zustand = text(antwort, QStringLiteral("ergebnis.zustand"));
+    b.statistik = antwort.statistik;
+    b.betrieb = antwort.betrieb;
 
-    zustandBewerten(b, antwort, zustand);
+    zustandBewerten(b, antwort);
 
-    const bool probeZustand = zustand == QLatin1String("schatten") || zustand == QLatin1String("schatten_unveraendert");
-    if (probe && !probeZustand && b.art != Art::Krit && !b.detail.contains(QStringLiteral("Probebetrieb")))
+    const bool probeZustand = antwort.zustand == Zustand::Schatten || antwort.zustand == Zustand::SchattenUnveraendert;
+    if (antwort.betrieb == Betrieb::Schatten && !probeZustand && b.art != Art::Krit
+        && !b.detail.contains(QStringLiteral("Probebetrieb")))
         b.detail += QLatin1Char(' ') + PROBE;
 
     if (b.startbar) {
-        if (const std::optional<QString> hinweise = andereHinweise(antwort))
+        if (const std::optional<QString> hinweise = andereHinweise(antwort.andere))
             b.detail += QLatin1Char(' ') + *hinweise;
     }
 

@@ -1,13 +1,10 @@
 #pragma once
 // The verdict on one sync, and the sync itself.
+#include "cloud/antworten.h"
 #include "cloud/api.h"
 
-#include <QJsonValue>
 #include <QString>
 #include <optional>
-
-class Zentrale;
-struct Antwort;
 
 // The verdict's kind: good, a warning, critical, or "aus" when no sync could run (rekordbox open).
 enum class Art { Gut, Warn, Krit, Aus };
@@ -19,14 +16,15 @@ struct Bewertung {
     Art art = Art::Warn;
     QString titel;
     QString detail;
-    QString betrieb;  // "schatten", "scharf" or empty
+    Betrieb betrieb = Betrieb::Unbekannt;  // unknown also without an answer
     bool startbar = false;
     bool offline = false;
     // The Cloud was running another sync; one a little later gets through.
     bool beschaeftigt = false;
     // The Cloud turned the key down: a retry brings nothing until the account file is new.
     bool schluesselAbgewiesen = false;
-    QJsonValue antwort = QJsonValue(QJsonValue::Undefined);
+    // The library's numbers, when the answer had them.
+    std::optional<Statistik> statistik;
     std::optional<QString> neueVersion;
     std::optional<QString> updateAdresse;
 };
@@ -34,6 +32,6 @@ struct Bewertung {
 // One POST /api/abgleich and its verdict. Blocks; never call on the main thread.
 Bewertung bewerten(Zentrale& zentrale, Anlass anlass);
 // The verdict for the exchange's outcome, an answer or a failure; bewerten uses it.
-Bewertung bewertenErgebnis(const Antwort& antwort);
+Bewertung bewertenErgebnis(const Antwort<Abgleichsantwort>& antwort);
 // The verdict for an answer that arrived (steps after the request); bewerten uses it.
-Bewertung bewertenAntwort(const QJsonValue& antwort);
+Bewertung bewertenAntwort(const Abgleichsantwort& antwort);

@@ -2,40 +2,27 @@
 
 #include "assessment/aenderungen.h"
 #include "cloud/api.h"
-#include "core/json.h"
 #include "core/protokoll.h"
 
-#include <QJsonArray>
 #include <algorithm>
-
-namespace {
-
-bool andererUebertraegt(const QJsonValue& antwort)
-{
-    const QJsonValue andere = pfad(antwort, QStringLiteral("andere"));
-    if (!andere.isArray())
-        return false;
-    const QJsonArray liste = andere.toArray();
-    return std::any_of(liste.begin(), liste.end(),
-                       [](const QJsonValue& mac) { return wahr(mac, QStringLiteral("laeuft")); });
-}
-
-}  // namespace
 
 Startpruefung startPruefen(Zentrale& zentrale)
 {
     return startpruefungAus(Api::stand(zentrale));
 }
 
-Startpruefung startpruefungAus(const Antwort& antwort)
+Startpruefung startpruefungAus(const Antwort<Standantwort>& antwort)
 {
     if (antwort.fehler) {
         protokoll(QStringLiteral("Startprüfung ohne Antwort: ") + antwort.fehler->meldung);
         return {};
     }
     Startpruefung pruefung;
-    pruefung.noetig = wahr(antwort.json, QStringLiteral("ausstehend")) || andererUebertraegt(antwort.json);
-    pruefung.hinweis = andereHinweise(antwort.json);
+    const Standantwort& stand = antwort.wert;
+    pruefung.noetig = stand.ausstehend
+                      || std::any_of(stand.andere.begin(), stand.andere.end(),
+                                     [](const AndererRechner& rechner) { return rechner.laeuft; });
+    pruefung.hinweis = andereHinweise(stand.andere);
     QString zeile = QStringLiteral("Startprüfung: ")
                     + (pruefung.noetig ? QStringLiteral("erst abgleichen") : QStringLiteral("Stand passt"));
     if (pruefung.hinweis)

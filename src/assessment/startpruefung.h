@@ -1,10 +1,10 @@
 #pragma once
 // The last look into the Cloud right before rekordbox is started.
+#include "cloud/antworten.h"
+#include "cloud/zentrale.h"
+
 #include <QString>
 #include <optional>
-
-class Zentrale;
-struct Antwort;
 
 struct Startpruefung {
     bool noetig = false;
@@ -14,4 +14,4 @@ struct Startpruefung {
 // Blocks up to 8 s; never fails.
 Startpruefung startPruefen(Zentrale& zentrale);
 // The same for the answer or failure of the status request; startPruefen uses it.
-Startpruefung startpruefungAus(const Antwort& antwort);
+Startpruefung startpruefungAus(const Antwort<Standantwort>& antwort);

@@ -1,17 +1,16 @@
 #include "assessment/update.h"
 
 #include "core/format.h"
-#include "core/json.h"
 #include "core/konstanten.h"
 #include "platform/system.h"
 #include "rekordbox/versionsordnung.h"
 
 #include <QUrl>
 
-std::optional<std::pair<QString, QString>> updateAngebot(const QJsonValue& antwort)
+std::optional<std::pair<QString, QString>> updateAngebot(const Abgleichsantwort& antwort)
 {
-    const QString version = text(antwort, QStringLiteral("app.version"));
-    const QString adresse = text(antwort, QStringLiteral("app.url"));
+    const QString& version = antwort.appVersion;
+    const QString& adresse = antwort.appAdresse;
     if (version.isEmpty() || !updateOeffenbar(adresse))
         return std::nullopt;
     if (versionVergleich(version, VERSION) <= 0)

@@ -1,6 +1,7 @@
 #pragma once
 // Whether a sync answer announces a newer kistenweg, and opening its download.
-#include <QJsonValue>
+#include "cloud/antworten.h"
+
 #include <QString>
 #include <optional>
 #include <utility>
@@ -8,7 +9,7 @@
 class QUrl;
 class System;
 
-std::optional<std::pair<QString, QString>> updateAngebot(const QJsonValue& antwort);
+std::optional<std::pair<QString, QString>> updateAngebot(const Abgleichsantwort& antwort);
 // Opens only what updateOeffenbar takes; anything else does nothing.
 void updateOeffnen(System& system, const QString& adresse);
 // The address as it will be opened, if it will be: a complete https address that the

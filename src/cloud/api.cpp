@@ -34,32 +34,34 @@ QString abfrageKodieren(const QString& wert)
     return QString::fromLatin1(QUrl::toPercentEncoding(wert));
 }
 
-Antwort abgleich(Zentrale& zentrale, Anlass anlass)
+Antwort<Abgleichsantwort> abgleich(Zentrale& zentrale, Anlass anlass)
 {
     const QJsonObject koerper{
         {QStringLiteral("geraet"), zentrale.konto().geraet},
         {QStringLiteral("anlass"), wort(anlass)},
         {QStringLiteral("version"), VERSION},
     };
-    return zentrale.anfrage(QStringLiteral("/api/abgleich"), QStringLiteral("POST"), koerper, abgleichZeit);
+    return Zentrale::entschluesselt<Abgleichsantwort>(
+        zentrale.anfrage(QStringLiteral("/api/abgleich"), QStringLiteral("POST"), koerper, abgleichZeit));
 }
 
-Antwort stand(Zentrale& zentrale)
+Antwort<Standantwort> stand(Zentrale& zentrale)
 {
-    return zentrale.anfrage(QStringLiteral("/api/stand?geraet=") + abfrageKodieren(zentrale.konto().geraet),
-                            QStringLiteral("GET"), std::nullopt, standZeit);
+    return Zentrale::entschluesselt<Standantwort>(
+        zentrale.anfrage(QStringLiteral("/api/stand?geraet=") + abfrageKodieren(zentrale.konto().geraet),
+                         QStringLiteral("GET"), std::nullopt, standZeit));
 }
 
 Playlistabruf playlisten(Zentrale& zentrale)
 {
     const Rohantwort roh =
-        zentrale.anfrageRoh(QStringLiteral("/api/playlisten"), QStringLiteral("GET"), std::nullopt, playlistenZeit);
+        zentrale.anfrage(QStringLiteral("/api/playlisten"), QStringLiteral("GET"), std::nullopt, playlistenZeit);
     if (roh.fehler)
         return {{}, roh.fehler};
     return {Playlistantwort::lesen(roh.daten, zentrale.konto().geraet), std::nullopt};
 }
 
-Antwort einstellungen(Zentrale& zentrale, const QSet<QString>& lokal)
+Rohantwort einstellungen(Zentrale& zentrale, const QSet<QString>& lokal)
 {
     // A set has no order; sorted, the same choice always sends the same bytes.
     QStringList uuids(lokal.begin(), lokal.end());

@@ -1,5 +1,6 @@
 #pragma once
 // The Cloud's endpoints: paths, bodies and time-outs, each one call of anfrage.
+#include "cloud/antworten.h"
 #include "cloud/playlistantwort.h"
 #include "cloud/zentrale.h"
 
@@ -22,8 +23,8 @@ inline constexpr double einstellungenZeit = 20.0;
 // Every byte outside ASCII letters, digits and -._~ becomes %XX of its UTF-8 form.
 QString abfrageKodieren(const QString& wert);
 
-Antwort abgleich(Zentrale& zentrale, Anlass anlass);
-Antwort stand(Zentrale& zentrale);
+Antwort<Abgleichsantwort> abgleich(Zentrale& zentrale, Anlass anlass);
+Antwort<Standantwort> stand(Zentrale& zentrale);
 // The playlist answer read for this computer's device, or why there is none.
 struct Playlistabruf {
     Playlistantwort antwort;
@@ -31,6 +32,7 @@ struct Playlistabruf {
 };
 // Blocks as anfrage does; a large library's answer is read on the calling thread too.
 Playlistabruf playlisten(Zentrale& zentrale);
-Antwort einstellungen(Zentrale& zentrale, const QSet<QString>& lokal);
+// Nothing of the answer is read: status 200 means saved.
+Rohantwort einstellungen(Zentrale& zentrale, const QSet<QString>& lokal);
 
 }  // namespace Api

@@ -1,12 +1,11 @@
 #include "cloud/zentrale.h"
 
+#include "cloud/antworten.h"
 #include "core/format.h"
-#include "core/json.h"
 #include "core/konstanten.h"
 
 #include <QAuthenticator>
 #include <QEventLoop>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -50,16 +49,6 @@ QNetworkProxy proxyFuer(const QUrl& url)
 const QString proxyNameFalsch =
     QStringLiteral("Der Proxy hat die Anmeldung abgelehnt: Name oder Passwort stimmen nicht");
 
-QJsonValue antwortJson(const QByteArray& daten)
-{
-    const auto dokument = QJsonDocument::fromJson(daten);
-    if (dokument.isObject())
-        return dokument.object();
-    if (dokument.isArray())
-        return dokument.array();
-    return QJsonObject{};
-}
-
 // A 401 that came through a proxy holding a login. Some proxies turn a wrong login down
 // with 401 where 407 is due, with a Basic challenge or a page of their own. The Cloud
 // knows a computer by its key and turns a wrong one down with 403; it asks for no login.
@@ -67,7 +56,7 @@ QJsonValue antwortJson(const QByteArray& daten)
 // of its own, or the address carries a login of its own that its server asks for.
 bool proxyHatAbgelehnt(const QNetworkReply& antwort, bool adresseMitNamen, const QByteArray& daten)
 {
-    if (!text(antwortJson(daten), QStringLiteral("fehler")).isEmpty())
+    if (!fehlertextLesen(daten).isEmpty())
         return false;
     const bool serverFragt = antwort.hasRawHeader("WWW-Authenticate") && !antwort.hasRawHeader("Proxy-Authenticate");
     return !(adresseMitNamen && serverFragt);
@@ -137,12 +126,11 @@ std::optional<QUrl> gueltigeAdresse(const QString& text)
 
 Zentrale::Zentrale(Konto konto) : konto_(std::move(konto)) {}
 
-Antwort Zentrale::auswerten(int status, const QByteArray& daten)
+std::optional<ZentraleFehler> Zentrale::statusFehler(int status, const QByteArray& daten)
 {
-    const QJsonValue json = antwortJson(daten);
     if (status == 200)
-        return {json, std::nullopt};
-    const QString fehlertext = text(json, QStringLiteral("fehler"));
+        return std::nullopt;
+    const QString fehlertext = fehlertextLesen(daten);
     const QString meldung = QStringLiteral("Die Cloud antwortet mit ") + QString::number(status)
                             + (fehlertext.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + fehlertext);
     // The Cloud knows a computer by its key alone and turns a wrong or missing one down
@@ -159,7 +147,7 @@ Antwort Zentrale::auswerten(int status, const QByteArray& daten)
     QString gekuerzt = begrenzt(meldung, std::max(textGrenze - schritt.size(), qsizetype(1)));
     if (abgewiesen && gekuerzt == meldung && !meldung.endsWith(u'.'))
         gekuerzt += u'.';
-    return {{}, ZentraleFehler{false, false, gekuerzt + schritt, abgewiesen}};
+    return ZentraleFehler{false, false, gekuerzt + schritt, abgewiesen};
 }
 
 std::optional<QString> Zentrale::basis() const
@@ -300,17 +288,8 @@ Rohantwort Zentrale::roh(const QString& adresse, const QString& methode, const s
     return ergebnis;
 }
 
-Antwort Zentrale::anfrage(const QString& weg, const QString& methode, const std::optional<QJsonObject>& koerper,
-                          double zeit)
-{
-    const Rohantwort ergebnis = anfrageRoh(weg, methode, koerper, zeit);
-    if (ergebnis.fehler)
-        return {{}, ergebnis.fehler};
-    return {antwortJson(ergebnis.daten), std::nullopt};
-}
-
-Rohantwort Zentrale::anfrageRoh(const QString& weg, const QString& methode, const std::optional<QJsonObject>& koerper,
-                                double zeit)
+Rohantwort Zentrale::anfrage(const QString& weg, const QString& methode, const std::optional<QJsonObject>& koerper,
+                             double zeit)
 {
     const auto fehlschlag = [](ZentraleFehler fehler) { return Rohantwort{0, {}, std::move(fehler)}; };
     // One look at the remembered address: other threads may change it meanwhile,
@@ -352,7 +331,7 @@ Rohantwort Zentrale::anfrageRoh(const QString& weg, const QString& methode, cons
         }
 
         if (ergebnis.status != 200)
-            return fehlschlag(*auswerten(ergebnis.status, ergebnis.daten).fehler);
+            return fehlschlag(*statusFehler(ergebnis.status, ergebnis.daten));
         setzeBasis(adresse);
         return ergebnis;
     }

@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QJsonObject>
-#include <QJsonValue>
 #include <QString>
 #include <mutex>
 #include <optional>
@@ -23,12 +22,13 @@ struct Rohantwort {
     int status = 0;
     QByteArray daten;
     std::optional<ZentraleFehler> fehler;
+    bool ok() const { return !fehler; }
 };
 
-// The parsed answer, or the failure. A body is a QJsonObject and always encodes,
-// so ZentraleFehler is the only failure there is.
+// An answer decoded into its type (cloud/antworten.h), or the failure.
+template <class T>
 struct Antwort {
-    QJsonValue json;
+    T wert{};
     std::optional<ZentraleFehler> fehler;
     bool ok() const { return !fehler; }
 };
@@ -40,24 +40,39 @@ public:
     const Konto& konto() const { return konto_; }
 
     // Blocks the calling thread (never the main thread) until the exchange is done
-    // or `zeit` seconds have passed, whichever comes first.
-    Antwort anfrage(const QString& weg, const QString& methode = QStringLiteral("GET"),
-                    const std::optional<QJsonObject>& koerper = std::nullopt, double zeit = 20.0);
-    // The same with the answer's bytes left unparsed (status 200, or the failure), for an
-    // answer its caller reads itself.
-    Rohantwort anfrageRoh(const QString& weg, const QString& methode = QStringLiteral("GET"),
-                          const std::optional<QJsonObject>& koerper = std::nullopt, double zeit = 20.0);
+    // or `zeit` seconds have passed, whichever comes first. The answer's bytes for status
+    // 200, or the failure; the caller decodes them.
+    Rohantwort anfrage(const QString& weg, const QString& methode = QStringLiteral("GET"),
+                       const std::optional<QJsonObject>& koerper = std::nullopt, double zeit = anfrageZeit);
     // One exchange; an answer longer than `grenze` bytes is cut off while it streams in
     // and fails (not offline).
     Rohantwort roh(const QString& adresse, const QString& methode, const std::optional<QJsonObject>& koerper,
                    double zeit, qint64 grenze = antwortGrenze) const;
 
-    // An exchange that arrived: its parsed body for 200, otherwise the failure that
-    // names the status and the Cloud's "fehler" text.
-    static Antwort auswerten(int status, const QByteArray& daten);
+    // An exchange that arrived: none for 200, otherwise the failure that names the status
+    // and the Cloud's "fehler" text.
+    static std::optional<ZentraleFehler> statusFehler(int status, const QByteArray& daten);
+    // The same exchange decoded: its body read as a T for 200, otherwise the failure.
+    template <class T>
+    static Antwort<T> auswerten(int status, const QByteArray& daten)
+    {
+        if (auto fehler = statusFehler(status, daten))
+            return {{}, std::move(fehler)};
+        return {T::lesen(daten), std::nullopt};
+    }
+    // The answer of anfrage decoded, or its failure.
+    template <class T>
+    static Antwort<T> entschluesselt(const Rohantwort& roh)
+    {
+        if (roh.fehler)
+            return {{}, roh.fehler};
+        return {T::lesen(roh.daten), std::nullopt};
+    }
 
     std::optional<QString> basis() const;
 
+    // Seconds of a request that names no time of its own.
+    static constexpr double anfrageZeit = 20.0;
     // Seconds of the reachability probe; tests shorten it.
     double probeZeit = 4.0;
 

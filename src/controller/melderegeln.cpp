@@ -1,7 +1,5 @@
 #include "controller/melderegeln.h"
 
-#include "core/json.h"
-
 namespace Melderegeln {
 
 bool mitteilenswert(const Bewertung& b, Anlass anlass, const std::optional<Bewertung>& vorher, bool fensterSichtbar)
@@ -42,13 +40,9 @@ QString updateSchluessel(const QString& version, const QDate& tag)
     return version + QLatin1Char('|') + tag.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-bool aenderungenWarten(const Antwort& antwort)
+bool aenderungenWarten(const Antwort<Standantwort>& antwort)
 {
-    if (!antwort.ok())
-        return false;
-    // A boolean reads as "1" here, so "1", "true" and true all count.
-    const QString ausstehend = text(antwort.json, QStringLiteral("ausstehend"));
-    return ausstehend == QLatin1String("1") || ausstehend == QLatin1String("true");
+    return antwort.ok() && antwort.wert.ausstehendAlsText;
 }
 
 }  // namespace Melderegeln

@@ -31,6 +31,6 @@ bool nachholenBeiNetz(const std::optional<Bewertung>& letzte);
 // One update notification per version and calendar day: "1.4.2|2025-03-03".
 QString updateSchluessel(const QString& version, const QDate& tag);
 // The answer of "/api/stand" says changes wait for this computer; a failure says not.
-bool aenderungenWarten(const Antwort& antwort);
+bool aenderungenWarten(const Antwort<Standantwort>& antwort);
 
 }  // namespace Melderegeln

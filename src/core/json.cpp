@@ -53,6 +53,8 @@ bool istDezimalzahl(const QString& t)
     return i == n;
 }
 
+}  // namespace
+
 std::optional<double> dezimalLesen(const QString& t)
 {
     if (!istDezimalzahl(t))
@@ -70,7 +72,6 @@ std::optional<double> dezimalLesen(const QString& t)
     return wert;
 }
 
-// Plain positional digits, never an exponent: 42, 1.5, 0.0000001.
 QString zahlAlsText(double d)
 {
     if (d == 0)
@@ -82,8 +83,6 @@ QString zahlAlsText(double d)
         return QString::number(static_cast<qint64>(d));
     return QString::number(d, 'f', QLocale::FloatingPointShortest);
 }
-
-}  // namespace
 
 QJsonValue pfad(const QJsonValue& wert, const QString& weg)
 {

@@ -27,7 +27,7 @@ TEST(QtDeutsch, KuerzelUndNetzwerkgrundAufDeutsch)
                             QStringLiteral("mac-a"),
                             QString(),
                             {QStringLiteral("http://cloud.kistenweg-test.invalid")}});
-    const Antwort antwort = zentrale.anfrage(QStringLiteral("/api/status"));
+    const Rohantwort antwort = zentrale.anfrage(QStringLiteral("/api/status"));
     ASSERT_TRUE(antwort.fehler);
     EXPECT_EQ(antwort.fehler->meldung,
               QStringLiteral("Netzwerkfehler: Der Proxy-Server hat den Aufbau einer Verbindung verweigert"));

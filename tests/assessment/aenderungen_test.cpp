@@ -10,6 +10,25 @@
 
 namespace {
 
+// The change object `wert` as the sync answer's "aendert_geraet"; "" leaves it out.
+Aenderungen aenderungenAus(const char* wert)
+{
+    const QByteArray antwort = *wert ? QByteArray(R"({"ergebnis":{"aendert_geraet":)") + wert + "}}" : "{}";
+    return Abgleichsantwort::lesen(antwort).ergebnis.value_or(Abgleichsergebnis{}).aenderungen.geraet;
+}
+
+// The result object `ergebnis` as the sync answer's "ergebnis"; "" leaves it out.
+Aenderungsrichtungen richtungenAus(const char* ergebnis)
+{
+    const QByteArray antwort = *ergebnis ? QByteArray(R"({"ergebnis":)") + ergebnis + "}" : "{}";
+    return Abgleichsantwort::lesen(antwort).ergebnis.value_or(Abgleichsergebnis{}).aenderungen;
+}
+
+QList<AndererRechner> andereAus(const QByteArray& antwort)
+{
+    return Abgleichsantwort::lesen(antwort).andere;
+}
+
 struct Fall {
     const char* wert;
     const char* erwartet;
@@ -32,7 +51,7 @@ TEST(Menge, ZaehltTitelUndPlaylisten)
         {"", ""},
     };
     for (const Fall& fall : faelle)
-        EXPECT_EQ(menge(jsonWert(fall.wert)), QString::fromUtf8(fall.erwartet)) << fall.wert;
+        EXPECT_EQ(menge(aenderungenAus(fall.wert)), QString::fromUtf8(fall.erwartet)) << fall.wert;
 }
 
 struct Richtungsfall {
@@ -58,7 +77,8 @@ TEST(Richtungen, SatzJeRichtungOderKleinigkeiten)
         {"", false, "Kleinere Änderungen (Cues, Verlauf, Analysen) übertragen."},
     };
     for (const Richtungsfall& fall : faelle)
-        EXPECT_EQ(richtungen(jsonWert(fall.ergebnis), fall.probe), QString::fromUtf8(fall.erwartet)) << fall.ergebnis;
+        EXPECT_EQ(richtungen(richtungenAus(fall.ergebnis), fall.probe), QString::fromUtf8(fall.erwartet))
+            << fall.ergebnis;
 }
 
 TEST(AndereHinweise, EinHinweisJeMacInListenfolge)
@@ -74,7 +94,7 @@ TEST(AndereHinweise, EinHinweisJeMacInListenfolge)
         {R"({"andere":[{"laeuft":true}]})", "„“ überträgt gerade noch – dessen Änderungen fehlen hier noch."},
     };
     for (const Fall& fall : faelle)
-        EXPECT_EQ(andereHinweise(jsonWert(fall.wert)), QString::fromUtf8(fall.erwartet)) << fall.wert;
+        EXPECT_EQ(andereHinweise(andereAus(fall.wert)), QString::fromUtf8(fall.erwartet)) << fall.wert;
 }
 
 TEST(AndereHinweise, OhneHinweisAbwesendStattLeer)
@@ -88,7 +108,7 @@ TEST(AndereHinweise, OhneHinweisAbwesendStattLeer)
         "",
     };
     for (const char* fall : faelle)
-        EXPECT_EQ(andereHinweise(jsonWert(fall)), std::nullopt) << fall;
+        EXPECT_EQ(andereHinweise(andereAus(fall)), std::nullopt) << fall;
 }
 
 // 100 000 computers, or one with a name of 5 MB: the notes fill one text of at most
@@ -98,7 +118,7 @@ TEST(AndereHinweise, BegrenztAufEinenAnzeigbarenText)
     QJsonArray viele;
     for (int i = 0; i < 100'000; ++i)
         viele.append(QJsonObject{{"name", QStringLiteral("Mac %1").arg(i)}, {"laeuft", true}});
-    const std::optional<QString> hinweise = andereHinweise(QJsonObject{{"andere", viele}});
+    const std::optional<QString> hinweise = andereHinweise(andereAus(jsonBytes(QJsonObject{{"andere", viele}})));
     ASSERT_TRUE(hinweise);
     EXPECT_EQ(hinweise->size(), textGrenze + 2);
     EXPECT_TRUE(hinweise->startsWith(
@@ -106,7 +126,7 @@ TEST(AndereHinweise, BegrenztAufEinenAnzeigbarenText)
     EXPECT_TRUE(hinweise->endsWith(QStringLiteral(" …")));
 
     const QJsonArray langerName{QJsonObject{{"name", QString(5'000'000, u'n')}, {"rekordbox_offen", true}}};
-    const std::optional<QString> einer = andereHinweise(QJsonObject{{"andere", langerName}});
+    const std::optional<QString> einer = andereHinweise(andereAus(jsonBytes(QJsonObject{{"andere", langerName}})));
     ASSERT_TRUE(einer);
     EXPECT_EQ(einer->size(), textGrenze + 2);
     EXPECT_TRUE(einer->startsWith(QStringLiteral("Auf „nnn")));

@@ -25,6 +25,17 @@ namespace {
 
 using benannt::PrintTo;
 
+// The verdict on an answer the Cloud sends as these bytes.
+Bewertung urteil(const char* text)
+{
+    return bewertenAntwort(Abgleichsantwort::lesen(jsonBytes(text)));
+}
+
+Bewertung urteil(const QJsonObject& antwort)
+{
+    return bewertenAntwort(Abgleichsantwort::lesen(jsonBytes(antwort)));
+}
+
 struct Fall {
     const char* name;
     const char* antwort;
@@ -39,7 +50,7 @@ class Urteil : public ::testing::TestWithParam<Fall> {};
 TEST_P(Urteil, ZustandErgibtArtTitelDetailUndStart)
 {
     const Fall& fall = GetParam();
-    const Bewertung b = bewertenAntwort(jsonObjekt(fall.antwort));
+    const Bewertung b = urteil(fall.antwort);
     EXPECT_EQ(wort(b.art), QString::fromUtf8(fall.art));
     EXPECT_EQ(b.titel, QString::fromUtf8(fall.titel));
     EXPECT_EQ(b.detail, QString::fromUtf8(fall.detail));
@@ -47,7 +58,6 @@ TEST_P(Urteil, ZustandErgibtArtTitelDetailUndStart)
     EXPECT_FALSE(b.offline);
     // Only the Cloud's other sync marks the verdict busy; the catch-up keys on that.
     EXPECT_EQ(b.beschaeftigt, std::string(fall.name) == "laeuftSchonOhneHinweiseAufAndere");
-    EXPECT_EQ(b.antwort, jsonObjekt(fall.antwort));
 }
 
 const Fall faelle[] = {
@@ -125,19 +135,19 @@ INSTANTIATE_TEST_SUITE_P(Zustaende, Urteil, ::testing::ValuesIn(faelle), benannt
 
 TEST(Urteil, BetriebWirdUebernommen)
 {
-    EXPECT_EQ(bewertenAntwort(jsonObjekt(R"({"betrieb":"schatten"})")).betrieb, "schatten");
-    EXPECT_EQ(bewertenAntwort(jsonObjekt(R"({"betrieb":"scharf"})")).betrieb, "scharf");
+    EXPECT_EQ(urteil(R"({"betrieb":"schatten"})").betrieb, Betrieb::Schatten);
+    EXPECT_EQ(urteil(R"({"betrieb":"scharf"})").betrieb, Betrieb::Scharf);
 }
 
 TEST(Urteil, UpdateAngebotAuchBeiGestoertemAbgleich)
 {
-    const Bewertung b = bewertenAntwort(
-        jsonObjekt(R"({"ergebnis":{"zustand":"fehler"},"app":{"version":"1.5","url":"https://example.org/k.dmg"}})"));
+    const Bewertung b =
+        urteil((R"({"ergebnis":{"zustand":"fehler"},"app":{"version":"1.5","url":"https://example.org/k.dmg"}})"));
     EXPECT_EQ(b.art, Art::Krit);
     EXPECT_EQ(b.neueVersion, QString("1.5"));
     EXPECT_EQ(b.updateAdresse, QString("https://example.org/k.dmg"));
 
-    const Bewertung ohne = bewertenAntwort(jsonObjekt(R"({"ergebnis":{"zustand":"aktuell"}})"));
+    const Bewertung ohne = urteil(R"({"ergebnis":{"zustand":"aktuell"}})");
     EXPECT_FALSE(ohne.neueVersion);
     EXPECT_FALSE(ohne.updateAdresse);
 }
@@ -159,12 +169,12 @@ TEST(Urteil, LangeTexteDerCloudWerdenBegrenzt)
          QStringLiteral("Es wurde nichts verändert, der nächste Abgleich holt es nach. (xxx")},
     };
     for (const auto& fall : faelle) {
-        const Bewertung b = bewertenAntwort(fall.antwort);
+        const Bewertung b = urteil(fall.antwort);
         EXPECT_EQ(b.detail.size(), textGrenze + 2) << fall.name;
         EXPECT_TRUE(b.detail.startsWith(fall.anfang)) << fall.name;
         EXPECT_TRUE(b.detail.endsWith(QStringLiteral("x …"))) << fall.name;
     }
-    const Bewertung angebot = bewertenAntwort(QJsonObject{
+    const Bewertung angebot = urteil(QJsonObject{
         {"app", QJsonObject{{"version", QStringLiteral("9.") + lang}, {"url", "https://example.org/k.dmg"}}}});
     ASSERT_TRUE(angebot.neueVersion);
     EXPECT_EQ(angebot.neueVersion->size(), textGrenze + 2);
@@ -173,12 +183,11 @@ TEST(Urteil, LangeTexteDerCloudWerdenBegrenzt)
 TEST(Urteil, AngehaltenSchreibtGeraetezustandInsProtokoll)
 {
     protokollLeeren();
-    bewertenAntwort(
-        jsonObjekt(R"({"ergebnis":{"zustand":"angehalten"},"geraet":{"zustand":"gesperrt: 812 Löschungen"}})"));
+    urteil((R"({"ergebnis":{"zustand":"angehalten"},"geraet":{"zustand":"gesperrt: 812 Löschungen"}})"));
     EXPECT_EQ(protokollzeilen(), QStringList{"angehalten: gesperrt: 812 Löschungen"});
 
     protokollLeeren();
-    bewertenAntwort(jsonObjekt(R"({"ergebnis":{"zustand":"fehler"},"geraet":{"zustand":"gesperrt"}})"));
+    urteil(R"({"ergebnis":{"zustand":"fehler"},"geraet":{"zustand":"gesperrt"}})");
     EXPECT_TRUE(protokollzeilen().isEmpty());
 }
 
@@ -202,8 +211,8 @@ TEST(Bewerten, OhneVerbindungStartbarOhneAntwortUndAngebot)
               QString("Keine Verbindung zur Cloud – rekordbox startet mit dem Stand dieses Computers. ()").size());
     EXPECT_TRUE(b.offline);
     EXPECT_TRUE(b.startbar);
-    EXPECT_TRUE(b.betrieb.isEmpty());
-    EXPECT_TRUE(b.antwort.isUndefined());
+    EXPECT_EQ(b.betrieb, Betrieb::Unbekannt);
+    EXPECT_FALSE(b.statistik);
     EXPECT_FALSE(b.neueVersion);
 }
 
@@ -233,7 +242,7 @@ TEST(Bewerten, FehlerstatusIstKritischUndNichtStartbar)
     EXPECT_TRUE(b.schluesselAbgewiesen);
     EXPECT_FALSE(b.startbar);
     EXPECT_FALSE(b.offline);
-    EXPECT_TRUE(b.antwort.isUndefined());
+    EXPECT_FALSE(b.statistik);
     EXPECT_FALSE(b.neueVersion);
 }
 
@@ -299,10 +308,10 @@ TEST(Bewerten, BeispielbibliothekDerEntwicklungscloud)
     Zentrale zentrale = zentraleFuer({cloud.adresse()});
     const Bewertung b = bewerten(zentrale, Anlass::Vorstart);
     EXPECT_EQ(b.art, Art::Gut);
-    EXPECT_EQ(b.betrieb, "scharf");
+    EXPECT_EQ(b.betrieb, Betrieb::Scharf);
     EXPECT_EQ(b.detail, "Übernommen: Änderungen an 3 Titeln. Gesichert: Änderungen an 1 Playlist.");
     EXPECT_TRUE(b.startbar);
-    EXPECT_TRUE(b.antwort.isObject());
+    EXPECT_TRUE(b.statistik);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "jsontext.h"
 #include "system_attrappe.h"
 
+#include <QJsonObject>
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,8 +37,7 @@ TEST(UpdateAngebot, NurNeuereVersionMitHttpsAdresse)
         {R"({"ergebnis":{"zustand":"aktuell"}})", std::nullopt},
     };
     for (const Fall& fall : faelle) {
-        const QJsonValue antwort = jsonObjekt(fall.antwort);
-        EXPECT_EQ(updateAngebot(antwort), fall.erwartet) << fall.antwort;
+        EXPECT_EQ(updateAngebot(Abgleichsantwort::lesen(jsonBytes(fall.antwort))), fall.erwartet) << fall.antwort;
     }
 }
 
@@ -62,8 +62,8 @@ TEST(UpdateOeffnen, WasAngebotenWirdOeffnetSich)
          {"https://example.org/kistenweg.dmg", "https://example.org/kistenweg.dmg\n", "https://example.org/a b",
           "https://example.org/ä", "https:///x", "https://example.org/a%20b"}) {
         SystemAttrappe system;
-        const auto angebot =
-            updateAngebot(QJsonObject{{"app", QJsonObject{{"version", "9.0"}, {"url", QString::fromUtf8(adresse)}}}});
+        const auto angebot = updateAngebot(Abgleichsantwort::lesen(
+            jsonBytes(QJsonObject{{"app", QJsonObject{{"version", "9.0"}, {"url", QString::fromUtf8(adresse)}}}})));
         if (angebot)
             updateOeffnen(system, angebot->second);
         EXPECT_EQ(system.geoeffnet.size(), angebot ? 1 : 0) << adresse;

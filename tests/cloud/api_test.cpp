@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Faelle, ApiKodierung,
 
 struct Endpunktfall {
     const char* name;
-    std::function<Antwort(Zentrale&)> aufruf;
+    std::function<bool(Zentrale&)> aufruf;  // whether the exchange succeeded
     std::string methode;
     std::string pfad;
     std::string koerper;
@@ -82,9 +82,7 @@ TEST_P(ApiEndpunkt, SendetMethodePfadUndKoerper)
     server.antworte(fall.methode, fall.pfad, 200, R"({"da":1})");
     Zentrale zentrale(kontoFuer(QStringLiteral("Mac Süd"), server.adresse()));
 
-    auto antwort = fall.aufruf(zentrale);
-    ASSERT_TRUE(antwort.ok());
-    EXPECT_EQ(antwort.json, (QJsonObject{{"da", 1}}));
+    ASSERT_TRUE(fall.aufruf(zentrale));
     auto anfrage = einzige(server, fall.pfad);
     EXPECT_EQ(anfrage.methode, fall.methode);
     EXPECT_EQ(anfrage.koerper, fall.koerper);
@@ -92,21 +90,22 @@ TEST_P(ApiEndpunkt, SendetMethodePfadUndKoerper)
 
 INSTANTIATE_TEST_SUITE_P(
     Faelle, ApiEndpunkt,
-    ::testing::Values(Endpunktfall{"Abgleich", [](Zentrale& z) { return Api::abgleich(z, Anlass::Nachher); }, "POST",
-                                   "/api/abgleich",
+    ::testing::Values(Endpunktfall{"Abgleich", [](Zentrale& z) { return Api::abgleich(z, Anlass::Nachher).ok(); },
+                                   "POST", "/api/abgleich",
                                    "{\"anlass\":\"nachher\",\"geraet\":\"Mac S\xC3\xBC"
                                    "d\",\"version\":\"1.4\"}"},
-                      Endpunktfall{"EinstellungenLeer", [](Zentrale& z) { return Api::einstellungen(z, {}); }, "POST",
-                                   "/api/einstellungen",
-                                   "{\"geraet\":\"Mac S\xC3\xBC"
-                                   "d\",\"lokal\":[]}"},
-                      Endpunktfall{"EinstellungenZwei",
-                                   [](Zentrale& z) {
-                                       return Api::einstellungen(z, {QStringLiteral("u-2"), QStringLiteral("u-1")});
-                                   },
+                      Endpunktfall{"EinstellungenLeer", [](Zentrale& z) { return Api::einstellungen(z, {}).ok(); },
                                    "POST", "/api/einstellungen",
                                    "{\"geraet\":\"Mac S\xC3\xBC"
-                                   "d\",\"lokal\":[\"u-1\",\"u-2\"]}"}),
+                                   "d\",\"lokal\":[]}"},
+                      Endpunktfall{
+                          "EinstellungenZwei",
+                          [](Zentrale& z) {
+                              return Api::einstellungen(z, {QStringLiteral("u-2"), QStringLiteral("u-1")}).ok();
+                          },
+                          "POST", "/api/einstellungen",
+                          "{\"geraet\":\"Mac S\xC3\xBC"
+                          "d\",\"lokal\":[\"u-1\",\"u-2\"]}"}),
     benannt::nachName);
 
 // The playlist answer comes back read for the account's device; a refusal as its failure.

@@ -52,6 +52,12 @@ Testserver::Behandler langsam(Testserver& server, double sekunden)
     };
 }
 
+// The answer's bytes as an object, for reading what the server sent back.
+QJsonObject koerper(const Rohantwort& antwort)
+{
+    return QJsonDocument::fromJson(antwort.daten).object();
+}
+
 double sekundenSeit(std::chrono::steady_clock::time_point beginn)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - beginn).count();
@@ -115,7 +121,6 @@ struct Statusfall {
     std::string koerper;
     bool ok;
     QString meldung;  // failures
-    QJsonValue erwartet;  // successes
 };
 
 class ZentraleStatus : public ::testing::TestWithParam<Statusfall> {};
@@ -130,7 +135,8 @@ TEST_P(ZentraleStatus, StatusUndKoerperWerdenGedeutet)
     auto antwort = zentrale.anfrage(QStringLiteral("/api/x"));
     ASSERT_EQ(antwort.ok(), fall.ok);
     if (fall.ok) {
-        EXPECT_EQ(antwort.json, fall.erwartet);
+        // The bytes as they came: reading them is the decoders' part.
+        EXPECT_EQ(antwort.daten.toStdString(), fall.koerper);
         EXPECT_EQ(zentrale.basis(), server.adresse());
     } else {
         EXPECT_FALSE(antwort.fehler->offline);
@@ -143,55 +149,37 @@ TEST_P(ZentraleStatus, StatusUndKoerperWerdenGedeutet)
 INSTANTIATE_TEST_SUITE_P(
     Faelle, ZentraleStatus,
     ::testing::Values(
-        Statusfall{"Objekt", 200, R"({"a":{"b":1}})", true, {}, QJsonObject{{"a", QJsonObject{{"b", 1}}}}},
-        Statusfall{"Liste", 200, R"([1,2])", true, {}, QJsonArray{1, 2}},
-        Statusfall{"KeinJson", 200, "<html>", true, {}, QJsonObject{}},
-        Statusfall{"Leer", 200, "", true, {}, QJsonObject{}},
-        Statusfall{"FehlerMitText",
-                   409,
-                   R"({"fehler":"Gerät unbekannt"})",
-                   false,
-                   QStringLiteral("Die Cloud antwortet mit 409: Gerät unbekannt"),
-                   {}},
-        Statusfall{"FehlerOhneText", 500, "", false, QStringLiteral("Die Cloud antwortet mit 500."), {}},
-        Statusfall{"FehlerKeinJson", 500, "kaputt", false, QStringLiteral("Die Cloud antwortet mit 500."), {}},
-        Statusfall{"Erstellt", 201, "{}", false, QStringLiteral("Die Cloud antwortet mit 201."), {}},
+        Statusfall{"Objekt", 200, R"({"a":{"b":1}})", true, {}}, Statusfall{"Liste", 200, R"([1,2])", true, {}},
+        Statusfall{"KeinJson", 200, "<html>", true, {}}, Statusfall{"Leer", 200, "", true, {}},
+        Statusfall{"FehlerMitText", 409, R"({"fehler":"Gerät unbekannt"})", false,
+                   QStringLiteral("Die Cloud antwortet mit 409: Gerät unbekannt")},
+        Statusfall{"FehlerOhneText", 500, "", false, QStringLiteral("Die Cloud antwortet mit 500.")},
+        Statusfall{"FehlerKeinJson", 500, "kaputt", false, QStringLiteral("Die Cloud antwortet mit 500.")},
+        Statusfall{"Erstellt", 201, "{}", false, QStringLiteral("Die Cloud antwortet mit 201.")},
         // Qt reports each of these as an error of its own; every one is still the
         // Cloud's answer with that status.
-        Statusfall{"UngueltigeAnfrage",
-                   400,
-                   R"({"fehler":"Gerät fehlt"})",
-                   false,
-                   QStringLiteral("Die Cloud antwortet mit 400: Gerät fehlt"),
-                   {}},
-        Statusfall{"NichtAngemeldet", 401, "", false, QStringLiteral("Die Cloud antwortet mit 401."), {}},
-        Statusfall{"NichtGefunden", 404, "", false, QStringLiteral("Die Cloud antwortet mit 404."), {}},
-        Statusfall{"MethodeFalsch", 405, "", false, QStringLiteral("Die Cloud antwortet mit 405."), {}},
-        Statusfall{"ProxyAnmeldungOhneProxy",
-                   407,
-                   R"({"fehler":"von der Cloud"})",
-                   false,
-                   QStringLiteral("Die Cloud antwortet mit 407: von der Cloud"),
-                   {}},
-        Statusfall{"Konflikt", 409, "", false, QStringLiteral("Die Cloud antwortet mit 409."), {}},
-        Statusfall{"Weg", 410, "", false, QStringLiteral("Die Cloud antwortet mit 410."), {}},
-        Statusfall{"Teekanne", 418, "", false, QStringLiteral("Die Cloud antwortet mit 418."), {}},
-        Statusfall{"NichtVerarbeitbar", 422, "", false, QStringLiteral("Die Cloud antwortet mit 422."), {}},
-        Statusfall{"ZuViele", 429, "", false, QStringLiteral("Die Cloud antwortet mit 429."), {}},
-        Statusfall{"NichtUmgesetzt", 501, "", false, QStringLiteral("Die Cloud antwortet mit 501."), {}},
-        Statusfall{"Tor", 502, "", false, QStringLiteral("Die Cloud antwortet mit 502."), {}},
-        Statusfall{"Wartung", 503, "", false, QStringLiteral("Die Cloud antwortet mit 503."), {}},
-        Statusfall{"Unbekannt", 599, "", false, QStringLiteral("Die Cloud antwortet mit 599."), {}},
+        Statusfall{"UngueltigeAnfrage", 400, R"({"fehler":"Gerät fehlt"})", false,
+                   QStringLiteral("Die Cloud antwortet mit 400: Gerät fehlt")},
+        Statusfall{"NichtAngemeldet", 401, "", false, QStringLiteral("Die Cloud antwortet mit 401.")},
+        Statusfall{"NichtGefunden", 404, "", false, QStringLiteral("Die Cloud antwortet mit 404.")},
+        Statusfall{"MethodeFalsch", 405, "", false, QStringLiteral("Die Cloud antwortet mit 405.")},
+        Statusfall{"ProxyAnmeldungOhneProxy", 407, R"({"fehler":"von der Cloud"})", false,
+                   QStringLiteral("Die Cloud antwortet mit 407: von der Cloud")},
+        Statusfall{"Konflikt", 409, "", false, QStringLiteral("Die Cloud antwortet mit 409.")},
+        Statusfall{"Weg", 410, "", false, QStringLiteral("Die Cloud antwortet mit 410.")},
+        Statusfall{"Teekanne", 418, "", false, QStringLiteral("Die Cloud antwortet mit 418.")},
+        Statusfall{"NichtVerarbeitbar", 422, "", false, QStringLiteral("Die Cloud antwortet mit 422.")},
+        Statusfall{"ZuViele", 429, "", false, QStringLiteral("Die Cloud antwortet mit 429.")},
+        Statusfall{"NichtUmgesetzt", 501, "", false, QStringLiteral("Die Cloud antwortet mit 501.")},
+        Statusfall{"Tor", 502, "", false, QStringLiteral("Die Cloud antwortet mit 502.")},
+        Statusfall{"Wartung", 503, "", false, QStringLiteral("Die Cloud antwortet mit 503.")},
+        Statusfall{"Unbekannt", 599, "", false, QStringLiteral("Die Cloud antwortet mit 599.")},
         // The Cloud's text goes into the window and the log; 5 MB of it would hold the
         // main thread for seconds.
-        Statusfall{"LangerFehlertext",
-                   500,
-                   R"({"fehler":")" + std::string(5'000'000, 'x') + R"("})",
-                   false,
+        Statusfall{"LangerFehlertext", 500, R"({"fehler":")" + std::string(5'000'000, 'x') + R"("})", false,
                    QStringLiteral("Die Cloud antwortet mit 500: ")
                        + QString(textGrenze - QStringLiteral("Die Cloud antwortet mit 500: ").size(), u'x')
-                       + QStringLiteral(" …"),
-                   {}}),
+                       + QStringLiteral(" …")}),
     benannt::nachName);
 
 // A turned-down key is mended only by a new account file and a new start: the message
@@ -210,7 +198,7 @@ TEST(Zentrale, AbgewiesenerSchluesselNenntKontodateiUndWerSieHat)
     server.antworte("GET", "/api/anders", 401, "");
     Zentrale zentrale(kontoMit({server.adresse()}));
 
-    const Antwort mit = zentrale.anfrage(QStringLiteral("/api/mit"));
+    const Rohantwort mit = zentrale.anfrage(QStringLiteral("/api/mit"));
     ASSERT_FALSE(mit.ok());
     EXPECT_FALSE(mit.fehler->offline);
     EXPECT_TRUE(mit.fehler->schluesselAbgewiesen);
@@ -299,7 +287,7 @@ TEST_P(ZentraleGrenze, ZuGrosseAntwortWirdImStromAbgebrochen)
     auto antwort = zentrale.anfrage(QStringLiteral("/api/x"));
     if (fall.meldung.isEmpty()) {
         ASSERT_TRUE(antwort.ok()) << antwort.fehler->meldung.toStdString();
-        EXPECT_EQ(zahl(antwort.json, QStringLiteral("a")), 1);
+        EXPECT_EQ(zahl(koerper(antwort), QStringLiteral("a")), 1);
         return;
     }
     ASSERT_FALSE(antwort.ok());
@@ -348,7 +336,7 @@ TEST_P(ZentraleProbe, JedeHttpAntwortZaehltAlsErreichbar)
 
     auto antwort = zentrale.anfrage(QStringLiteral("/api/x"));
     ASSERT_TRUE(antwort.ok());
-    EXPECT_TRUE(wahr(antwort.json, QStringLiteral("ja")));
+    EXPECT_TRUE(wahr(koerper(antwort), QStringLiteral("ja")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Faelle, ZentraleProbe, ::testing::Values(400, 401, 404, 407, 418, 500, 503));
@@ -364,7 +352,7 @@ TEST(ZentraleZeit, ProbeZeitUeberschreitungFuehrtZurNaechstenAdresse)
 
     auto antwort = zentrale.anfrage(QStringLiteral("/api/x"), QStringLiteral("GET"), std::nullopt, 0.5);
     ASSERT_TRUE(antwort.ok());
-    EXPECT_EQ(text(antwort.json, QStringLiteral("von")), QStringLiteral("flink"));
+    EXPECT_EQ(text(koerper(antwort), QStringLiteral("von")), QStringLiteral("flink"));
     EXPECT_TRUE(traege.anfragen("/api/x").empty());
     EXPECT_EQ(zentrale.basis(), flink.adresse());
 }
@@ -610,7 +598,7 @@ TEST(ZentraleUmleitung, ProbeMitUmleitungGiltAlsErreichbar)
 
     auto antwort = zentrale.anfrage(QStringLiteral("/api/x"));
     ASSERT_TRUE(antwort.ok());
-    EXPECT_TRUE(wahr(antwort.json, QStringLiteral("da")));
+    EXPECT_TRUE(wahr(koerper(antwort), QStringLiteral("da")));
     EXPECT_TRUE(fremd.anfragen().empty());
 }
 
@@ -624,7 +612,7 @@ TEST(ZentraleUmleitung, InnerhalbDerAdresseGefolgt)
 
     auto antwort = zentrale.anfrage(QStringLiteral("/api/alt"));
     ASSERT_TRUE(antwort.ok());
-    EXPECT_TRUE(wahr(antwort.json, QStringLiteral("neu")));
+    EXPECT_TRUE(wahr(koerper(antwort), QStringLiteral("neu")));
     ASSERT_EQ(server.anfragen("/api/neu").size(), 1u);
     EXPECT_EQ(kopf(server.anfragen("/api/neu")[0], "X-Schluessel"), "geheim");
 }
@@ -645,7 +633,7 @@ TEST(ZentraleParallel, VieleAnfragenAufEinerZentrale)
     Zentrale zentrale(kontoMit({tot.adresse(), server.adresse()}));
 
     constexpr int anzahl = 24;
-    std::vector<Antwort> antworten(anzahl);
+    std::vector<Rohantwort> antworten(anzahl);
     std::vector<std::optional<QString>> basen(anzahl);
     QSemaphore fertig;
     for (int i = 0; i < anzahl; ++i) {
@@ -665,7 +653,7 @@ TEST(ZentraleParallel, VieleAnfragenAufEinerZentrale)
             EXPECT_TRUE(antworten[i].fehler->offline);
         } else {
             ASSERT_TRUE(antworten[i].ok()) << i;
-            EXPECT_EQ(text(antworten[i].json, QStringLiteral("n")), QString::number(i));
+            EXPECT_EQ(text(koerper(antworten[i]), QStringLiteral("n")), QString::number(i));
         }
     }
     ASSERT_TRUE(zentrale.anfrage(QStringLiteral("/api/echo?n=x")).ok());
@@ -698,7 +686,7 @@ TEST_P(ZentraleProxy, AnmeldungAmProxy)
     auto antwort = zentrale.anfrage(QStringLiteral("/api/x"));
     if (fall.meldung.isEmpty()) {
         ASSERT_TRUE(antwort.ok()) << antwort.fehler->meldung.toStdString();
-        EXPECT_TRUE(wahr(antwort.json, QStringLiteral("da")));
+        EXPECT_TRUE(wahr(koerper(antwort), QStringLiteral("da")));
         ASSERT_EQ(cloud.anfragen().size(), 2u);
         EXPECT_EQ(kopf(cloud.anfragen()[1], "X-Schluessel"), "geheim");
         return;
@@ -768,7 +756,7 @@ TEST(ZentraleProxy, AnmeldungDerCloudBleibtIhre)
          {std::tuple{&zentrale, QStringLiteral("/api/text"),
                      QStringLiteral("Die Cloud antwortet mit 401: Schlüssel falsch")},
           std::tuple{&mitLogin, QStringLiteral("/api/frage"), QStringLiteral("Die Cloud antwortet mit 401.")}}) {
-        const Antwort antwort = z->anfrage(weg);
+        const Rohantwort antwort = z->anfrage(weg);
         ASSERT_FALSE(antwort.ok()) << weg.toStdString();
         EXPECT_FALSE(antwort.fehler->offline) << weg.toStdString();
         EXPECT_EQ(antwort.fehler->meldung, meldung);
@@ -803,7 +791,7 @@ TEST(ZentraleZugang, NameUndPasswortStehenInKeinerMeldung)
         EXPECT_FALSE(meldung.contains(QStringLiteral("name"))) << meldung.toStdString();
     }
     Zentrale ueberAnfrage(kontoMit({mitZugang(server.adresse())}));
-    const Antwort antwort = ueberAnfrage.anfrage(QStringLiteral("/api/abgelehnt"));
+    const Rohantwort antwort = ueberAnfrage.anfrage(QStringLiteral("/api/abgelehnt"));
     ASSERT_FALSE(antwort.ok());
     EXPECT_EQ(antwort.fehler->meldung, QStringLiteral("Die Cloud antwortet mit 400."));
 }
@@ -822,13 +810,13 @@ TEST(ZentraleZugang, NameUndPasswortMeldenSichAufVerlangen)
         });
     Zentrale zentrale(kontoMit({mitZugang(server.adresse())}));
 
-    const Antwort antwort = zentrale.anfrage(QStringLiteral("/api/x"));
+    const Rohantwort antwort = zentrale.anfrage(QStringLiteral("/api/x"));
     ASSERT_TRUE(antwort.ok()) << antwort.fehler->meldung.toStdString();
-    EXPECT_TRUE(wahr(antwort.json, QStringLiteral("drin")));
+    EXPECT_TRUE(wahr(koerper(antwort), QStringLiteral("drin")));
 
     Zentrale falsch(
         kontoMit({QString(server.adresse()).replace(QStringLiteral("://"), QStringLiteral("://name:falsch@"))}));
-    const Antwort abgewiesen = falsch.anfrage(QStringLiteral("/api/x"));
+    const Rohantwort abgewiesen = falsch.anfrage(QStringLiteral("/api/x"));
     ASSERT_FALSE(abgewiesen.ok());
     EXPECT_EQ(abgewiesen.fehler->meldung, QStringLiteral("Die Cloud antwortet mit 401."));
 }
@@ -865,7 +853,7 @@ TEST(ZentraleNebenlaeufig, GemerkteAdresseUnterVielenFaeden)
     for (int i = 0; i < anzahl; ++i) {
         faeden.emplace_back([&, i] {
             const bool kaputt = i % 3 == 2;
-            const Antwort antwort =
+            const Rohantwort antwort =
                 zentrale.anfrage(kaputt ? QStringLiteral("/api/kaputt") : QStringLiteral("/api/echo"));
             erfolg[i] = antwort.ok() != kaputt;
             const std::optional<QString> basis = zentrale.basis();

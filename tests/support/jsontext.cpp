@@ -14,6 +14,17 @@ QJsonObject jsonObjekt(const char* text)
     return dokument.object();
 }
 
+QByteArray jsonBytes(const char* text)
+{
+    jsonObjekt(text);
+    return QByteArray(text);
+}
+
+QByteArray jsonBytes(const QJsonObject& objekt)
+{
+    return QJsonDocument(objekt).toJson(QJsonDocument::Compact);
+}
+
 QJsonValue jsonWert(const char* text)
 {
     if (!*text)

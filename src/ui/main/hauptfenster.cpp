@@ -218,7 +218,7 @@ void Hauptfenster::einstellungenOeffnen()
 {
     karteStart_->countdownStopp();
     auto* blatt = new EinstellungenFenster(konto_, zentrale_, einst_, installationen_,
-                                           letzte_ ? letzte_->betrieb : QString(), plattform_, fenster_);
+                                           letzte_ ? letzte_->betrieb : Betrieb::Unbekannt, plattform_, fenster_);
     einstellungen_ = blatt;
     connect(blatt, &QDialog::finished, this, [this, blatt](int antwort) {
         if (antwort == 1) {

@@ -24,10 +24,10 @@ Kopfzeile::Kopfzeile(const Konto& konto, QWidget* eltern) : QWidget(eltern), pil
     ordnung->addWidget(stapel({titelblock, nullptr, pille_}, Qt::Horizontal, 8, Qt::AlignTop));
 }
 
-void Kopfzeile::betriebZeigen(const QString& betrieb)
+void Kopfzeile::betriebZeigen(Betrieb betrieb)
 {
-    if (betrieb == QLatin1String("schatten"))
+    if (betrieb == Betrieb::Schatten)
         pille_->setzen(QStringLiteral("Probebetrieb"), Farbe::warn(), Farbe::warnWeich());
-    else if (betrieb == QLatin1String("scharf"))
+    else if (betrieb == Betrieb::Scharf)
         pille_->setzen(QStringLiteral("Aktiv"), Farbe::gut(), Farbe::gutWeich());
 }

@@ -2,7 +2,6 @@
 
 #include "assessment/bewertung.h"
 #include "core/format.h"
-#include "core/json.h"
 #include "platform/ablage.h"
 #include "platform/uhr.h"
 #include "platform/woerter.h"
@@ -87,23 +86,20 @@ Zahlenkarte::Zahlenkarte(Uhr& uhr, QWidget* eltern) : Karte(eltern), uhr_(uhr)
 
 void Zahlenkarte::zeigen(const Bewertung& b)
 {
-    const QJsonValue s = pfad(b.antwort, QStringLiteral("statistik"));
-    if (!s.isUndefined() && !pfad(s, QStringLiteral("titel")).isUndefined()) {
-        zahlen_[0]->setText(fZahl(zahl(s, QStringLiteral("titel"))));
-        zahlen_[1]->setText(fZahl(zahl(s, QStringLiteral("playlisten"))));
-        zahlen_[2]->setText(fZahl(zahl(s, QStringLiteral("hot_cues"))));
-        zahlen_[3]->setText(fGB(zahl(s, QStringLiteral("dateigroesse"))));
+    if (const std::optional<Statistik>& s = b.statistik) {
+        zahlen_[0]->setText(fZahl(s->titel));
+        zahlen_[1]->setText(fZahl(s->playlisten));
+        zahlen_[2]->setText(fZahl(s->hotCues));
+        zahlen_[3]->setText(fGB(s->dateigroesse));
         for (QLabel* wert : zahlen_)
             Zugang::nameGeaendert(wert->parentWidget());
-        lblZeile1_->setText(teil(QStringLiteral("Analysiert: ") + fZahl(zahl(s, QStringLiteral("analysiert")))
-                                 + QStringLiteral(" Titel"))
-                            + trenner
-                            + teil(QStringLiteral("Analysedaten: ") + fGB(zahl(s, QStringLiteral("analysegroesse"))))
-                            + trenner + freiTeil());
+        lblZeile1_->setText(teil(QStringLiteral("Analysiert: ") + fZahl(s->analysiert) + QStringLiteral(" Titel"))
+                            + trenner + teil(QStringLiteral("Analysedaten: ") + fGB(s->analysegroesse)) + trenner
+                            + freiTeil());
         const QDateTime jetzt = uhr_.jetzt();
         // A stand that is no time stamp is shown as the Cloud sent it, bounded, and keeps its
         // own blanks to break at.
-        const QString standRoh = text(s, QStringLiteral("stand"));
+        const QString& standRoh = s->stand;
         const QString stand = fZeit(standRoh, jetzt);
         const QString standTeil = QStringLiteral("Stand der Cloud: ") + begrenzt(stand);
         lblZeile2_->setText((stand != standRoh ? teil(standTeil) : standTeil) + trenner

@@ -35,14 +35,14 @@ constexpr int kartenoben = 16;
 }  // namespace
 
 EinstellungenFenster::EinstellungenFenster(Konto konto, std::shared_ptr<Zentrale> zentrale, Einstellungen& einst,
-                                           QList<Installation> installationen, QString betrieb, Plattform plattform,
+                                           QList<Installation> installationen, Betrieb betrieb, Plattform plattform,
                                            QWidget* eltern)
     : QDialog(eltern, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       konto_(std::move(konto)),
       zentrale_(std::move(zentrale)),
       einst_(einst),
       installationen_(std::move(installationen)),
-      betrieb_(std::move(betrieb)),
+      betrieb_(betrieb),
       plattform_(plattform),
       modell_(new Playlistbaum(this))
 {
@@ -235,10 +235,12 @@ void EinstellungenFenster::sichern()
     lblInfo->setText(QStringLiteral("Wird an die Cloud übertragen …"));
     imHintergrundFuer(
         plattform_.uhr, Vorrang::Benutzer, this, [z = zentrale_, auswahl] { return Api::einstellungen(*z, auswahl); },
-        [anzahl = auswahl.size()](EinstellungenFenster& f, const Antwort& antwort) { f.hochgeladen(antwort, anzahl); });
+        [anzahl = auswahl.size()](EinstellungenFenster& f, const Rohantwort& antwort) {
+            f.hochgeladen(antwort, anzahl);
+        });
 }
 
-void EinstellungenFenster::hochgeladen(const Antwort& antwort, qsizetype anzahl)
+void EinstellungenFenster::hochgeladen(const Rohantwort& antwort, qsizetype anzahl)
 {
     if (antwort.fehler) {
         if (beendet_)

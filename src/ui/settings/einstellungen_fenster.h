@@ -1,6 +1,7 @@
 #pragma once
 // The settings sheet on the main window: which rekordbox to start, the automatic and
 // the login start (stored locally), and the playlists the Cloud keeps on this computer.
+#include "cloud/antworten.h"
 #include "core/konto.h"
 #include "platform/plattform.h"
 #include "rekordbox/rekordbox.h"
@@ -11,7 +12,7 @@
 #include <QString>
 #include <memory>
 
-struct Antwort;
+struct Rohantwort;
 class Einstellungen;
 class Playlistansicht;
 class Playlistbaum;
@@ -26,7 +27,7 @@ class EinstellungenFenster : public QDialog {
 public:
     // Builds the content; nothing is shown or loaded yet.
     EinstellungenFenster(Konto konto, std::shared_ptr<Zentrale> zentrale, Einstellungen& einst,
-                         QList<Installation> installationen, QString betrieb, Plattform plattform, QWidget* eltern);
+                         QList<Installation> installationen, Betrieb betrieb, Plattform plattform, QWidget* eltern);
 
     // Starts loading the playlist tree; returns at once. Called right after open().
     void laden();
@@ -58,13 +59,13 @@ private:
     QWidget* knopfreihe();
     struct Playlistladung;
     void playlistenDa(Playlistladung& ladung);
-    void hochgeladen(const Antwort& antwort, qsizetype anzahl);
+    void hochgeladen(const Rohantwort& antwort, qsizetype anzahl);
 
     Konto konto_;
     std::shared_ptr<Zentrale> zentrale_;
     Einstellungen& einst_;
     QList<Installation> installationen_;
-    QString betrieb_;
+    Betrieb betrieb_;
     Plattform plattform_;
     Playlistbaum* modell_;
     QSet<QString> vorher_;

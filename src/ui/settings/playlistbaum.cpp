@@ -225,7 +225,7 @@ QSet<QString> Playlistbaum::gewaehlt() const
     return auswahl;
 }
 
-QString Playlistbaum::zusammenfassung(const QString& betrieb) const
+QString Playlistbaum::zusammenfassung(Betrieb betrieb) const
 {
     long long anzahl = 0;
     // Summed as a double: fZahl takes one, and a sum past the 64-bit range stays defined.
@@ -240,8 +240,8 @@ QString Playlistbaum::zusammenfassung(const QString& betrieb) const
         return QStringLiteral("Keine Playlist ausgewählt – alle Titel kommen von der Musikplatte.");
     return QString::number(anzahl) + (anzahl == 1 ? QStringLiteral(" Playlist") : QStringLiteral(" Playlisten"))
            + QStringLiteral(" ausgewählt (") + fZahl(summe) + QStringLiteral(" Einträge).")
-           + (betrieb == QStringLiteral("schatten") ? QStringLiteral(" Kopiert wird ab dem Ende des Probebetriebs.")
-                                                    : QStringLiteral(" Kopiert wird beim nächsten Abgleich."));
+           + (betrieb == Betrieb::Schatten ? QStringLiteral(" Kopiert wird ab dem Ende des Probebetriebs.")
+                                           : QStringLiteral(" Kopiert wird beim nächsten Abgleich."));
 }
 
 Knoten* Playlistbaum::knoten(const QModelIndex& index) const

@@ -2,6 +2,7 @@
 // The library's playlist tree as a checkable item model: built from the Cloud's
 // playlist answer, keeps the check marks of folders and their contents consistent
 // and yields the chosen set and its one-line summary.
+#include "cloud/antworten.h"
 #include "cloud/playlistantwort.h"
 #include "ui/settings/knoten.h"
 
@@ -30,7 +31,7 @@ public:
     static std::vector<Knoten*> alle(std::span<Knoten> knoten);
     // uuids of all checked nodes, folders included.
     QSet<QString> gewaehlt() const;
-    QString zusammenfassung(const QString& betrieb) const;
+    QString zusammenfassung(Betrieb betrieb) const;
 
     Knoten* knoten(const QModelIndex& index) const;
     QModelIndex indexVon(const Knoten* knoten) const;

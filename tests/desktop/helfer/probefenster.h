@@ -11,7 +11,6 @@
 #include "testserver.h"
 #include "ui/main/hauptfenster.h"
 
-#include <QJsonDocument>
 #include <memory>
 
 struct Probefenster {
@@ -32,10 +31,10 @@ struct Probefenster {
         b.art = Art::Gut;
         b.titel = QStringLiteral("Bibliothek ist abgeglichen");
         b.detail = QStringLiteral("Auf dem neuesten Stand – es gab nichts zu übertragen.");
-        b.betrieb = QStringLiteral("scharf");
-        b.antwort = QJsonDocument::fromJson(R"({"statistik": {"titel": 4812, "playlisten": 87, "hot_cues": 40210,
+        b.betrieb = Betrieb::Scharf;
+        b.statistik = Abgleichsantwort::lesen(R"({"statistik": {"titel": 4812, "playlisten": 87, "hot_cues": 40210,
             "dateigroesse": 523400000000}})")
-                        .object();
+                          .statistik;
         fenster.bewertungZeigen(b);
     }
 

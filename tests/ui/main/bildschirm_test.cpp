@@ -41,9 +41,11 @@ TEST_F(Bildschirm, FensterUndBlattPassenUndAllesIstErreichbar)
     Hauptfenster& h = fenster();
     h.oeffnen(false);
     Bewertung b = mitAngebot(bewertung(Art::Gut, true));
-    b.antwort = jsonObjekt(R"({"statistik": {"titel": 4812, "playlisten": 87, "hot_cues": 40210,
+    b.statistik =
+        Abgleichsantwort::lesen(jsonBytes(R"({"statistik": {"titel": 4812, "playlisten": 87, "hot_cues": 40210,
         "dateigroesse": 523400000000, "analysiert": 4800, "analysegroesse": 3260000000,
-        "stand": "2026-03-01 21:05:00"}})");
+        "stand": "2026-03-01 21:05:00"}})"))
+            .statistik;
     h.bewertungZeigen(b);
     QCoreApplication::processEvents();
 

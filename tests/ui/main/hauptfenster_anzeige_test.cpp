@@ -122,9 +122,11 @@ TEST_F(Anzeige, ZahlenUndZeilenMitStatistik)
 {
     Hauptfenster& h = fenster();
     Bewertung b = bewertung(Art::Gut, true);
-    b.antwort = jsonObjekt(R"({"statistik": {"titel": 12345, "playlisten": 87, "hot_cues": 40210,
+    b.statistik =
+        Abgleichsantwort::lesen(jsonBytes(R"({"statistik": {"titel": 12345, "playlisten": 87, "hot_cues": 40210,
         "dateigroesse": 523400000000, "analysiert": 12001, "analysegroesse": 3260000000,
-        "stand": "2026-03-01 21:05:00"}})");
+        "stand": "2026-03-01 21:05:00"}})"))
+            .statistik;
     h.bewertungZeigen(b);
 
     EXPECT_EQ(texte(zahlen(h)), (QStringList{QStringLiteral("12.345"), QStringLiteral("87"), QStringLiteral("40.210"),
@@ -152,7 +154,7 @@ protected:
         Hauptfenster& h = fenster();
         h.oeffnen(false);
         Bewertung b = bewertung(Art::Gut, true);
-        b.antwort = jsonObjekt(grosseBibliothek);
+        b.statistik = Abgleichsantwort::lesen(jsonBytes(grosseBibliothek)).statistik;
         h.bewertungZeigen(b);
         QCoreApplication::processEvents();
         return h;
@@ -234,7 +236,7 @@ TEST_F(Anzeige, LangerKontonameMitAuslassung)
     Hauptfenster& h = fenster();
     h.oeffnen(false);
     Bewertung b = bewertung(Art::Gut, true);
-    b.betrieb = QStringLiteral("schatten");
+    b.betrieb = Betrieb::Schatten;
     h.bewertungZeigen(b);
     QCoreApplication::processEvents();
     auto* zeile = teil<Kurzbeschriftung>(h, "lblKonto");
@@ -281,7 +283,10 @@ TEST_F(Anzeige, LangerStandDerCloudWirdBegrenzt)
 {
     Hauptfenster& h = fenster();
     Bewertung b = bewertung(Art::Gut, true);
-    b.antwort = QJsonObject{{"statistik", QJsonObject{{"titel", 1}, {"stand", QString(5'000'000, u'7')}}}};
+    b.statistik =
+        Abgleichsantwort::lesen(
+            jsonBytes(QJsonObject{{"statistik", QJsonObject{{"titel", 1}, {"stand", QString(5'000'000, u'7')}}}}))
+            .statistik;
     h.bewertungZeigen(b);
     EXPECT_EQ(teil<QLabel>(h, "lblZeile2")->text(), QStringLiteral("Stand der Cloud: ") + QString(textGrenze, u'7')
                                                         + QStringLiteral(" …   ·   geprüft\u00a0heute\u00a0")
@@ -292,14 +297,14 @@ TEST_F(Anzeige, OhneStatistikBleibenDieZahlenStehen)
 {
     Hauptfenster& h = fenster();
     Bewertung mit = bewertung(Art::Gut, true);
-    mit.antwort = jsonObjekt(R"({"statistik": {"titel": 5, "hot_cues": 2}})");
+    mit.statistik = Abgleichsantwort::lesen(jsonBytes(R"({"statistik": {"titel": 5, "hot_cues": 2}})")).statistik;
     h.bewertungZeigen(mit);
     EXPECT_EQ(texte(zahlen(h)),
               (QStringList{QStringLiteral("5"), QStringLiteral("–"), QStringLiteral("2"), QStringLiteral("–")}));
 
     for (const char* antwort : {R"({"statistik": {"playlisten": 9}})", R"({"ergebnis": {}})", "{}"}) {
         Bewertung ohne = bewertung(Art::Warn, true);
-        ohne.antwort = jsonObjekt(antwort);
+        ohne.statistik = Abgleichsantwort::lesen(jsonBytes(antwort)).statistik;
         h.bewertungZeigen(ohne);
         EXPECT_EQ(texte(zahlen(h)),
                   (QStringList{QStringLiteral("5"), QStringLiteral("–"), QStringLiteral("2"), QStringLiteral("–")}))
@@ -318,7 +323,8 @@ TEST_F(Anzeige, OhneStatistikBleibenDieZahlenStehen)
               QStringLiteral("Keine Verbindung zur Cloud – Zahlen folgen beim nächsten Abgleich."));
 
     // A turned-down key brings no figures at the next sync either: no promise.
-    h.bewertungZeigen(bewertenErgebnis(Zentrale::auswerten(403, R"({"fehler":"Schlüssel fehlt oder stimmt nicht"})")));
+    h.bewertungZeigen(bewertenErgebnis(
+        Zentrale::auswerten<Abgleichsantwort>(403, R"({"fehler":"Schlüssel fehlt oder stimmt nicht"})")));
     EXPECT_EQ(zahlen(h)[0]->text(), QStringLiteral("5"));
     EXPECT_EQ(teil<QLabel>(h, "lblZeile2")->text(),
               QStringLiteral("Ohne gültigen Schlüssel schickt die Cloud keine Zahlen."));
@@ -328,11 +334,11 @@ TEST_F(Anzeige, PilleWechseltMitDemBetrieb)
 {
     Hauptfenster& h = fenster();
     Bewertung b = bewertung(Art::Gut, true);
-    b.betrieb = QStringLiteral("unbekannt");
+    b.betrieb = Betrieb::Unbekannt;
     h.bewertungZeigen(b);
     EXPECT_TRUE(teil<Pille>(h, "pille")->isHidden());
 
-    b.betrieb = QStringLiteral("schatten");
+    b.betrieb = Betrieb::Schatten;
     h.bewertungZeigen(b);
     EXPECT_FALSE(teil<Pille>(h, "pille")->isHidden());
     EXPECT_EQ(teil<Pille>(h, "pille")->label()->text(), QStringLiteral("Probebetrieb"));
@@ -340,14 +346,14 @@ TEST_F(Anzeige, PilleWechseltMitDemBetrieb)
     EXPECT_EQ(Farbbindung::gebunden(teil<Pille>(h, "pille")->label(), QPalette::WindowText),
               std::optional<Farbe>(Farbe::warn()));
 
-    b.betrieb = QStringLiteral("scharf");
+    b.betrieb = Betrieb::Scharf;
     h.bewertungZeigen(b);
     EXPECT_EQ(teil<Pille>(h, "pille")->label()->text(), QStringLiteral("Aktiv"));
     EXPECT_TRUE(teil<Pille>(h, "pille")->fuellung() == Farbe::gutWeich());
     EXPECT_EQ(Farbbindung::gebunden(teil<Pille>(h, "pille")->label(), QPalette::WindowText),
               std::optional<Farbe>(Farbe::gut()));
 
-    b.betrieb.clear();
+    b.betrieb = Betrieb::Unbekannt;
     h.bewertungZeigen(b);
     EXPECT_FALSE(teil<Pille>(h, "pille")->isHidden());
     EXPECT_EQ(teil<Pille>(h, "pille")->label()->text(), QStringLiteral("Aktiv"));

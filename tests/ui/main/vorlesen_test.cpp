@@ -38,9 +38,11 @@ TEST_F(Vorlesen, ZahlenMitIhrerUnterschriftStatusEinmalPilleAlsStatus)
     Hauptfenster& h = fenster();
     h.oeffnen(false);
     Bewertung b = bewertung(Art::Gut, true);
-    b.betrieb = QStringLiteral("scharf");
-    b.antwort = jsonObjekt(R"({"statistik": {"titel": 4812, "playlisten": 87, "hot_cues": 40210,
-        "dateigroesse": 523400000000}})");
+    b.betrieb = Betrieb::Scharf;
+    b.statistik =
+        Abgleichsantwort::lesen(jsonBytes(R"({"statistik": {"titel": 4812, "playlisten": 87, "hot_cues": 40210,
+        "dateigroesse": 523400000000}})"))
+            .statistik;
     h.bewertungZeigen(b);
     QCoreApplication::processEvents();
 

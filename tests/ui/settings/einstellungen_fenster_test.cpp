@@ -65,15 +65,16 @@ protected:
     void SetUp() override { QFile::remove(Anmeldestart::pfad()); }
     void TearDown() override { QFile::remove(Anmeldestart::pfad()); }
 
-    std::unique_ptr<EinstellungenFenster> bauen(QList<Installation> installationen = {}, QString betrieb = {})
+    std::unique_ptr<EinstellungenFenster> bauen(QList<Installation> installationen = {},
+                                                Betrieb betrieb = Betrieb::Unbekannt)
     {
-        return std::make_unique<EinstellungenFenster>(konto, zentrale, einst, std::move(installationen),
-                                                      std::move(betrieb), desktop.plattform(uhr, system), nullptr);
+        return std::make_unique<EinstellungenFenster>(konto, zentrale, einst, std::move(installationen), betrieb,
+                                                      desktop.plattform(uhr, system), nullptr);
     }
     // Opens the sheet as the main window does and waits for the tree or its failure.
-    std::unique_ptr<EinstellungenFenster> geoeffnet(QString betrieb = {})
+    std::unique_ptr<EinstellungenFenster> geoeffnet(Betrieb betrieb = Betrieb::Unbekannt)
     {
-        auto fenster = bauen({}, std::move(betrieb));
+        auto fenster = bauen({}, betrieb);
         fenster->open();
         fenster->laden();
         EXPECT_TRUE(warteBis([&] { return fenster->lblInfo->text() != laedt; }));
@@ -225,7 +226,7 @@ TEST_F(EinstellungenFensterTest, KlickAufDieZeileHaktAn)
 // sheet keeps its size and its buttons their place when it arrives.
 TEST_F(EinstellungenFensterTest, ZusammenfassungLaesstDieKnoepfeStehen)
 {
-    auto fenster = bauen({}, QStringLiteral("schatten"));
+    auto fenster = bauen({}, Betrieb::Schatten);
     fenster->open();
     auto lage = [&] {
         QCoreApplication::sendPostedEvents();
@@ -261,7 +262,7 @@ TEST_F(EinstellungenFensterTest, TexteNennenComputerUndLeiste)
 
 TEST_F(EinstellungenFensterTest, ProbebetriebImHinweis)
 {
-    auto fenster = geoeffnet(QStringLiteral("schatten"));
+    auto fenster = geoeffnet(Betrieb::Schatten);
     EXPECT_EQ(fenster->lblInfo->text(),
               QStringLiteral("1 Playlist ausgewählt (5 Einträge). Kopiert wird ab dem Ende des Probebetriebs."));
 }

@@ -323,7 +323,7 @@ TEST_F(PlaylistbaumTest, Zusammenfassung)
 {
     struct Fall {
         QStringList haken;
-        QString betrieb;
+        Betrieb betrieb;
         QString text;
     };
     const char* const zwei = R"({"playlisten": [
@@ -332,12 +332,14 @@ TEST_F(PlaylistbaumTest, Zusammenfassung)
         {"id": 3, "eltern": 0, "uuid": "c", "name": "Leer", "ordner": true}
       ]})";
     const Fall faelle[] = {
-        {{}, "", "Keine Playlist ausgewählt – alle Titel kommen von der Musikplatte."},
-        {{"A", "B"}, "", "2 Playlisten ausgewählt (1.234 Einträge). Kopiert wird beim nächsten Abgleich."},
-        {{"A", "B"}, "live", "2 Playlisten ausgewählt (1.234 Einträge). Kopiert wird beim nächsten Abgleich."},
-        {{"B"}, "schatten", "1 Playlist ausgewählt (234 Einträge). Kopiert wird ab dem Ende des Probebetriebs."},
+        {{}, Betrieb::Unbekannt, "Keine Playlist ausgewählt – alle Titel kommen von der Musikplatte."},
+        {{"A", "B"},
+         Betrieb::Unbekannt,
+         "2 Playlisten ausgewählt (1.234 Einträge). Kopiert wird beim nächsten Abgleich."},
+        {{"A", "B"}, Betrieb::Scharf, "2 Playlisten ausgewählt (1.234 Einträge). Kopiert wird beim nächsten Abgleich."},
+        {{"B"}, Betrieb::Schatten, "1 Playlist ausgewählt (234 Einträge). Kopiert wird ab dem Ende des Probebetriebs."},
         // A checked folder with nothing in it chooses no playlist.
-        {{"Leer"}, "", "Keine Playlist ausgewählt – alle Titel kommen von der Musikplatte."},
+        {{"Leer"}, Betrieb::Unbekannt, "Keine Playlist ausgewählt – alle Titel kommen von der Musikplatte."},
     };
     for (const Fall& fall : faelle) {
         laden(zwei, QStringLiteral("mac-a"));
