@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,19 +23,61 @@ std::mutex sperre;
 // reader waits for one for ever, writing to one whose reader left ends the process, and
 // a device is not ours to write to: each would stop the agent. A path that is no regular
 // file is never opened (opening some devices acts already); O_NONBLOCK and the check on
-// the descriptor cover a FIFO swapped in between.
+// the descriptor cover a FIFO swapped in between. Gives the descriptor and what
+// fstat says of it, or -1.
+int oeffnen(const QByteArray& pfad, struct stat& info)
+{
+    if (::stat(pfad.constData(), &info) == 0 && !S_ISREG(info.st_mode))
+        return -1;
+    const int fd = ::open(pfad.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Moves the full log `fd` to "<pfad>.1" and gives a new one at `pfad`; each file holds
+// whole lines, since this happens only between two. Another process of ours (a second
+// start, image mode) may be at the same point: only the one holding the file's lock moves
+// it, and only while the name still names the file it has open, so two never move a file
+// each and lose the older part. The lock is only tried, never waited for; whoever does
+// not get it writes on into the file the other is moving.
+int ablegen(const QByteArray& pfad, int fd)
+{
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return fd;
+    struct stat offen {};
+    struct stat benannt {};
+    const bool dieselbe = ::fstat(fd, &offen) == 0 && ::stat(pfad.constData(), &benannt) == 0
+                          && offen.st_dev == benannt.st_dev && offen.st_ino == benannt.st_ino;
+    if (!dieselbe) {
+        ::close(fd);
+        return oeffnen(pfad, benannt);
+    }
+    // rename replaces a symlink, a FIFO or a file at the older place, never what a link
+    // points to.
+    if (::rename(pfad.constData(), (pfad + ".1").constData()) == 0) {
+        ::close(fd);
+        return oeffnen(pfad, benannt);
+    }
+    // Where it cannot (a folder stands there), the log starts again empty rather than
+    // grow without end; failing that, the line goes after the rest.
+    [[maybe_unused]] const int geleert = ::ftruncate(fd, 0);
+    ::flock(fd, LOCK_UN);
+    return fd;
+}
+
 void anhaengen(const QByteArray& pfad, const QByteArray& zeile)
 {
     struct stat info {};
-    if (::stat(pfad.constData(), &info) == 0 && !S_ISREG(info.st_mode))
-        return;
-    const int fd = ::open(pfad.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+    int fd = oeffnen(pfad, info);
+    if (fd >= 0 && info.st_size > 0 && info.st_size + zeile.size() > protokollGrenze)
+        fd = ablegen(pfad, fd);
     if (fd < 0)
         return;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return;
-    }
     const char* rest = zeile.constData();
     qsizetype offen = zeile.size();
     while (offen > 0) {

@@ -1,5 +1,6 @@
 #include "core/protokoll.h"
 
+#include "benannte_faelle.h"
 #include "core/konstanten.h"
 #include "dateien.h"
 
@@ -14,6 +15,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -21,18 +23,51 @@
 
 namespace {
 
+using benannt::PrintTo;
+
 class Protokoll : public testing::Test {
 protected:
     const QString datei = appOrdner() + QStringLiteral("kistenweg.log");
+    const QString aelter = datei + QStringLiteral(".1");
 
-    void SetUp() override { QFile::remove(datei); }
-
-    QStringList zeilen() const
+    void SetUp() override
     {
-        const QString inhalt = QString::fromUtf8(dateiLesen(datei));
+        QFile::remove(datei);
+        QFile::remove(aelter);
+    }
+    void TearDown() override { QFile::remove(aelter); }
+
+    // The lines of `ort` (the log unless named), each ended by its line feed.
+    QStringList zeilen(const QString& ort = {}) const
+    {
+        const QString inhalt = QString::fromUtf8(dateiLesen(ort.isEmpty() ? datei : ort));
         EXPECT_TRUE(inhalt.isEmpty() || inhalt.endsWith(u'\n'));
         QStringList liste = inhalt.split(u'\n');
         liste.removeLast();
+        return liste;
+    }
+
+    // Lines of 1000 bytes with their stamp, numbered from `ab`, until `bytes` are written;
+    // gives the next number.
+    static int fuellen(int ab, qint64 bytes)
+    {
+        const QString fuellung(965, u'x');
+        int n = ab;
+        for (qint64 geschrieben = 0; geschrieben < bytes; geschrieben += 1000)
+            protokoll(QStringLiteral("zeile %1 ").arg(n++, 6, 10, QLatin1Char('0')) + fuellung);
+        return n;
+    }
+    // The numbers of the lines fuellen() wrote into `ort`, each line whole.
+    QList<int> nummern(const QString& ort) const
+    {
+        static const QRegularExpression muster(
+            QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}  zeile (\\d{6}) x{965}$"));
+        QList<int> liste;
+        for (const QString& zeile : zeilen(ort)) {
+            const auto treffer = muster.match(zeile);
+            EXPECT_TRUE(treffer.hasMatch()) << zeile.left(60).toStdString();
+            liste << treffer.captured(1).toInt();
+        }
         return liste;
     }
 };
@@ -133,12 +168,79 @@ TEST_F(Protokoll, FifoNimmtKeineZeileAuchHinterEinemVerweis)
     EXPECT_TRUE(zeilen()[0].endsWith(QStringLiteral("  wieder da")));
 }
 
+// The log keeps to its bound: when a line would take it further, the log becomes the
+// older file, in place of the one before, and a new one begins, each of whole lines.
+TEST_F(Protokoll, BleibtInDerGrenzeMitEinerAelterenDateiAusGanzenZeilen)
+{
+    const int naechste = fuellen(0, 5 * protokollGrenze / 2);
+
+    EXPECT_LE(QFileInfo(datei).size(), protokollGrenze);
+    EXPECT_LE(QFileInfo(aelter).size(), protokollGrenze);
+    EXPECT_GT(QFileInfo(aelter).size(), protokollGrenze - 1000);
+    const QList<int> alt = nummern(aelter);
+    const QList<int> neu = nummern(datei);
+    ASSERT_FALSE(alt.isEmpty());
+    ASSERT_FALSE(neu.isEmpty());
+    // Nothing lost where the newer file begins, and the last line is the newest.
+    const QList<int> beide = alt + neu;
+    for (qsizetype i = 1; i < beide.size(); ++i)
+        ASSERT_EQ(beide[i], beide[i - 1] + 1) << i;
+    EXPECT_EQ(beide.last(), naechste - 1);
+    EXPECT_EQ(QDir(appOrdner()).entryList({QStringLiteral("kistenweg.log*")}, QDir::AllEntries | QDir::System),
+              (QStringList{QStringLiteral("kistenweg.log"), QStringLiteral("kistenweg.log.1")}));
+}
+
+struct AeltereStelle {
+    const char* name;
+    // Puts something at the older file's place; `fremd` is a file of someone else's.
+    std::function<bool(const QString& ort, const QString& fremd)> belegen;
+    bool wirdDatei;  // the log moved there
+};
+
+class ProtokollAblage : public Protokoll, public testing::WithParamInterface<AeltereStelle> {};
+
+// Whatever stands at the older file's place, the log stays bounded, nothing it points to
+// is written, and nothing waits.
+TEST_P(ProtokollAblage, BleibtInDerGrenzeWasAuchAnDerAelterenStelleSteht)
+{
+    const QString fremd = appOrdner() + QStringLiteral("fremd.txt");
+    dateiSchreiben(fremd, "fremd\n");
+    ASSERT_TRUE(GetParam().belegen(aelter, fremd));
+    const int naechste = fuellen(0, protokollGrenze + 10 * 1000);
+
+    EXPECT_LE(QFileInfo(datei).size(), protokollGrenze);
+    EXPECT_EQ(nummern(datei).value(nummern(datei).size() - 1, -1), naechste - 1);
+    EXPECT_EQ(dateiLesen(fremd), QByteArray("fremd\n"));
+    const QFileInfo ablage(aelter);
+    const bool istDatei = ablage.isFile() && !ablage.isSymLink();
+    EXPECT_EQ(istDatei, GetParam().wirdDatei);
+    // Read only as a file of ours: a FIFO would hold the test.
+    if (istDatei) {
+        EXPECT_FALSE(nummern(aelter).isEmpty());
+    }
+    QFile::remove(fremd);
+    QDir(aelter).removeRecursively();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, ProtokollAblage,
+    testing::Values(
+        AeltereStelle{"Verweis", [](const QString& ort, const QString& fremd) { return QFile::link(fremd, ort); },
+                      true},
+        AeltereStelle{
+            "Fifo",
+            [](const QString& ort, const QString&) { return ::mkfifo(QFile::encodeName(ort).constData(), 0600) == 0; },
+            true},
+        AeltereStelle{"Ordner", [](const QString& ort, const QString&) { return QDir().mkpath(ort); }, false}),
+    benannt::nachName);
+
 using ProtokollNebenlaeufig = Protokoll;
 
+// About one and a half times the bound, so the log is moved once while the threads write.
 TEST_F(ProtokollNebenlaeufig, VieleFaedenVerlierenUndMischenKeineZeile)
 {
     constexpr int faeden = 16;
-    constexpr int jeFaden = 400;
+    constexpr int jeFaden = 160;
     // Long lines make a torn write visible as a broken line.
     const QString fuellung(300, u'ä');
     std::vector<std::thread> liste;
@@ -155,7 +257,8 @@ TEST_F(ProtokollNebenlaeufig, VieleFaedenVerlierenUndMischenKeineZeile)
     QSet<QString> gesehen;
     std::vector<int> letzte(faeden, -1);
     QString letzterStempel;
-    const QStringList zeilenListe = zeilen();
+    ASSERT_TRUE(QFileInfo(aelter).isFile());
+    const QStringList zeilenListe = zeilen(aelter) + zeilen();
     ASSERT_EQ(zeilenListe.size(), faeden * jeFaden);
     for (const QString& zeile : zeilenListe) {
         const auto treffer = muster.match(zeile);
