@@ -1,7 +1,8 @@
 // Window mode from exec to its first frame, against bench_fensterstart_minimal, a
-// minimal Qt program showing a window of the same widgets. Both run on an Xvfb of their
-// own, in turn, pair by pair; the first frame is the first image a program puts on the
-// X server, noted by the preloaded bench_erstes_bild in both alike. kistenweg syncs with
+// minimal Qt program showing a window of the same widgets painted alike. Both run on an
+// Xvfb of their own, in turn, pair by pair; each is timed from its own execve (the
+// child notes the clock right before it), to the first image it puts on the X server,
+// noted by the preloaded bench_erstes_bild in both alike. kistenweg syncs with
 // a development Cloud that answers at once, on no session bus. Goal: the median of the
 // pairs' ratios at most 1.3.
 // Run by hand: build/<dir>/bench/bench_fensterstart
@@ -16,8 +17,12 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -37,39 +42,64 @@ std::vector<double> verhaeltnisse;
 double summeFenster = 0;
 double summeMinimal = 0;
 
-qint64 jetztNs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return qint64(t.tv_sec) * 1000000000LL + t.tv_nsec;
-}
-
-// Seconds from the start to the first frame; negative when none came.
+// Seconds from the program's execve to its first frame; negative when none came.
 double laufen(const QString& programm)
 {
     const QString marke = umgebung->heim.filePath("erstes_bild");
     QFile::remove(marke);
-    QProcessEnvironment u;
-    u.insert("PATH", "/usr/bin:/bin");
-    u.insert("LANG", "C.UTF-8");
-    u.insert("HOME", umgebung->heim.filePath("heim"));
-    u.insert("DISPLAY", umgebung->display);
-    u.insert("QT_QPA_PLATFORM", "xcb");
-    u.insert("QT_SCALE_FACTOR", "1");
-    u.insert("LD_PRELOAD", umgebung->bildmelder);
-    u.insert("ERSTES_BILD_DATEI", marke);
-    u.insert("XDG_DATA_HOME", umgebung->heim.filePath("daten"));
-    u.insert("XDG_CONFIG_HOME", umgebung->heim.filePath("konfig"));
-    u.insert("XDG_RUNTIME_DIR", umgebung->heim.filePath("laufzeit"));
-    u.insert("KISTENWEG_PROGRAMME", umgebung->heim.filePath("programme"));
-    QProcess p;
-    p.setProcessEnvironment(u);
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.setStandardErrorFile(QProcess::nullDevice());
-    const qint64 beginn = jetztNs();
-    p.start(programm, {});
+    std::vector<QByteArray> eintraege = {
+        "PATH=/usr/bin:/bin",
+        "LANG=C.UTF-8",
+        "QT_QPA_PLATFORM=xcb",
+        "QT_SCALE_FACTOR=1",
+        "HOME=" + QFile::encodeName(umgebung->heim.filePath("heim")),
+        "DISPLAY=" + umgebung->display.toLocal8Bit(),
+        "LD_PRELOAD=" + QFile::encodeName(umgebung->bildmelder),
+        "ERSTES_BILD_DATEI=" + QFile::encodeName(marke),
+        "XDG_DATA_HOME=" + QFile::encodeName(umgebung->heim.filePath("daten")),
+        "XDG_CONFIG_HOME=" + QFile::encodeName(umgebung->heim.filePath("konfig")),
+        "XDG_RUNTIME_DIR=" + QFile::encodeName(umgebung->heim.filePath("laufzeit")),
+        "KISTENWEG_PROGRAMME=" + QFile::encodeName(umgebung->heim.filePath("programme")),
+    };
+    std::vector<char*> envp;
+    for (QByteArray& eintrag : eintraege)
+        envp.push_back(eintrag.data());
+    envp.push_back(nullptr);
+    QByteArray pfad = QFile::encodeName(programm);
+    char* argv[] = {pfad.data(), nullptr};
+
+    int rohr[2];
+    if (pipe2(rohr, O_CLOEXEC) != 0)
+        return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Only async-signal-safe calls until the program runs.
+        const int leer = open("/dev/null", O_RDWR);
+        dup2(leer, STDIN_FILENO);
+        dup2(leer, STDOUT_FILENO);
+        dup2(leer, STDERR_FILENO);
+        timespec jetzt{};
+        clock_gettime(CLOCK_MONOTONIC, &jetzt);
+        const qint64 ns = qint64(jetzt.tv_sec) * 1000000000LL + jetzt.tv_nsec;
+        if (write(rohr[1], &ns, sizeof ns) == sizeof ns)
+            execve(argv[0], argv, envp.data());
+        _exit(127);
+    }
+    close(rohr[1]);
+    qint64 beginn = 0;
+    const bool gestartet = pid > 0 && read(rohr[0], &beginn, sizeof beginn) == sizeof beginn;
+    close(rohr[0]);
+    if (pid < 0)
+        return -1;
+
+    // An id once reaped may be another process's: it is signalled only while unreaped.
+    bool abgeholt = false;
+    const auto lebt = [&] {
+        abgeholt = abgeholt || waitpid(pid, nullptr, WNOHANG) == pid;
+        return !abgeholt;
+    };
     double sekunden = -1;
-    for (int i = 0; i < 30000 && sekunden < 0 && p.state() != QProcess::NotRunning; ++i) {
+    for (int i = 0; gestartet && i < 30000 && sekunden < 0 && lebt(); ++i) {
         QFile f(marke);
         if (f.open(QIODevice::ReadOnly)) {
             bool gelesen = false;
@@ -80,10 +110,13 @@ double laufen(const QString& programm)
         if (sekunden < 0)
             QThread::usleep(500);
     }
-    p.terminate();
-    if (!p.waitForFinished(10000)) {
-        p.kill();
-        p.waitForFinished();
+    if (lebt())
+        kill(pid, SIGTERM);
+    for (int i = 0; i < 10000 && lebt(); ++i)
+        QThread::usleep(1000);
+    if (lebt()) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
     }
     return sekunden;
 }
