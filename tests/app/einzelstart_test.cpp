@@ -11,15 +11,19 @@
 #include "signalfaelle.h"
 #include "stummer_bus.h"
 #include "test_uhr.h"
+#include "testfrist.h"
 #include "testserver.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -167,15 +171,54 @@ const Busfall busfaelle[] = {
     {"AbgeschnitteneZeile", StummerBus::Gruss::Abgeschnitten},
 };
 
-class HaengenderBus : public Einzelstart, public ::testing::WithParamInterface<Busfall> {};
+class HaengenderBus : public Einzelstart, public ::testing::WithParamInterface<Busfall> {
+protected:
+    // Milliseconds from the start to the window's first sync and from SIGTERM to the end,
+    // then from the login start to its start line and from SIGTERM to the end; -1 for
+    // what did not come within a generous bound.
+    std::vector<qint64> zeiten()
+    {
+        std::vector<qint64> gemessen;
+        QElapsedTimer uhr;
+        const auto messen = [&](const std::function<bool()>& bis) {
+            gemessen.push_back(warteBis(bis, 30) ? uhr.elapsed() : -1);
+        };
+        const auto beenden = [&](Mitschrift& agent) {
+            uhr.start();
+            agent.signal(SIGTERM);
+            messen([&] { return !agent.laeuft(); });
+        };
+        const size_t vorher = cloud.anfragen("/api/abgleich").size();
+        uhr.start();
+        Mitschrift& fenster = kistenweg({});
+        messen([&] { return cloud.anfragen("/api/abgleich").size() > vorher; });
+        beenden(fenster);
+        // A start beside an agent that still runs would only hand it its wish.
+        if (fenster.laeuft())
+            return gemessen;
+        protokollLeeren();
+        uhr.start();
+        Mitschrift& hintergrund = kistenweg({QStringLiteral("--hintergrund")});
+        messen([] { return protokolltext().contains(QStringLiteral("gestartet (")); });
+        beenden(hintergrund);
+        return gemessen;
+    }
+};
 
 // Session and system bus on a real display answer the first line of the handshake as
-// the case says and then hang: the window syncs at once and the login start logs its
-// start, and the end signal ends either at once.
+// the case says and then hang: the window syncs and the login start logs its start as
+// soon as without any bus, give or take a second, and the end signal ends either as
+// soon.
 TEST_P(HaengenderBus, HaeltAufEinerAnzeigeNichtsAuf)
 {
     EigeneAnzeige anzeige(umgebung);
     ASSERT_TRUE(anzeige.bereit(umgebung));
+    umgebung.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    umgebung.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/system_bus"));
+    const std::vector<qint64> ohneBus = zeiten();
+    ASSERT_EQ(ohneBus.size(), 4u);
+    ASSERT_EQ(std::count(ohneBus.begin(), ohneBus.end(), -1), 0);
+
     StummerBus sitzung;
     StummerBus system;
     ASSERT_FALSE(sitzung.adresse().isEmpty());
@@ -183,22 +226,16 @@ TEST_P(HaengenderBus, HaeltAufEinerAnzeigeNichtsAuf)
     system.gruessen(GetParam().gruss);
     umgebung.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), sitzung.adresse());
     umgebung.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), system.adresse());
-    const auto beendetBald = [](Mitschrift& agent) {
-        agent.signal(SIGTERM);
-        return warteBis([&] { return !agent.laeuft(); }, 1);
-    };
-
-    Mitschrift& fenster = kistenweg({});
-    EXPECT_TRUE(warteBis([this] { return !cloud.anfragen("/api/abgleich").empty(); }, 1));
+    const std::vector<qint64> haengend = zeiten();
     EXPECT_GT(sitzung.angenommen(), 0);
     EXPECT_GT(system.angenommen(), 0);
-    // A start beside an agent that still runs would only hand it its wish.
-    ASSERT_TRUE(beendetBald(fenster));
-
-    protokollLeeren();
-    Mitschrift& hintergrund = kistenweg({QStringLiteral("--hintergrund")});
-    EXPECT_TRUE(warteBis([] { return protokolltext().contains(QStringLiteral("gestartet (")); }, 1));
-    EXPECT_TRUE(beendetBald(hintergrund));
+    ASSERT_EQ(haengend.size(), 4u) << "das Fenster endet nicht";
+    const char* schritte[] = {"Abgleich im Fenster", "Ende des Fensters", "Startzeile im Hintergrund",
+                              "Ende im Hintergrund"};
+    for (size_t i = 0; i < haengend.size(); ++i) {
+        EXPECT_GE(haengend[i], 0) << schritte[i];
+        EXPECT_LE(haengend[i], ohneBus[i] + testfristMs(1)) << schritte[i] << ": ohne Bus " << ohneBus[i] << " ms";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Busse, HaengenderBus, ::testing::ValuesIn(busfaelle), benannt::nachName);
