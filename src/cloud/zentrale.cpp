@@ -122,6 +122,128 @@ std::optional<QUrl> gueltigeAdresse(const QString& text)
     return url;
 }
 
+// The request every exchange sends: nothing cached or stored, no redirect to another
+// host, our own name, the answer uncompressed, and the key when there is one.
+QNetworkRequest anfrageBauen(const QUrl& url, const QString& schluessel, bool mitKoerper)
+{
+    QNetworkRequest anfrage(url);
+    anfrage.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    anfrage.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    anfrage.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    anfrage.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    // Qt's default follows redirects to any host and forwards our headers there,
+    // the key included.
+    anfrage.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    anfrage.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("kistenweg/") + VERSION);
+    // Unpacked, a small compressed answer can grow past any cap before a byte of it
+    // is ours to count; uncompressed, the cap counts what arrives.
+    anfrage.setRawHeader("Accept-Encoding", "identity");
+    if (!schluessel.isEmpty())
+        anfrage.setRawHeader("X-Schluessel", schluessel.toUtf8());
+    if (mitKoerper)
+        anfrage.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    return anfrage;
+}
+
+// The address's own login, handed to its server when it asks.
+void zugangGeben(QNetworkAccessManager& verwalter, const QString& nutzer, const QString& passwort)
+{
+    if (nutzer.isEmpty())
+        return;
+    QObject::connect(&verwalter, &QNetworkAccessManager::authenticationRequired,
+                     [nutzer, passwort, angemeldet = false](QNetworkReply*, QAuthenticator* zugang) mutable {
+                         // Once: asked again, the server refused them, and its 401 is the answer.
+                         if (std::exchange(angemeldet, true))
+                             return;
+                         zugang->setUser(nutzer);
+                         zugang->setPassword(passwort);
+                     });
+}
+
+// What came in by the deadline, and why reading stopped.
+struct Empfang {
+    QByteArray gelesen;
+    bool abgelaufen = false;
+    bool zuGross = false;
+};
+
+// Reads `antwort` until it is finished, `zeit` seconds have passed or more than `grenze`
+// bytes came, whichever is first.
+Empfang empfangen(QNetworkReply& antwort, double zeit, qint64 grenze)
+{
+    // Without a bound Qt's network thread reads as fast as the server sends, whatever
+    // we take; with one it waits for us, so no more than the cap is ever held. That
+    // thread only hears of the bound once its side of the exchange exists: at once
+    // without a body, with one only after the body was buffered, which is before the
+    // connection is opened.
+    const qint64 puffer = std::min<qint64>(grenze + 1, 64 * 1024);
+    antwort.setReadBufferSize(puffer);
+    QObject::connect(&antwort, &QNetworkReply::socketStartedConnecting, &antwort,
+                     [&antwort, puffer] { antwort.setReadBufferSize(puffer); });
+
+    // QNetworkRequest's own transfer time-out only measures silence; a server
+    // trickling bytes would stretch it without end. This one is a deadline, and a
+    // precise one: a coarse timer may fire up to 5 % early (20 s and more, a whole
+    // second), cutting a sync short the server was still allowed to finish.
+    Empfang empfang;
+    // Room for the whole cap at once: growing by doubling would hold twice what came in.
+    // Pages are only taken as bytes arrive.
+    empfang.gelesen.reserve(grenze + 1);
+    QEventLoop schleife;
+    QTimer frist;
+    frist.setSingleShot(true);
+    frist.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&frist, &QTimer::timeout, &schleife, [&] {
+        empfang.abgelaufen = true;
+        antwort.abort();
+    });
+    QObject::connect(&antwort, &QNetworkReply::readyRead, &schleife, [&] {
+        if (empfang.zuGross)
+            return;
+        // Straight into the reserved room: read(maxSize) would allocate the whole
+        // rest of the cap for every piece.
+        QByteArray& gelesen = empfang.gelesen;
+        const qsizetype schon = gelesen.size();
+        const qint64 stueck = std::min(antwort.bytesAvailable(), grenze + 1 - schon);
+        gelesen.resize(schon + stueck);
+        gelesen.resize(schon + std::max<qint64>(antwort.read(gelesen.data() + schon, stueck), 0));
+        if (gelesen.size() > grenze) {
+            empfang.zuGross = true;
+            gelesen.clear();
+            antwort.abort();
+        }
+    });
+    QObject::connect(&antwort, &QNetworkReply::finished, &schleife, &QEventLoop::quit);
+    frist.start(static_cast<int>(std::clamp(zeit * 1000.0, 0.0, 2'000'000'000.0)));
+    if (!antwort.isFinished())
+        schleife.exec();
+    frist.stop();
+    return empfang;
+}
+
+// The exchange's outcome from what came in: a failure, or the status and the bytes.
+Rohantwort ergebnisAus(QNetworkReply& antwort, Empfang empfang, const QUrl& url, bool adresseMitNamen, qint64 grenze)
+{
+    // The Cloud answered, only too much: reached, as with an error status.
+    if (empfang.zuGross)
+        return {0, {}, ZentraleFehler{false, false, zuGrossMeldung(grenze)}};
+    if (empfang.abgelaufen || antwort.error() == QNetworkReply::TimeoutError)
+        return {0, {}, zeitFehler()};
+    const QVariant status = antwort.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const auto fehler = antwort.error();
+    // Asked only after a failure: the system's proxy setting may take a while to answer.
+    const QNetworkProxy proxy =
+        fehler == QNetworkReply::NoError ? QNetworkProxy(QNetworkProxy::NoProxy) : proxyFuer(url);
+    const bool ueberProxy = proxy.type() != QNetworkProxy::NoProxy;
+    const bool proxyMitNamen = ueberProxy && !proxy.user().isEmpty();
+    if (fehler != QNetworkReply::NoError && !(status.isValid() && fehlerAusStatus(fehler, status.toInt(), ueberProxy)))
+        return {0, {}, ZentraleFehler{true, false, transportMeldung(antwort, proxyMitNamen)}};
+    Rohantwort ergebnis{status.isValid() ? status.toInt() : 0, std::move(empfang.gelesen) + antwort.readAll(), {}};
+    if (ergebnis.status == 401 && proxyMitNamen && proxyHatAbgelehnt(antwort, adresseMitNamen, ergebnis.daten))
+        return {0, {}, ZentraleFehler{true, false, proxyNameFalsch}};
+    return ergebnis;
+}
+
 }  // namespace
 
 Zentrale::Zentrale(Konto konto) : konto_(std::move(konto)) {}
@@ -175,117 +297,16 @@ Rohantwort Zentrale::roh(const QString& adresse, const QString& methode, const s
     const QString passwort = url->password();
     url->setUserInfo(QString());
 
-    QNetworkRequest anfrage(*url);
-    anfrage.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    anfrage.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    anfrage.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    anfrage.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    // Qt's default follows redirects to any host and forwards our headers there,
-    // the key included.
-    anfrage.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
-    anfrage.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("kistenweg/") + VERSION);
-    // Unpacked, a small compressed answer can grow past any cap before a byte of it
-    // is ours to count; uncompressed, the cap counts what arrives.
-    anfrage.setRawHeader("Accept-Encoding", "identity");
-    if (!konto_.schluessel.isEmpty())
-        anfrage.setRawHeader("X-Schluessel", konto_.schluessel.toUtf8());
-
-    QByteArray daten;
-    if (koerper) {
-        daten = QJsonDocument(*koerper).toJson(QJsonDocument::Compact);
-        anfrage.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    }
-
     // A manager of this thread for this exchange only: nothing is shared between
     // pool threads, and no connection, cookie or cache outlives the exchange.
     QNetworkAccessManager verwalter;
-    bool angemeldet = false;
-    QObject::connect(&verwalter, &QNetworkAccessManager::authenticationRequired,
-                     [&](QNetworkReply*, QAuthenticator* zugang) {
-                         // Once: asked again, the server refused them, and its 401 is the answer.
-                         if (nutzer.isEmpty() || std::exchange(angemeldet, true))
-                             return;
-                         zugang->setUser(nutzer);
-                         zugang->setPassword(passwort);
-                     });
-    QNetworkReply* antwort = koerper ? verwalter.sendCustomRequest(anfrage, methode.toUtf8(), daten)
+    zugangGeben(verwalter, nutzer, passwort);
+    const QNetworkRequest anfrage = anfrageBauen(*url, konto_.schluessel, koerper.has_value());
+    QNetworkReply* antwort = koerper ? verwalter.sendCustomRequest(
+                                 anfrage, methode.toUtf8(), QJsonDocument(*koerper).toJson(QJsonDocument::Compact))
                                      : verwalter.sendCustomRequest(anfrage, methode.toUtf8());
-    // Without a bound Qt's network thread reads as fast as the server sends, whatever
-    // we take; with one it waits for us, so no more than the cap is ever held. That
-    // thread only hears of the bound once its side of the exchange exists: at once
-    // without a body, with one only after the body was buffered, which is before the
-    // connection is opened.
-    const qint64 puffer = std::min<qint64>(grenze + 1, 64 * 1024);
-    antwort->setReadBufferSize(puffer);
-    QObject::connect(antwort, &QNetworkReply::socketStartedConnecting, antwort,
-                     [antwort, puffer] { antwort->setReadBufferSize(puffer); });
-
-    // QNetworkRequest's own transfer time-out only measures silence; a server
-    // trickling bytes would stretch it without end. This one is a deadline, and a
-    // precise one: a coarse timer may fire up to 5 % early (20 s and more, a whole
-    // second), cutting a sync short the server was still allowed to finish.
-    bool abgelaufen = false;
-    bool zuGross = false;
-    // Room for the whole cap at once: growing by doubling would hold twice what came in.
-    // Pages are only taken as bytes arrive.
-    QByteArray gelesen;
-    gelesen.reserve(grenze + 1);
-    QEventLoop schleife;
-    QTimer frist;
-    frist.setSingleShot(true);
-    frist.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&frist, &QTimer::timeout, &schleife, [&] {
-        abgelaufen = true;
-        antwort->abort();
-    });
-    QObject::connect(antwort, &QNetworkReply::readyRead, &schleife, [&] {
-        if (zuGross)
-            return;
-        // Straight into the reserved room: read(maxSize) would allocate the whole
-        // rest of the cap for every piece.
-        const qsizetype schon = gelesen.size();
-        const qint64 stueck = std::min(antwort->bytesAvailable(), grenze + 1 - schon);
-        gelesen.resize(schon + stueck);
-        gelesen.resize(schon + std::max<qint64>(antwort->read(gelesen.data() + schon, stueck), 0));
-        if (gelesen.size() > grenze) {
-            zuGross = true;
-            gelesen.clear();
-            antwort->abort();
-        }
-    });
-    QObject::connect(antwort, &QNetworkReply::finished, &schleife, &QEventLoop::quit);
-    frist.start(static_cast<int>(std::clamp(zeit * 1000.0, 0.0, 2'000'000'000.0)));
-    if (!antwort->isFinished())
-        schleife.exec();
-    frist.stop();
-
-    Rohantwort ergebnis;
-    if (zuGross) {
-        // The Cloud answered, only too much: reached, as with an error status.
-        ergebnis.fehler = ZentraleFehler{false, false, zuGrossMeldung(grenze)};
-        return ergebnis;
-    }
-    if (abgelaufen || antwort->error() == QNetworkReply::TimeoutError) {
-        ergebnis.fehler = zeitFehler();
-        return ergebnis;
-    }
-    const QVariant status = antwort->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const auto fehler = antwort->error();
-    // Asked only after a failure: the system's proxy setting may take a while to answer.
-    const QNetworkProxy proxy =
-        fehler == QNetworkReply::NoError ? QNetworkProxy(QNetworkProxy::NoProxy) : proxyFuer(*url);
-    const bool ueberProxy = proxy.type() != QNetworkProxy::NoProxy;
-    const bool proxyMitNamen = ueberProxy && !proxy.user().isEmpty();
-    if (fehler != QNetworkReply::NoError
-        && !(status.isValid() && fehlerAusStatus(fehler, status.toInt(), ueberProxy))) {
-        ergebnis.fehler = ZentraleFehler{true, false, transportMeldung(*antwort, proxyMitNamen)};
-        return ergebnis;
-    }
-    ergebnis.status = status.isValid() ? status.toInt() : 0;
-    ergebnis.daten = gelesen + antwort->readAll();
-    if (ergebnis.status == 401 && proxyMitNamen && proxyHatAbgelehnt(*antwort, !nutzer.isEmpty(), ergebnis.daten))
-        ergebnis = {0, {}, ZentraleFehler{true, false, proxyNameFalsch}};
-    return ergebnis;
+    Empfang empfang = empfangen(*antwort, zeit, grenze);
+    return ergebnisAus(*antwort, std::move(empfang), *url, !nutzer.isEmpty(), grenze);
 }
 
 Rohantwort Zentrale::anfrage(const QString& weg, const QString& methode, const std::optional<QJsonObject>& koerper,
