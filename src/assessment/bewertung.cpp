@@ -43,13 +43,49 @@ void probeBewerten(Bewertung& b, const std::optional<Aenderungsrichtungen>& erge
               richtungen(*ergebnis, true) + QLatin1Char(' ') + PROBE, true);
 }
 
-void zustandBewerten(Bewertung& b, const Abgleichsantwort& antwort)
+// The states whose verdict takes no words from the answer.
+bool festBewerten(Bewertung& b, Zustand zustand)
 {
-    const Abgleichsergebnis ergebnis = antwort.ergebnis.value_or(Abgleichsergebnis{});
-    switch (antwort.zustand) {
+    switch (zustand) {
     case Zustand::Aktuell:
         setze(b, Art::Gut, abgeglichen, nichtsZuUebertragen, true);
-        break;
+        return true;
+    case Zustand::RekordboxOffen:
+        setze(b, Art::Aus, QStringLiteral("rekordbox läuft"),
+              QStringLiteral("Der Abgleich folgt, sobald rekordbox beendet ist."), false);
+        return true;
+    case Zustand::LaeuftSchon:
+        setze(b, Art::Warn, QStringLiteral("Cloud ist beschäftigt"),
+              QStringLiteral("Ein anderer Abgleich läuft noch. kistenweg versucht es gleich wieder."), false);
+        b.beschaeftigt = true;
+        return true;
+    case Zustand::Angehalten:
+        setze(b, Art::Krit, QStringLiteral("Abgleich angehalten"),
+              QStringLiteral("Zur Sicherheit wurde nichts verändert: dieser Abgleich hätte ungewöhnlich viel "
+                             "gelöscht. Deine Bibliothek ist unverändert, der Betreiber der Cloud schaut es sich an."),
+              false);
+        return true;
+    case Zustand::NichtErreichbar:
+        setze(b, Art::Warn,
+              QStringLiteral("Die Cloud erreicht diesen ") + Woerter::rechner() + QStringLiteral(" nicht"),
+              QStringLiteral("Der Fernzugang (SSH) zu diesem ") + Woerter::rechner()
+                  + QStringLiteral(" fehlt gerade. rekordbox startet mit dem Stand dieses ") + Woerter::rechnerGenitiv()
+                  + u'.',
+              true);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void zustandBewerten(Bewertung& b, const Abgleichsantwort& antwort)
+{
+    if (antwort.zustand == Zustand::Angehalten)
+        protokoll(QStringLiteral("angehalten: ") + antwort.geraetZustand);
+    if (festBewerten(b, antwort.zustand))
+        return;
+    const Abgleichsergebnis ergebnis = antwort.ergebnis.value_or(Abgleichsergebnis{});
+    switch (antwort.zustand) {
     case Zustand::Abgeglichen:
         setze(b, Art::Gut, abgeglichen,
               aenderungenSumme(ergebnis.aenderungen) == 0 ? nichtsZuUebertragen
@@ -62,10 +98,6 @@ void zustandBewerten(Bewertung& b, const Abgleichsantwort& antwort)
     case Zustand::SchattenUnveraendert:
         probeBewerten(b, antwort.schattenErgebnis);
         break;
-    case Zustand::RekordboxOffen:
-        setze(b, Art::Aus, QStringLiteral("rekordbox läuft"),
-              QStringLiteral("Der Abgleich folgt, sobald rekordbox beendet ist."), false);
-        break;
     case Zustand::Verschoben:
         setze(b, Art::Warn, QStringLiteral("Abgleich verschoben"),
               QStringLiteral("Es wurde nichts verändert, der nächste Abgleich holt es nach.")
@@ -73,31 +105,11 @@ void zustandBewerten(Bewertung& b, const Abgleichsantwort& antwort)
                                                 : QStringLiteral(" (") + ergebnis.hinweis + QStringLiteral(")")),
               true);
         break;
-    case Zustand::LaeuftSchon:
-        setze(b, Art::Warn, QStringLiteral("Cloud ist beschäftigt"),
-              QStringLiteral("Ein anderer Abgleich läuft noch. kistenweg versucht es gleich wieder."), false);
-        b.beschaeftigt = true;
-        break;
-    case Zustand::Angehalten:
-        setze(b, Art::Krit, QStringLiteral("Abgleich angehalten"),
-              QStringLiteral("Zur Sicherheit wurde nichts verändert: dieser Abgleich hätte ungewöhnlich viel "
-                             "gelöscht. Deine Bibliothek ist unverändert, der Betreiber der Cloud schaut es sich an."),
-              false);
-        protokoll(QStringLiteral("angehalten: ") + antwort.geraetZustand);
-        break;
     case Zustand::Fehler:
         setze(b, Art::Krit, QStringLiteral("Abgleich gestört"),
               QStringLiteral("Es wurde nichts verändert. ") + ergebnis.fehler, false);
         break;
-    case Zustand::NichtErreichbar:
-        setze(b, Art::Warn,
-              QStringLiteral("Die Cloud erreicht diesen ") + Woerter::rechner() + QStringLiteral(" nicht"),
-              QStringLiteral("Der Fernzugang (SSH) zu diesem ") + Woerter::rechner()
-                  + QStringLiteral(" fehlt gerade. rekordbox startet mit dem Stand dieses ") + Woerter::rechnerGenitiv()
-                  + u'.',
-              true);
-        break;
-    case Zustand::Unbekannt:
+    default:
         // No state at all: what came was not the Cloud's result, most often a network's
         // login page in its place or a transfer cut short.
         setze(b, Art::Warn, QStringLiteral("Unbekannter Zustand"),
