@@ -176,69 +176,85 @@ void wolkenumriss(Z& z)
     z.ausschneidenFlaeche(wolke());
 }
 
+// An exclamation mark cut out of what is drawn.
 template <typename Z>
-void zeichnen(Z& z, Symbol symbol)
+void ausrufAusschneiden(Z& z, const QPainterPath& strich, const QPainterPath& punkt, qreal breite)
 {
-    const QPainterPath ausrufInWolke = linie({{50, 38}, {50, 55}});
-    const QPainterPath ausrufPunktInWolke = punkt({50, 66}, 4.5);
-    const QPainterPath ausruf = linie({{50, 27}, {50, 55}});
-    const QPainterPath ausrufPunkt = punkt({50, 71}, 6.5);
+    z.ausschneidenStriche(strich, breite);
+    z.ausschneidenFlaeche(punkt);
+}
 
-    switch (symbol) {
-    case Symbol::Wolke:
-        wolkenumriss(z);
-        break;
-    case Symbol::WolkeHaken:
-        wolkenumriss(z);
-        z.striche(linie({{39, 56}, {47, 64}, {62, 46}}), 6.5);
-        break;
-    case Symbol::WolkeAusruf:
-        wolkenumriss(z);
-        z.striche(ausrufInWolke, 7);
-        z.fuellen(ausrufPunktInWolke);
-        break;
-    case Symbol::WolkeAusrufVoll:
+// The cloud symbols: the outline with its mark, or the filled cloud with its mark cut out.
+template <typename Z>
+void wolkeZeichnen(Z& z, Symbol symbol)
+{
+    const QPainterPath ausruf = linie({{50, 38}, {50, 55}});
+    const QPainterPath ausrufPunkt = punkt({50, 66}, 4.5);
+    if (symbol == Symbol::WolkeAusrufVoll) {
         z.fuellen(wolke(), umriss);
-        z.ausschneidenStriche(ausrufInWolke, 7);
-        z.ausschneidenFlaeche(ausrufPunktInWolke);
-        break;
-    case Symbol::WolkeStrich: {
+        ausrufAusschneiden(z, ausruf, ausrufPunkt, 7);
+        return;
+    }
+    wolkenumriss(z);
+    if (symbol == Symbol::WolkeHaken) {
+        z.striche(linie({{39, 56}, {47, 64}, {62, 46}}), 6.5);
+    } else if (symbol == Symbol::WolkeAusruf) {
+        z.striche(ausruf, 7);
+        z.fuellen(ausrufPunkt);
+    } else if (symbol == Symbol::WolkeStrich) {
         const QPainterPath schraeg = linie({{20, 14}, {82, 88}});
-        wolkenumriss(z);
         z.ausschneidenStriche(schraeg, 6 + 2 * 5);
         z.striche(schraeg, 6);
-        break;
-    }
-    case Symbol::WolkePfeile: {
+    } else if (symbol == Symbol::WolkePfeile) {
         QPainterPath spitzen;
         const QPainterPath boegen = pfeilkreis({50, 58}, 12, spitzen);
-        wolkenumriss(z);
         z.striche(boegen, 5);
         z.fuellen(spitzen, 1);
-        break;
     }
-    case Symbol::KreisHaken:
-        z.fuellen(kreis());
-        z.ausschneidenStriche(linie({{30, 52}, {44, 66}, {70, 37}}), 9);
-        break;
-    case Symbol::KreisAusruf:
-        z.fuellen(kreis());
-        z.ausschneidenStriche(ausruf, 10);
-        z.ausschneidenFlaeche(ausrufPunkt);
-        break;
-    case Symbol::AchteckAusruf:
+}
+
+// The filled shapes, their mark cut out.
+template <typename Z>
+void formZeichnen(Z& z, Symbol symbol)
+{
+    const QPainterPath ausruf = linie({{50, 27}, {50, 55}});
+    const QPainterPath ausrufPunkt = punkt({50, 71}, 6.5);
+    if (symbol == Symbol::AchteckAusruf) {
         z.fuellen(achteck(), 3);
-        z.ausschneidenStriche(ausruf, 10);
-        z.ausschneidenFlaeche(ausrufPunkt);
-        break;
-    case Symbol::KreisPlay: {
+        ausrufAusschneiden(z, ausruf, ausrufPunkt, 10);
+        return;
+    }
+    z.fuellen(kreis());
+    if (symbol == Symbol::KreisHaken) {
+        z.ausschneidenStriche(linie({{30, 52}, {44, 66}, {70, 37}}), 9);
+    } else if (symbol == Symbol::KreisAusruf) {
+        ausrufAusschneiden(z, ausruf, ausrufPunkt, 10);
+    } else if (symbol == Symbol::KreisPlay) {
         QPainterPath dreieck;
         dreieck.addPolygon(QPolygonF({QPointF(41, 32), QPointF(41, 68), QPointF(71, 50)}));
         dreieck.closeSubpath();
-        z.fuellen(kreis());
         z.ausschneidenFlaeche(dreieck, 3);
-        break;
     }
+}
+
+template <typename Z>
+void zeichnen(Z& z, Symbol symbol)
+{
+    switch (symbol) {
+    case Symbol::Wolke:
+    case Symbol::WolkeHaken:
+    case Symbol::WolkeAusruf:
+    case Symbol::WolkeAusrufVoll:
+    case Symbol::WolkeStrich:
+    case Symbol::WolkePfeile:
+        wolkeZeichnen(z, symbol);
+        break;
+    case Symbol::KreisHaken:
+    case Symbol::KreisAusruf:
+    case Symbol::AchteckAusruf:
+    case Symbol::KreisPlay:
+        formZeichnen(z, symbol);
+        break;
     }
 }
 
