@@ -6,6 +6,7 @@
 #include "privater_bus.h"
 #include "stummer_bus.h"
 #include "test_uhr.h"
+#include "testfrist.h"
 
 #include <QElapsedTimer>
 #include <functional>
@@ -121,6 +122,35 @@ TEST(EchtePlattform, StummeBusseHaltenNichtsAufUndWasWartetKommtSpaeter)
     EXPECT_TRUE(ersteWacheGehoert(programm, logind));
     EXPECT_TRUE(erstesNetzGehoert(programm, nm));
     EXPECT_EQ(programm.fehlerausgabe(), QByteArray());
+}
+
+// A system bus that answers the first line of the handshake and then hangs holds up
+// nothing on the session bus: the notification reaches its server as soon as without
+// a system bus, give or take a second.
+TEST(EchtePlattform, EinHaengendesSystemHaeltDieSitzungNichtAuf)
+{
+    PrivaterBus sitzung;
+    ASSERT_FALSE(sitzung.adresse().isEmpty());
+    Benachrichtiger server(sitzung.verbinden(QStringLiteral("server")));
+    const auto bisZurMitteilung = [&](const QString& systembus) {
+        QProcessEnvironment u = umgebung();
+        u.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), sitzung.adresse());
+        u.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), systembus);
+        const auto vorher = server.aufrufe.size();
+        QElapsedTimer uhr;
+        uhr.start();
+        Mitschrift programm(QStringLiteral(DESKTOPPROBE), u, {});
+        return warteBis([&] { return server.aufrufe.size() > vorher; }, 30) ? uhr.elapsed() : -1;
+    };
+    const qint64 ohneSystem = bisZurMitteilung(QStringLiteral("unix:path=/nonexistent/system_bus_socket"));
+    ASSERT_GE(ohneSystem, 0);
+    StummerBus system;
+    ASSERT_FALSE(system.adresse().isEmpty());
+    system.gruessen(StummerBus::Gruss::Ok);
+    const qint64 haengend = bisZurMitteilung(system.adresse());
+    EXPECT_GE(haengend, 0);
+    EXPECT_LE(haengend, ohneSystem + testfristMs(1)) << "ohne Systembus " << ohneSystem << " ms";
+    EXPECT_GT(system.angenommen(), 0);
 }
 
 TEST(EchtePlattform, OhneBusseBlockiertNichtsUndSchweigt)
