@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -158,6 +159,71 @@ struct Einzelinstanz::Innen {
     std::function<void()> handler;
     QList<QLocalSocket*> offen;  // oldest first
 
+    // Hands the wish to the agent listening on the socket: the start ends then, as it
+    // does when a stuck agent holds the socket. None when nobody listens.
+    std::optional<Ergebnis> agentFragen(Wunsch wunsch)
+    {
+        if (ort.socket.isEmpty())
+            return std::nullopt;
+        QLocalSocket agent;
+        agent.connectToServer(ort.socket);
+        if (agent.waitForConnected(wartezeitMs)) {
+            if (wunsch == Wunsch::Wiederoeffnen) {
+                agent.write(wiederoeffnen);
+                agent.waitForBytesWritten(wartezeitMs);
+            }
+            agent.disconnectFromServer();
+            return Ergebnis::Beenden;
+        }
+        // Only a socket nobody listens on (an agent that crashed) or none at all is taken
+        // over; one that does not answer in time belongs to a stuck agent that still runs.
+        if (agent.error() != QLocalSocket::ServerNotFoundError
+            && agent.error() != QLocalSocket::ConnectionRefusedError) {
+            protokoll(QStringLiteral("Start beendet: das laufende kistenweg nimmt in ")
+                      + QString::number(wartezeitMs / 1000) + QStringLiteral(" s nicht an (") + agent.errorString()
+                      + QStringLiteral(")"));
+            return Ergebnis::Beenden;
+        }
+        return std::nullopt;
+    }
+
+    // Nobody answers on the socket, but an agent may run that has none: the kernel
+    // drops its lock only when it ends, however it ends. None when this start holds it
+    // now, or no lock can be had and it runs as an agent of its own.
+    std::optional<Ergebnis> lebenslangHalten()
+    {
+        const QString laeuft = ort.sperren + QStringLiteral("/kistenweg.laeuft");
+        lebenslang =
+            open(QFile::encodeName(laeuft).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
+        if (lebenslang < 0) {
+            protokoll(QStringLiteral("kein Einzelbetrieb: ") + laeuft + QStringLiteral(" – ") + fehlertext(errno));
+        } else if (flock(lebenslang, LOCK_EX | LOCK_NB) != 0) {
+            const int fehler = errno;
+            close(std::exchange(lebenslang, -1));
+            if (fehler == EWOULDBLOCK) {
+                protokoll(QStringLiteral("Start beendet: kistenweg läuft schon (es hält ") + laeuft
+                          + QStringLiteral("), ohne Socket für weitere Starts"));
+                return Ergebnis::Unerreichbar;
+            }
+            protokoll(QStringLiteral("kein Einzelbetrieb: ") + laeuft + QStringLiteral(" – ") + fehlertext(fehler));
+        }
+        return std::nullopt;
+    }
+
+    // The socket later starts hand their wish to, where one can be had.
+    void lauschen()
+    {
+        if (ort.socket.isEmpty()) {
+            protokoll(QStringLiteral("kein Socket für weitere Starts: ") + ort.grund);
+            return;
+        }
+        QLocalServer::removeServer(ort.socket);
+        server.setSocketOptions(QLocalServer::UserAccessOption);
+        if (!server.listen(ort.socket))
+            protokoll(QStringLiteral("kein Socket für weitere Starts: ") + ort.socket + QStringLiteral(" – ")
+                      + server.errorString());
+    }
+
     void annehmen()
     {
         while (QLocalSocket* neu = server.nextPendingConnection()) {
@@ -224,57 +290,11 @@ Einzelinstanz::Ergebnis Einzelinstanz::nehmen(Wunsch wunsch)
                   + fehlertext(sperre.fehler()));
         return Ergebnis::Agent;
     }
-
-    if (!ort.socket.isEmpty()) {
-        QLocalSocket agent;
-        agent.connectToServer(ort.socket);
-        if (agent.waitForConnected(wartezeitMs)) {
-            if (wunsch == Wunsch::Wiederoeffnen) {
-                agent.write(wiederoeffnen);
-                agent.waitForBytesWritten(wartezeitMs);
-            }
-            agent.disconnectFromServer();
-            return Ergebnis::Beenden;
-        }
-        // Only a socket nobody listens on (an agent that crashed) or none at all is taken
-        // over; one that does not answer in time belongs to a stuck agent that still runs.
-        if (agent.error() != QLocalSocket::ServerNotFoundError
-            && agent.error() != QLocalSocket::ConnectionRefusedError) {
-            protokoll(QStringLiteral("Start beendet: das laufende kistenweg nimmt in ")
-                      + QString::number(wartezeitMs / 1000) + QStringLiteral(" s nicht an (") + agent.errorString()
-                      + QStringLiteral(")"));
-            return Ergebnis::Beenden;
-        }
-    }
-
-    // Nobody answers on the socket, but an agent may run that has none: the kernel
-    // drops its lock only when it ends, however it ends.
-    const QString laeuft = ort.sperren + QStringLiteral("/kistenweg.laeuft");
-    innen_->lebenslang =
-        open(QFile::encodeName(laeuft).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
-    if (innen_->lebenslang < 0) {
-        protokoll(QStringLiteral("kein Einzelbetrieb: ") + laeuft + QStringLiteral(" – ") + fehlertext(errno));
-    } else if (flock(innen_->lebenslang, LOCK_EX | LOCK_NB) != 0) {
-        const int fehler = errno;
-        close(std::exchange(innen_->lebenslang, -1));
-        if (fehler == EWOULDBLOCK) {
-            protokoll(QStringLiteral("Start beendet: kistenweg läuft schon (es hält ") + laeuft
-                      + QStringLiteral("), ohne Socket für weitere Starts"));
-            return Ergebnis::Unerreichbar;
-        }
-        protokoll(QStringLiteral("kein Einzelbetrieb: ") + laeuft + QStringLiteral(" – ") + fehlertext(fehler));
-    }
-
-    if (ort.socket.isEmpty()) {
-        protokoll(QStringLiteral("kein Socket für weitere Starts: ") + ort.grund);
-        return Ergebnis::Agent;
-    }
-    QLocalServer::removeServer(ort.socket);
-    innen_->server.setSocketOptions(QLocalServer::UserAccessOption);
-    if (!innen_->server.listen(ort.socket)) {
-        protokoll(QStringLiteral("kein Socket für weitere Starts: ") + ort.socket + QStringLiteral(" – ")
-                  + innen_->server.errorString());
-    }
+    if (const std::optional<Ergebnis> beantwortet = innen_->agentFragen(wunsch))
+        return *beantwortet;
+    if (const std::optional<Ergebnis> gehalten = innen_->lebenslangHalten())
+        return *gehalten;
+    innen_->lauschen();
     return Ergebnis::Agent;
 }
 
