@@ -86,12 +86,17 @@ void einrichten(Playlistansicht& baum, Playlistbaum& modell)
     QApplication::processEvents();
 }
 
+// As the sheet reads an answer.
+Playlistantwort wieDasFenster(QByteArray bytes)
+{
+    return Playlistantwort::lesen(std::move(bytes), QStringLiteral("mac"));
+}
+
 // The path of a loaded answer: the bytes read by `lesen` with the stored choice, the
 // tree built into the sheet's empty model with its view attached, the summary line, and
 // the first frame of the outline. Dropping the tree afterwards is not counted
 // (BaumVerwerfen measures that).
-template <typename Leser>
-void zumBild(benchmark::State& state, const QByteArray& bytes, Leser lesen)
+void zumBild(benchmark::State& state, const QByteArray& bytes)
 {
     std::size_t eintraege = 0;
     for (auto _ : state) {
@@ -100,9 +105,11 @@ void zumBild(benchmark::State& state, const QByteArray& bytes, Leser lesen)
         auto baum = std::make_unique<Playlistansicht>();
         einrichten(*baum, *modell);
         auto info = std::make_unique<QLabel>();
+        // The bytes as the request layer hands them over: its own, not shared.
+        QByteArray uebergeben(bytes.constData(), bytes.size());
         state.ResumeTiming();
 
-        modell->einlesen(lesen(bytes));
+        modell->einlesen(wieDasFenster(std::move(uebergeben)));
         info->setText(modell->zusammenfassung({}));
         // The reset is laid out on the next turn of the loop; repaint() then draws at once.
         QApplication::processEvents();
@@ -119,15 +126,9 @@ void zumBild(benchmark::State& state, const QByteArray& bytes, Leser lesen)
     state.counters["bytes"] = double(bytes.size());
 }
 
-// As the sheet reads an answer.
-Playlistantwort wieDasFenster(const QByteArray& bytes)
-{
-    return Playlistantwort::lesen(bytes, QStringLiteral("mac"));
-}
-
 void AntwortZuBaum(benchmark::State& state)
 {
-    zumBild(state, bibliothek(int(state.range(0))), wieDasFenster);
+    zumBild(state, bibliothek(int(state.range(0))));
 }
 BENCHMARK(AntwortZuBaum)->Apply(gestalten);
 
@@ -177,7 +178,7 @@ void groessen(benchmark::internal::Benchmark* b)
 // Goal: ≤ 50 ms at faktor 1, growing in step with the library.
 void GrosseBibliothekZumBild(benchmark::State& state)
 {
-    zumBild(state, grosseBibliothek(int(state.range(0))), wieDasFenster);
+    zumBild(state, grosseBibliothek(int(state.range(0))));
 }
 BENCHMARK(GrosseBibliothekZumBild)->Apply(groessen);
 
@@ -195,8 +196,12 @@ BENCHMARK(GrosseBibliothekQtDokument)->Apply(groessen);
 void GrosseBibliothekLesen(benchmark::State& state)
 {
     const QByteArray bytes = grosseBibliothek(int(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(wieDasFenster(bytes));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QByteArray uebergeben(bytes.constData(), bytes.size());
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(wieDasFenster(std::move(uebergeben)));
+    }
 }
 BENCHMARK(GrosseBibliothekLesen)->Apply(groessen);
 
@@ -264,7 +269,7 @@ QByteArray vieleOrdner(int faktor)
 
 void AntwortZuBaumGross(benchmark::State& state)
 {
-    zumBild(state, vieleOrdner(int(state.range(0))), wieDasFenster);
+    zumBild(state, vieleOrdner(int(state.range(0))));
 }
 BENCHMARK(AntwortZuBaumGross)->Apply(groessen);
 

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QUrl>
 #include <algorithm>
+#include <utility>
 
 QString wort(Anlass anlass)
 {
@@ -54,11 +55,11 @@ Antwort<Standantwort> stand(Zentrale& zentrale)
 
 Playlistabruf playlisten(Zentrale& zentrale)
 {
-    const Rohantwort roh =
+    Rohantwort roh =
         zentrale.anfrage(QStringLiteral("/api/playlisten"), QStringLiteral("GET"), std::nullopt, playlistenZeit);
     if (roh.fehler)
         return {{}, roh.fehler};
-    return {Playlistantwort::lesen(roh.daten, zentrale.konto().geraet), std::nullopt};
+    return {Playlistantwort::lesen(std::move(roh.daten), zentrale.konto().geraet), std::nullopt};
 }
 
 Rohantwort einstellungen(Zentrale& zentrale, const QSet<QString>& lokal)

@@ -5,6 +5,7 @@
 
 #include <QHashFunctions>
 #include <QJsonValue>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <simdjson.h>
@@ -96,13 +97,16 @@ class Leser {
 public:
     explicit Leser(const QString& geraet) : geraet_(geraet.toStdString()) {}
 
-    bool lesen(const QByteArray& bytes, Playlistantwort& ziel)
+    bool lesen(QByteArray& bytes, Playlistantwort& ziel)
     {
-        std::string_view eingabe(bytes.constData(), std::size_t(bytes.size()));
+        // The parser reads ahead past the end. Room for that is made behind the bytes: a large
+        // answer's memory grows in place, where a padded copy would be a second answer.
+        bytes.reserve(bytes.size() + qsizetype(simdjson::SIMDJSON_PADDING));
         // The request layer's parser takes a leading byte order mark, so it is no fault here.
-        if (eingabe.starts_with("\xEF\xBB\xBF"))
-            eingabe.remove_prefix(3);
-        const simdjson::padded_string gepolstert(eingabe);
+        const std::size_t bom = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+        const simdjson::padded_string_view gepolstert(bytes.constData() + bom, std::size_t(bytes.size()) - bom,
+                                                      std::size_t(bytes.capacity()) - bom);
+        groesse_ = gepolstert.size();
         od::parser parser;
         od::document dokument;
         od::object oben;
@@ -129,10 +133,22 @@ private:
     template <typename Leseart>
     static bool mitglieder(od::object& objekt, Leseart&& lesen)
     {
-        for (auto feld : objekt) {
+        for (auto ergebnis : objekt) {
+            od::field feld;
             std::string_view name;
-            od::value wert;
-            if (feld.unescaped_key().get(name) || feld.value().get(wert) || !lesen(name, wert))
+            if (std::move(ergebnis).get(feld))
+                return false;
+            // A name without an escape, as nearly all are, is its bytes up to the closing
+            // quote; the quote is there, or the answer would not have been taken at all.
+            const char* anfang = feld.key().raw();
+            const char* p = anfang;
+            while (*p != '"' && *p != '\\' && *p != '\0')
+                ++p;
+            if (*p == '"')
+                name = std::string_view(anfang, std::size_t(p - anfang));
+            else if (feld.unescaped_key().get(name))
+                return false;
+            if (!lesen(name, feld.value()))
                 return false;
         }
         return true;
@@ -241,6 +257,21 @@ private:
         return true;
     }
 
+    // A text's content. Without an escape, as nearly all are, it is the bytes between the
+    // quotes, checked as Unicode with the whole answer, and taken without a copy.
+    static bool textInhalt(od::value& wert, std::string_view& ziel)
+    {
+        const std::string_view roh = wert.raw_json_token();
+        const std::size_t ende = roh.rfind('"');
+        if (ende > 0 && ende != std::string_view::npos
+            && roh.substr(1, ende - 1).find('\\') == std::string_view::npos) {
+            od::raw_json_string weiter;
+            ziel = roh.substr(1, ende - 1);
+            return !wert.get_raw_json_string().get(weiter);
+        }
+        return !wert.get_string().get(ziel);
+    }
+
     static bool schluessel(od::value wert, Schluessel& ziel)
     {
         od::json_type a;
@@ -249,7 +280,7 @@ private:
         ziel = {};
         if (a == od::json_type::string) {
             std::string_view s;
-            if (wert.get_string().get(s))
+            if (!textInhalt(wert, s))
                 return false;
             ziel = schluesselAus(s);
             return true;
@@ -274,7 +305,7 @@ private:
             return false;
         std::string_view s;
         if (a == od::json_type::string) {
-            if (wert.get_string().get(s))
+            if (!textInhalt(wert, s))
                 return false;
         } else if (a == od::json_type::number) {
             s = zahlToken(wert);
@@ -300,7 +331,7 @@ private:
             return !wert.get_double().get(ziel);
         case od::json_type::string: {
             std::string_view s;
-            if (wert.get_string().get(s))
+            if (!textInhalt(wert, s))
                 return false;
             ziel = zahl(QJsonValue(QString::fromUtf8(s.data(), qsizetype(s.size())))).value_or(0.0);
             return true;
@@ -351,13 +382,16 @@ private:
         });
     }
 
-    static bool playlisten(od::value wert, Playlistantwort& ziel)
+    bool playlisten(od::value wert, Playlistantwort& ziel) const
     {
         ziel.eintraege.clear();
         ziel.zuViele = false;
         od::array liste;
         if (const Geoeffnet g = oeffnen(wert, liste, 1); g != Geoeffnet::ja)
             return g == Geoeffnet::andereArt;
+        // An entry of a real answer takes about 100 bytes or more, so the list mostly fits
+        // at once instead of moving through its doublings.
+        ziel.eintraege.reserve(std::min(Playlistantwort::hoechstens, groesse_ / 96));
         od::json_type a;
         std::size_t anzahl = 0;
         // An array holding anything but objects is not a playlist list at all.
@@ -417,19 +451,72 @@ private:
     }
 
     const std::string geraet_;
+    std::size_t groesse_ = 0;
+};
+
+// The stored choice as one flat table of hashes, for marking the entries. Most uuids are
+// not in it, and the table tells so with one look into an array a few hundred kB small at
+// most, where the set walks to a node and compares its text; in a large answer those are
+// far apart and each a wait for memory. A hash found is confirmed on the text. The set
+// must not change while the table is in use.
+class Auswahlsuche {
+public:
+    explicit Auswahlsuche(const QSet<QString>& vorher)
+    {
+        std::size_t groesse = 16;
+        while (groesse < 2 * std::size_t(vorher.size()))
+            groesse *= 2;
+        maske_ = groesse - 1;
+        streuwerte_.assign(groesse, 0);
+        texte_.assign(groesse, {});
+        for (const QString& uuid : vorher) {
+            const std::size_t h = streuwert(uuid);
+            std::size_t i = h & maske_;
+            while (streuwerte_[i] != 0)
+                i = (i + 1) & maske_;
+            streuwerte_[i] = h;
+            texte_[i] = uuid;
+        }
+    }
+
+    bool enthaelt(const QString& uuid) const
+    {
+        const std::size_t h = streuwert(uuid);
+        for (std::size_t i = h & maske_; streuwerte_[i] != 0; i = (i + 1) & maske_) {
+            if (streuwerte_[i] == h && texte_[i] == uuid)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    // 0 marks a free place. The process's random seed keeps an answer from crowding its
+    // uuids onto one place.
+    std::size_t streuwert(const QString& text) const
+    {
+        const std::size_t h = qHash(text, saat_);
+        return h ? h : 1;
+    }
+
+    const std::size_t saat_ = QHashSeed::globalSeed();
+    std::size_t maske_ = 0;
+    std::vector<std::size_t> streuwerte_;
+    // The texts themselves, not the set's nodes: one look less when confirming.
+    std::vector<QStringView> texte_;
 };
 
 void auswahlMarkieren(Playlistantwort& antwort)
 {
     if (antwort.vorher.isEmpty())
         return;
+    const Auswahlsuche suche(antwort.vorher);
     for (Playlisteintrag& e : antwort.eintraege)
-        e.gewaehlt = antwort.vorher.contains(e.uuid);
+        e.gewaehlt = suche.enthaelt(e.uuid);
 }
 
 }  // namespace
 
-Playlistantwort Playlistantwort::lesen(const QByteArray& bytes, const QString& geraet)
+Playlistantwort Playlistantwort::lesen(QByteArray bytes, const QString& geraet)
 {
     Playlistantwort antwort;
     if (!Leser(geraet).lesen(bytes, antwort))

@@ -63,7 +63,8 @@ struct Playlistantwort {
     bool operator==(const Playlistantwort&) const = default;
 
     // The answer's bytes as the request layer hands them over for status 200, for the
-    // device `geraet`. What is not JSON, or no object, reads as an empty object; of a
-    // member given twice the last counts.
-    static Playlistantwort lesen(const QByteArray& bytes, const QString& geraet);
+    // device `geraet`; handed over, not shared, a large answer is read without a copy. What
+    // is not JSON, or no object, reads as an empty object; of a member given twice the
+    // last counts.
+    static Playlistantwort lesen(QByteArray bytes, const QString& geraet);
 };

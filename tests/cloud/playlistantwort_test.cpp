@@ -189,6 +189,15 @@ INSTANTIATE_TEST_SUITE_P(
                  mitWahl("\"a\xFF"
                          "b\""),
                  0, false},
+        // Also in a text that is read, and in a name.
+        Lesefall{"SteuerzeichenImGelesenenText",
+                 "{\"lokal\":{\"Mac S\xC3\xBC"
+                 "d\":[\"x\"]},\"playlisten\":[{\"name\":\"a\tb\"}]}",
+                 0, false},
+        Lesefall{"KeinUtf8ImNamen",
+                 "{\"lokal\":{\"Mac S\xC3\xBC"
+                 "d\":[\"x\"]},\"playlisten\":[{\"a\xFF\":1}]}",
+                 0, false},
         Lesefall{"DanachMehr", mitWahl("1") + " x", 0, false},
         Lesefall{"Abgeschnitten", ueblich.left(ueblich.size() / 2), 0, false},
         Lesefall{"ObenListe", R"([{"playlisten":[{}]}])", 0, false}, Lesefall{"Leer", "", 0, false}),
