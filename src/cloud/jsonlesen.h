@@ -1,7 +1,8 @@
 #pragma once
 // The Cloud's JSON on simdjson's On-Demand values, read by the rules every answer shares:
 // a value as text, as a number, as a truth or as the sum of its numbers. Only the
-// decoders of cloud/ read the Cloud's bytes, and only through here.
+// decoders of cloud/ read the Cloud's bytes: through here, but for the playlist answer,
+// large enough to be checked and read in one pass of its own (playlistantwort.cpp).
 #include <simdjson.h>
 
 #include <QByteArray>

@@ -1,13 +1,13 @@
 #include "cloud/playlistantwort.h"
 
+#include "cloud/jsonlesen.h"
 #include "core/format.h"
-#include "core/json.h"
 
 #include <QHashFunctions>
-#include <QJsonValue>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <simdjson.h>
 #include <string_view>
 #include <type_traits>
@@ -319,33 +319,20 @@ private:
         return true;
     }
 
-    // A number, as the accessors read one: also a decimal text and a truth value.
+    // A number, as every answer's numbers are read: also a decimal text and a truth value.
     static bool zahlWert(od::value wert, double& ziel)
     {
         od::json_type a;
         if (!art(wert, a))
             return false;
         ziel = 0;
-        switch (a) {
-        case od::json_type::number:
-            return !wert.get_double().get(ziel);
-        case od::json_type::string: {
-            std::string_view s;
-            if (!textInhalt(wert, s))
-                return false;
-            ziel = zahl(QJsonValue(QString::fromUtf8(s.data(), qsizetype(s.size())))).value_or(0.0);
-            return true;
-        }
-        case od::json_type::boolean: {
-            bool b = false;
-            if (wert.get_bool().get(b))
-                return false;
-            ziel = b ? 1.0 : 0.0;
-            return true;
-        }
-        default:
+        if (a != od::json_type::number && a != od::json_type::string && a != od::json_type::boolean)
             return pruefen(wert, 3);
-        }
+        std::optional<double> gelesen;
+        if (Jsonlesen::zahl(wert, gelesen))
+            return false;
+        ziel = gelesen.value_or(0.0);
+        return true;
     }
 
     static bool eintrag(od::value wert, Playlisteintrag& e)

@@ -56,9 +56,10 @@ TEST(Playlistantwort, MitgliederAndererArt)
         {"titel":3.9,"seq":"2.5","ordner":1,"uuid":5,"name":1e2},
         {"titel":-3.9,"seq":true,"ordner":"true","uuid":null,"name":[1]},
         {"titel":1e300,"seq":"x","ordner":true,"uuid":{"a":1},"name":false},
-        {"titel":"12","seq":null}]})",
+        {"titel":"12","seq":null},
+        {"titel":19.99999999999999999999,"seq":0.33333333333333333333333}]})",
                                                      geraet);
-    ASSERT_EQ(a.eintraege.size(), 4u);
+    ASSERT_EQ(a.eintraege.size(), 5u);
     const auto& e = a.eintraege;
     EXPECT_EQ(e[0].titel, 3);
     EXPECT_EQ(e[0].seq, 2.5);
@@ -75,6 +76,9 @@ TEST(Playlistantwort, MitgliederAndererArt)
     EXPECT_TRUE(e[2].ordner);
     EXPECT_EQ(e[2].uuid, QString());
     EXPECT_EQ(e[3].titel, 12);
+    // Numbers of more than 19 digits are read exactly rounded too.
+    EXPECT_EQ(e[4].titel, 20);
+    EXPECT_EQ(e[4].seq, 1.0 / 3);
     for (const Playlisteintrag& eintrag : e) {
         EXPECT_EQ(eintrag.id.art, Schluessel::Art::Keiner);
         EXPECT_EQ(eintrag.eltern.art, Schluessel::Art::Keiner);
