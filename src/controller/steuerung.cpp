@@ -197,7 +197,7 @@ void Steuerung::menueBeenden()
 void Steuerung::melden(const Bewertung& b, Anlass anlass)
 {
     if (Melderegeln::mitteilenswert(b, anlass, letzte_, fensterSichtbar()))
-        plattform_.mitteilungen.mitteilen(b.titel, b.detail, QString(), Melderegeln::dringlichkeit(b));
+        plattform_.mitteilungen.mitteilen(b.titel, b.detail, std::nullopt, Melderegeln::dringlichkeit(b));
     letzte_ = b;
     leiste_->setzeSymbol(Melderegeln::statusArt(b));
     leiste_->setzeStatus(Melderegeln::statusText(b));
@@ -215,13 +215,16 @@ void Steuerung::updateAnbieten(const Bewertung& b)
     einst_.updateGemeldet = schluessel;
     einst_.speichern();
     protokoll(QStringLiteral("neue Version ") + version + QStringLiteral(" gemeldet"));
+    // Not every notification server opens anything on a click: the download is the
+    // notification's button, and where there are no buttons the window's update card.
     mitteilen(QStringLiteral("Neue kistenweg-Version ") + version,
-              QStringLiteral("Hier klicken zum Herunterladen. ") + Woerter::updateErsetzt()
-                  + QStringLiteral(", deine Einstellungen bleiben erhalten."),
-              b.updateAdresse);
+              Woerter::updateErsetzt() + QStringLiteral(", deine Einstellungen bleiben erhalten."),
+              Mitteilungsziel{.adresse = *b.updateAdresse,
+                              .aktion = QStringLiteral("Herunterladen"),
+                              .ohneAktion = QStringLiteral("Zum Herunterladen kistenweg öffnen.")});
 }
 
-void Steuerung::mitteilen(const QString& titel, const QString& text, const std::optional<QString>& ziel)
+void Steuerung::mitteilen(const QString& titel, const QString& text, const std::optional<Mitteilungsziel>& ziel)
 {
-    plattform_.mitteilungen.mitteilen(titel, text, ziel.value_or(QString()), Dringlichkeit::Normal);
+    plattform_.mitteilungen.mitteilen(titel, text, ziel, Dringlichkeit::Normal);
 }

@@ -37,7 +37,7 @@ public:
     // The sync lock: starts a sync, or only queues `fertig` while one runs. A "nachher"
     // request that meets a running sync gets one sync of its own right after it.
     void abgleich(Anlass anlass, std::function<void(const Bewertung&)> fertig) override;
-    void mitteilen(const QString& titel, const QString& text, const std::optional<QString>& ziel) override;
+    void mitteilen(const QString& titel, const QString& text, const std::optional<Mitteilungsziel>& ziel) override;
 
     // Creates the main window if needed and opens it.
     void oeffnen(bool abgleichen);

@@ -58,7 +58,7 @@ TEST_P(Melden, MitteilungSymbolUndStatuszeile)
     for (const auto& m : desktop.mitteilungen.gepostet) {
         titel << m.titel;
         EXPECT_EQ(m.text, QStringLiteral("Detail zu ") + m.titel);
-        EXPECT_TRUE(m.ziel.isEmpty());
+        EXPECT_FALSE(m.ziel);
         // A critical result stays until the user closes it.
         EXPECT_EQ(m.dringlichkeit,
                   artZumTitel.value(m.titel) == Art::Krit ? Dringlichkeit::Kritisch : Dringlichkeit::Normal)
@@ -159,9 +159,12 @@ TEST_F(Update, EinmalJeVersionUndKalendertag)
     const auto& m = desktop.mitteilungen.gepostet[0];
     EXPECT_EQ(m.titel, QStringLiteral("Neue kistenweg-Version 2.0.1"));
     EXPECT_EQ(m.text,
-              QStringLiteral("Hier klicken zum Herunterladen. Das Paket ersetzt beim Installieren die alte Version, "
-                             "deine Einstellungen bleiben erhalten."));
-    EXPECT_EQ(m.ziel, QStringLiteral("https://example.org/kistenweg-2.0.1.pkg"));
+              QStringLiteral("Das Paket ersetzt beim Installieren die alte Version, deine Einstellungen bleiben "
+                             "erhalten."));
+    ASSERT_TRUE(m.ziel);
+    EXPECT_EQ(m.ziel->adresse, QStringLiteral("https://example.org/kistenweg-2.0.1.pkg"));
+    EXPECT_EQ(m.ziel->aktion, QStringLiteral("Herunterladen"));
+    EXPECT_EQ(m.ziel->ohneAktion, QStringLiteral("Zum Herunterladen kistenweg öffnen."));
     EXPECT_EQ(m.dringlichkeit, Dringlichkeit::Normal);
     EXPECT_EQ(gemeldet(), QStringList{"neue Version 2.0.1 gemeldet"});
     EXPECT_EQ(gespeichert(), QStringLiteral("2.0.1|2026-03-02"));

@@ -56,7 +56,7 @@ TEST_F(RekordboxMenue, HinweisWirdMitgeteiltUndEinFehlschlagVerschluckt)
     ASSERT_EQ(desktop.mitteilungen.gepostet.size(), 1);
     EXPECT_EQ(desktop.mitteilungen.gepostet[0].titel, QStringLiteral("rekordbox startet"));
     EXPECT_EQ(desktop.mitteilungen.gepostet[0].text, hinweisStudio);
-    EXPECT_TRUE(desktop.mitteilungen.gepostet[0].ziel.isEmpty());
+    EXPECT_FALSE(desktop.mitteilungen.gepostet[0].ziel);
     EXPECT_TRUE(Dialoge::gezeigt().isEmpty());
     // Silent for the user, but the log says why rekordbox did not come up.
     EXPECT_TRUE(protokollzeilen().contains(
@@ -109,7 +109,7 @@ void nichtGefundenGemeldet(const DesktopAttrappe& desktop, const QString& ordner
     ASSERT_EQ(desktop.mitteilungen.gepostet.size(), 1);
     EXPECT_EQ(desktop.mitteilungen.gepostet[0].titel, QStringLiteral("rekordbox nicht gefunden"));
     EXPECT_EQ(desktop.mitteilungen.gepostet[0].text, text);
-    EXPECT_TRUE(desktop.mitteilungen.gepostet[0].ziel.isEmpty());
+    EXPECT_FALSE(desktop.mitteilungen.gepostet[0].ziel);
     EXPECT_EQ(protokollzeilen().last(), text);
 }
 

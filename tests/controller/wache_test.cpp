@@ -77,7 +77,7 @@ TEST_P(Standpruefung, WarntNurBeiEinsOderTrue)
     EXPECT_EQ(m.titel, QStringLiteral("Neue Änderungen warten"));
     EXPECT_EQ(m.text, QStringLiteral("rekordbox wurde geöffnet, bevor die neuesten Änderungen übernommen waren. "
                                      "Schließe rekordbox kurz – kistenweg übernimmt sie sofort."));
-    EXPECT_TRUE(m.ziel.isEmpty());
+    EXPECT_FALSE(m.ziel);
 }
 
 INSTANTIATE_TEST_SUITE_P(Antworten, Standpruefung,

@@ -45,14 +45,14 @@ std::optional<QRect> finden(const QImage& bild, const QImage& vorlage)
 }
 
 // How a tray icon stands out on its panel: the panel's colour is the commonest one of the
-// picture; counted are the pixels that stand out at least 3 : 1 against it.
+// picture; counted are the pixels that stand out at least `schwelle` : 1 against it.
 struct Lesbarkeit {
     QColor grund;
     int deutlich = 0;
     double hoechstens = 1.0;
 };
 
-Lesbarkeit lesbarkeit(const QImage& bild)
+Lesbarkeit lesbarkeit(const QImage& bild, double schwelle)
 {
     QHash<QRgb, int> haeufigkeit;
     for (int y = 0; y < bild.height(); ++y)
@@ -66,7 +66,7 @@ Lesbarkeit lesbarkeit(const QImage& bild)
     for (int y = 0; y < bild.height(); ++y)
         for (int x = 0; x < bild.width(); ++x) {
             const double k = kontrast(bild.pixelColor(x, y), l.grund);
-            l.deutlich += k >= 3.0;
+            l.deutlich += k >= schwelle;
             l.hoechstens = std::max(l.hoechstens, k);
         }
     return l;
@@ -154,8 +154,9 @@ protected:
         return items.size() == 1 ? items.first() : QString();
     }
 
-    // The symbol on the panel in `bereich` stands out; the picture is kept as `name`.
-    Lesbarkeit lesbarAufDerLeiste(const QRect& bereich, const QString& name)
+    // The symbol on the panel in `bereich` stands out at least `schwelle` : 1; the picture
+    // is kept as `name`.
+    Lesbarkeit lesbarAufDerLeiste(const QRect& bereich, const QString& name, double schwelle = 3.0)
     {
         Lesbarkeit l;
         QImage bild;
@@ -163,13 +164,13 @@ protected:
         abwarten(
             [&] {
                 bild = desktop->bildschirmfoto(bereich);
-                l = lesbarkeit(bild);
+                l = lesbarkeit(bild, schwelle);
                 return l.deutlich >= deutlichGenug;
             },
             10);
         ablegen(bild, name);
         std::cout << name.toStdString() << ": Leiste " << l.grund.name().toStdString() << ", " << l.deutlich
-                  << " Pixel mit mindestens 3 : 1, bis " << l.hoechstens << " : 1\n";
+                  << " Pixel mit mindestens " << schwelle << " : 1, bis " << l.hoechstens << " : 1\n";
         EXPECT_GE(l.deutlich, deutlichGenug) << name.toStdString();
         return l;
     }
@@ -331,8 +332,7 @@ TEST_F(Agent, JetztAbgleichenImTraymenueUndDieUpdateMitteilungOeffnetDieAdresse)
     EXPECT_EQ(feld("appname"), "kistenweg");
     EXPECT_EQ(feld("summary"), "Neue kistenweg-Version 1.5");
     EXPECT_EQ(feld("body"),
-              "Hier klicken zum Herunterladen. Das Paket ersetzt beim Installieren die alte Version, deine "
-              "Einstellungen bleiben erhalten.");
+              "Das Paket ersetzt beim Installieren die alte Version, deine Einstellungen bleiben erhalten.");
     EXPECT_GT(mitteilung.value("timeout").toObject().value("data").toInteger(), 0);
 }
 
@@ -442,13 +442,14 @@ TEST_F(AgentWayland, FensterSymbolMitteilungUndZweiterStart)
     ASSERT_TRUE(abwarten([&] { return !desktop->geoeffnet().isEmpty(); }, 20)) << "nichts geöffnet";
     EXPECT_EQ(desktop->geoeffnet(), QStringList{updateAdresse});
 
-    // The symbol on the bar: swaybar draws the symbolic icon it finds by name, as it is.
-    // The bar ends where the middle of the screen's top changes colour.
+    // The symbol on the bar: swaybar draws the symbolic icon it finds by name, as it is,
+    // and text on the bar reads at 4.5 : 1. The bar ends where the middle of the screen's
+    // top changes colour.
     const QImage oben = desktop->bildschirmfoto(QRect(0, 0, 1280, 40));
     int hoehe = 1;
     while (hoehe < oben.height() && oben.pixel(640, hoehe) == oben.pixel(640, 0))
         ++hoehe;
-    lesbarAufDerLeiste(QRect(1280 - 120, 0, 120, hoehe), QStringLiteral("wayland-swaybar"));
+    lesbarAufDerLeiste(QRect(1280 - 120, 0, 120, hoehe), QStringLiteral("wayland-swaybar"), 4.5);
     ablegen(desktop->bildschirmfoto(QRect(0, 0, 1280, 800)), QStringLiteral("wayland-schreibtisch"));
 
     // Closed, the window only hides; the item's Activate, a click on it, opens it again.

@@ -17,11 +17,19 @@ protected:
         mitteilungen.beimKlick([this](const QString& ziel) { geklickt << ziel; });
     }
 
-    // Posts and waits until the server holds `anzahl` notifications.
-    bool posten(const QString& titel, const QString& text, const QString& ziel, qsizetype anzahl)
+    // Posts and waits until the server holds `anzahl` notifications; a non-empty `adresse`
+    // is a target.
+    bool posten(const QString& titel, const QString& text, const QString& adresse, qsizetype anzahl)
     {
-        mitteilungen.mitteilen(titel, text, ziel, Dringlichkeit::Normal);
+        mitteilungen.mitteilen(titel, text, ziel(adresse), Dringlichkeit::Normal);
         return warteBis([&] { return server.aufrufe.size() == anzahl; });
+    }
+
+    static std::optional<Mitteilungsziel> ziel(const QString& adresse)
+    {
+        if (adresse.isEmpty())
+            return std::nullopt;
+        return Mitteilungsziel{adresse, QStringLiteral("Herunterladen"), QStringLiteral("Zum Herunterladen öffnen.")};
     }
 
     PrivaterBus bus;
@@ -37,7 +45,7 @@ TEST_F(MitteilungenTest, NotifyTraegtGenauDieArgumenteDesProtokolls)
     // Never blocking: the server shares this thread, so it can see the call only once
     // mitteilen has returned.
     mitteilungen.mitteilen(QStringLiteral("Neue Änderungen warten"), QStringLiteral("<a href=\"x\">A & B</a>"),
-                           QStringLiteral("https://example.org/neu"), Dringlichkeit::Normal);
+                           ziel(QStringLiteral("https://example.org/neu")), Dringlichkeit::Normal);
     EXPECT_TRUE(server.aufrufe.isEmpty());
     ASSERT_TRUE(warteBis([&] { return server.aufrufe.size() == 1; }));
     ASSERT_TRUE(posten(QStringLiteral("Bibliothek ist abgeglichen"), QStringLiteral("ohne Ziel"), QString(), 2));
@@ -48,8 +56,9 @@ TEST_F(MitteilungenTest, NotifyTraegtGenauDieArgumenteDesProtokolls)
     EXPECT_EQ(mitZiel.icon, QStringLiteral("de.kistenweg.kistenweg"));
     EXPECT_EQ(mitZiel.titel, QStringLiteral("Neue Änderungen warten"));
     EXPECT_EQ(mitZiel.text, QStringLiteral("&lt;a href=\"x\"&gt;A &amp; B&lt;/a&gt;"));
-    ASSERT_EQ(mitZiel.aktionen.size(), 2);
-    EXPECT_EQ(mitZiel.aktionen[0], QStringLiteral("default"));
+    // A click on it and its button both open the target.
+    EXPECT_EQ(mitZiel.aktionen, (QStringList{QStringLiteral("default"), QString(), QStringLiteral("ziel"),
+                                             QStringLiteral("Herunterladen")}));
     EXPECT_EQ(mitZiel.hinweise.keys(), (QStringList{QStringLiteral("desktop-entry"), QStringLiteral("suppress-sound"),
                                                     QStringLiteral("urgency")}));
     EXPECT_EQ(mitZiel.hinweise.value(QStringLiteral("suppress-sound")), QVariant(true));
@@ -66,6 +75,24 @@ TEST_F(MitteilungenTest, NotifyTraegtGenauDieArgumenteDesProtokolls)
     EXPECT_TRUE(ohneZiel.aktionen.isEmpty());
 }
 
+// A server that shows no actions can open nothing: the notification carries none and says
+// where else to go.
+TEST_F(MitteilungenTest, OhneAktionenSagtDerTextWohin)
+{
+    server.faehigkeiten = {QStringLiteral("body")};
+    ASSERT_TRUE(posten(QStringLiteral("Version 1.5"), QStringLiteral("Das Paket."), QStringLiteral("https://a"), 1));
+    EXPECT_TRUE(server.aufrufe[0].aktionen.isEmpty());
+    EXPECT_EQ(server.aufrufe[0].text, QStringLiteral("Zum Herunterladen öffnen. Das Paket."));
+    // Without a target the text stays as it is.
+    ASSERT_TRUE(posten(QStringLiteral("Bibliothek ist abgeglichen"), QStringLiteral("Alles da."), QString(), 2));
+    EXPECT_EQ(server.aufrufe[1].text, QStringLiteral("Alles da."));
+    // The server's answer is asked anew for every notification.
+    server.faehigkeiten = {QStringLiteral("actions")};
+    ASSERT_TRUE(posten(QStringLiteral("Version 1.6"), QStringLiteral("Das Paket."), QStringLiteral("https://b"), 3));
+    EXPECT_EQ(server.aufrufe[2].text, QStringLiteral("Das Paket."));
+    EXPECT_EQ(server.aufrufe[2].aktionen.size(), 4);
+}
+
 // The protocol takes the summary as plain text, and servers show it so (dunst and mako escape
 // it themselves): escaped here, "&lt;" would stand in it. Only the body may carry markup.
 TEST_F(MitteilungenTest, DerTitelGehtAlsKlartextWieErIst)
@@ -80,9 +107,10 @@ TEST_F(MitteilungenTest, DerTitelGehtAlsKlartextWieErIst)
 // keeps on screen until it is closed.
 TEST_F(MitteilungenTest, DringlichkeitAlsByte)
 {
-    mitteilungen.mitteilen(QStringLiteral("Abgleich gestört"), QString(), QString(), Dringlichkeit::Kritisch);
+    mitteilungen.mitteilen(QStringLiteral("Abgleich gestört"), QString(), std::nullopt, Dringlichkeit::Kritisch);
     ASSERT_TRUE(warteBis([&] { return server.aufrufe.size() == 1; }));
-    mitteilungen.mitteilen(QStringLiteral("Bibliothek ist abgeglichen"), QString(), QString(), Dringlichkeit::Normal);
+    mitteilungen.mitteilen(QStringLiteral("Bibliothek ist abgeglichen"), QString(), std::nullopt,
+                           Dringlichkeit::Normal);
     ASSERT_TRUE(warteBis([&] { return server.aufrufe.size() == 2; }));
     for (const auto& [aufruf, byte] : {std::pair{server.aufrufe[0], 2}, std::pair{server.aufrufe[1], 1}}) {
         const QVariant dringlichkeit = aufruf.hinweise.value(QStringLiteral("urgency"));
@@ -105,10 +133,12 @@ TEST_F(MitteilungenTest, DerKlickGibtDasZielSeinerMitteilungWeiter)
     server.senden(QStringLiteral("ActionInvoked"), {uint(43), QStringLiteral("default")});
     server.senden(QStringLiteral("ActionInvoked"), {uint(99), QStringLiteral("default")});
     server.senden(QStringLiteral("ActionInvoked"), {uint(41), QStringLiteral("default")});
+    // The button opens as the click does.
+    server.senden(QStringLiteral("ActionInvoked"), {uint(42), QStringLiteral("ziel")});
     // The server's signals arrive in order: the last click comes after the ignored ones.
-    ASSERT_TRUE(warteBis([&] { return geklickt.size() >= 2; }));
-    EXPECT_EQ(geklickt,
-              (QStringList{QStringLiteral("https://example.org/b"), QStringLiteral("https://example.org/a")}));
+    ASSERT_TRUE(warteBis([&] { return geklickt.size() >= 3; }));
+    EXPECT_EQ(geklickt, (QStringList{QStringLiteral("https://example.org/b"), QStringLiteral("https://example.org/a"),
+                                     QStringLiteral("https://example.org/b")}));
 }
 
 TEST_F(MitteilungenTest, EineGeschlosseneMitteilungIstVergessen)
@@ -151,7 +181,8 @@ TEST(MitteilungenOhneServer, WerdenStillVerworfen)
         LinuxMitteilungen mitteilungen(verbindung, QStringLiteral("de.kistenweg.kistenweg"));
         int klicks = 0;
         mitteilungen.beimKlick([&](const QString&) { ++klicks; });
-        mitteilungen.mitteilen(QStringLiteral("Titel"), QStringLiteral("Text"), QStringLiteral("https://example.org"),
+        mitteilungen.mitteilen(QStringLiteral("Titel"), QStringLiteral("Text"),
+                               Mitteilungsziel{QStringLiteral("https://example.org"), QStringLiteral("Öffnen"), {}},
                                Dringlichkeit::Normal);
         // The bus's error for the notification has come back and been handled.
         rundlauf(verbindung);

@@ -74,11 +74,12 @@ public:
     struct Mitteilung {
         QString titel;
         QString text;
-        QString ziel;
+        std::optional<Mitteilungsziel> ziel;
         Dringlichkeit dringlichkeit;
     };
 
-    void mitteilen(const QString& titel, const QString& text, const QString& ziel, Dringlichkeit d) override
+    void mitteilen(const QString& titel, const QString& text, const std::optional<Mitteilungsziel>& ziel,
+                   Dringlichkeit d) override
     {
         gepostet.append({titel, text, ziel, d});
     }
@@ -88,9 +89,9 @@ public:
     // clickable ones, those with a target, call the handler, as on the desktop.
     void klicken(qsizetype nummer)
     {
-        const QString ziel = gepostet.value(nummer).ziel;
-        if (klick_ && !ziel.isEmpty())
-            klick_(ziel);
+        const std::optional<Mitteilungsziel> ziel = gepostet.value(nummer).ziel;
+        if (klick_ && ziel)
+            klick_(ziel->adresse);
     }
 
     QList<Mitteilung> gepostet;

@@ -7,7 +7,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
-// Owns org.freedesktop.Notifications on `bus` and answers with ids 41, 42, … .
+// Owns org.freedesktop.Notifications on `bus` and answers with ids 41, 42, … ; it tells
+// `faehigkeiten` as what it shows.
 class Benachrichtiger : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
@@ -33,8 +34,10 @@ public:
 
     bool angemeldet = false;
     QList<Aufruf> aufrufe;
+    QStringList faehigkeiten{QStringLiteral("actions"), QStringLiteral("body")};
 
 public slots:
+    QStringList GetCapabilities() { return faehigkeiten; }
     uint Notify(const QString& app, uint ersetzt, const QString& icon, const QString& titel, const QString& text,
                 const QStringList& aktionen, const QVariantMap& hinweise, int ablauf);
 

@@ -2,6 +2,7 @@
 // What the main window needs of the menu-bar controller: its one-at-a-time sync and
 // its notifications. The window holds it weakly; the controller implements it.
 #include "assessment/bewertung.h"
+#include "platform/mitteilungen.h"
 
 #include <QObject>
 #include <QString>
@@ -14,6 +15,6 @@ public:
 
     // Runs (or joins) the controller's sync and calls `fertig` on the main thread.
     virtual void abgleich(Anlass anlass, std::function<void(const Bewertung&)> fertig) = 0;
-    // Posts a user notification; `ziel` is the address opened by a click on it.
-    virtual void mitteilen(const QString& titel, const QString& text, const std::optional<QString>& ziel) = 0;
+    // Posts a user notification; `ziel` is what a click on it opens.
+    virtual void mitteilen(const QString& titel, const QString& text, const std::optional<Mitteilungsziel>& ziel) = 0;
 };

@@ -29,8 +29,10 @@ int main(int argc, char** argv)
     plattform.mitteilungen.beimKlick([](const QString& ziel) { zeile(QStringLiteral("klick ") + ziel); });
     plattform.aufwachmelder.beimAufwachen([] { zeile(QStringLiteral("aufgewacht")); });
     plattform.netzmelder.beiVerbindung([] { zeile(QStringLiteral("verbunden")); });
-    plattform.mitteilungen.mitteilen(QStringLiteral("Version 1.5"), QStringLiteral("ist da"),
-                                     QStringLiteral("https://example.org/probe"), Dringlichkeit::Normal);
+    plattform.mitteilungen.mitteilen(
+        QStringLiteral("Version 1.5"), QStringLiteral("ist da"),
+        Mitteilungsziel{QStringLiteral("https://example.org/probe"), QStringLiteral("Herunterladen"), QString()},
+        Dringlichkeit::Normal);
     zeile(QStringLiteral("bereit"));
     return QApplication::exec();
 }

@@ -15,7 +15,7 @@ void SteuerungDouble::abgleich(Anlass anlass, std::function<void(const Bewertung
     wartend.push_back(std::move(fertig));
 }
 
-void SteuerungDouble::mitteilen(const QString& titel, const QString& text, const std::optional<QString>& ziel)
+void SteuerungDouble::mitteilen(const QString& titel, const QString& text, const std::optional<Mitteilungsziel>& ziel)
 {
     mitteilungen.push_back({titel, text, ziel});
 }

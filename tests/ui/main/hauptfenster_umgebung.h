@@ -27,11 +27,11 @@ public:
     struct Mitteilung {
         QString titel;
         QString text;
-        std::optional<QString> ziel;
+        std::optional<Mitteilungsziel> ziel;
     };
 
     void abgleich(Anlass anlass, std::function<void(const Bewertung&)> fertig) override;
-    void mitteilen(const QString& titel, const QString& text, const std::optional<QString>& ziel) override;
+    void mitteilen(const QString& titel, const QString& text, const std::optional<Mitteilungsziel>& ziel) override;
 
     // Answers the oldest request still waiting.
     void antworte(const Bewertung& b);

@@ -1,6 +1,9 @@
 #pragma once
 // Notifications through org.freedesktop.Notifications on the session bus. Every call
 // is asynchronous: a missing or hung notification server never holds the main thread.
+// Each notification first asks the server what it shows, as the server may have changed
+// since the last one: a notification with a target gets its button only where the server
+// shows actions, and says where else to go where it does not.
 #include "platform/mitteilungen.h"
 
 #include <QDBusConnection>
@@ -22,7 +25,7 @@ public:
     // Once: the session bus, connected or not; what waited is posted now or dropped.
     void verbinden(QDBusConnection bus);
 
-    void mitteilen(const QString& titel, const QString& text, const QString& ziel,
+    void mitteilen(const QString& titel, const QString& text, const std::optional<Mitteilungsziel>& ziel,
                    Dringlichkeit dringlichkeit) override;
     void beimKlick(std::function<void(const QString& ziel)> handler) override;
 
@@ -38,10 +41,11 @@ private:
     struct Mitteilung {
         QString titel;
         QString text;
-        QString ziel;
+        std::optional<Mitteilungsziel> ziel;
         Dringlichkeit dringlichkeit;
     };
     void senden(const Mitteilung& mitteilung);
+    void notify(const Mitteilung& mitteilung, bool zeigtAktionen);
 
     QDBusConnection bus_{QString()};
     QString kennung_;
