@@ -5,17 +5,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPainterPath>
 #include <QSvgGenerator>
 #include <cstdio>
 #include <functional>
 
 namespace {
 
-// A host that recolours a symbolic icon paints every shape in its own text colour. One that
-// shows the file as it is (swaybar does) gets this grey, which stands out 6.2 : 1 on a black
-// bar and 3.3 : 1 on a white one: the thin lines of a small symbol, softened at their edges,
-// need the more on the dark bars such hosts mostly have.
-const QColor symbolGrau(0x8c, 0x8c, 0x8c);
+// Hosts recolour a symbolic icon in two ways: GTK's (Xfce) paints every shape in the panel's
+// text colour, Plasma only what carries the class "ColorScheme-Text", through the colour the
+// style sheet of that id sets. One that shows the file as it is (swaybar) gets this light
+// grey, 15 : 1 on its black bar: the thin lines of a small symbol, softened at their edges,
+// keep far less of it, and bars that draw icons as they are are mostly dark.
+const QString symbolFarbe = QStringLiteral("#e0e0e0");
 
 // The status symbols of the tray.
 const Symbol traysymbole[] = {Symbol::Wolke,           Symbol::WolkeHaken,  Symbol::WolkeAusruf,
@@ -37,6 +39,46 @@ bool svgSchreiben(const QString& datei, int kante, const QString& titel, const s
         return false;
     malen(maler);
     return maler.end() && ausgabe.error() == QFileDevice::NoError;
+}
+
+// The shape as SVG path data on the 100-unit grid.
+QString pfaddaten(const QPainterPath& form)
+{
+    QString d;
+    const auto punkt = [&](const QPainterPath::Element& e) {
+        d += QString::number(e.x, 'g', 6) + QLatin1Char(',') + QString::number(e.y, 'g', 6) + QLatin1Char(' ');
+    };
+    for (int i = 0; i < form.elementCount(); ++i) {
+        const QPainterPath::Element e = form.elementAt(i);
+        if (e.isMoveTo())
+            d += QLatin1Char('M');
+        else if (e.isLineTo())
+            d += QLatin1Char('L');
+        else if (e.isCurveTo())
+            d += QLatin1Char('C');
+        punkt(e);
+    }
+    return d.trimmed();
+}
+
+// A symbolic icon as both kinds of hosts read it: one path in the colour of the class
+// "ColorScheme-Text", which the style sheet "current-color-scheme" sets.
+bool symbolSchreiben(const QString& datei, const QString& titel, const QPainterPath& form)
+{
+    const QString svg =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\" "
+                       "viewBox=\"0 0 100 100\">\n"
+                       "<title>%1</title>\n"
+                       "<defs><style id=\"current-color-scheme\" type=\"text/css\">"
+                       ".ColorScheme-Text { color:%2; }</style></defs>\n"
+                       "<path class=\"ColorScheme-Text\" style=\"fill:currentColor\" fill-rule=\"%3\" d=\"%4\"/>\n"
+                       "</svg>\n")
+            .arg(titel.toHtmlEscaped(), symbolFarbe,
+                 form.fillRule() == Qt::OddEvenFill ? QStringLiteral("evenodd") : QStringLiteral("nonzero"),
+                 pfaddaten(form));
+    QFile ausgabe(datei);
+    return ausgabe.open(QIODevice::WriteOnly) && ausgabe.write(svg.toUtf8()) == svg.toUtf8().size() && ausgabe.flush();
 }
 
 }  // namespace
@@ -71,11 +113,7 @@ int main(int argc, char** argv)
     for (const Symbol symbol : traysymbole) {
         const QString datei =
             skalierbar + QStringLiteral("/status/") + symbolThemenname(symbol) + QStringLiteral(".svg");
-        const bool geschrieben = svgSchreiben(datei, 16, symbolBeschreibung(symbol), [symbol](QPainter& m) {
-            m.setRenderHint(QPainter::Antialiasing);
-            m.fillPath(symbolForm(symbol), symbolGrau);
-        });
-        if (!geschrieben) {
+        if (!symbolSchreiben(datei, symbolBeschreibung(symbol), symbolForm(symbol))) {
             std::fprintf(stderr, "kistenweg-symbole: %s nicht geschrieben\n", qPrintable(datei));
             return 1;
         }

@@ -76,23 +76,22 @@ TEST(Programmsymbol, WerkzeugSchreibtDasThemaMitJederGroesse)
     for (const int kante : {48, 128})
         EXPECT_LT(abweichend(svgBild(svg, kante), programmSymbolBild(kante)), kante * kante / 100) << kante;
 
-    // The tray's symbols as symbolic icons: one grey shape each, drawn as the tray draws it.
-    const QColor symbolGrau(0x8c, 0x8c, 0x8c);
+    // The tray's symbols as symbolic icons: one shape each, drawn as the tray draws it, in
+    // the colour Plasma sets through the style sheet "current-color-scheme" for the class
+    // ColorScheme-Text (the desktop test sees Plasma and swaybar draw it).
     for (const Symbol s : {Symbol::Wolke, Symbol::WolkeHaken, Symbol::WolkeAusruf, Symbol::WolkeAusrufVoll,
                            Symbol::WolkeStrich, Symbol::WolkePfeile}) {
         QFile datei(ziel.path() + QStringLiteral("/hicolor/scalable/status/") + symbolThemenname(s)
                     + QStringLiteral(".svg"));
         ASSERT_TRUE(datei.open(QIODevice::ReadOnly)) << datei.fileName().toStdString();
-        const QImage bild = svgBild(datei.readAll(), 48);
-        const QImage gezeichnet = symbolBild(s, 48, 1.0, symbolGrau).toImage();
+        const QByteArray text = datei.readAll();
+        const QImage bild = svgBild(text, 48);
+        const QImage gezeichnet = symbolBild(s, 48, 1.0, Qt::black).toImage();
         EXPECT_LT(deckungAbweichend(bild, gezeichnet), 48 * 48 / 100) << symbolBeschreibung(s).toStdString();
-        int grau = 0, anders = 0;
-        for (int y = 0; y < 48; ++y)
-            for (int x = 0; x < 48; ++x)
-                if (const QColor c = bild.pixelColor(x, y); c.alpha() == 255)
-                    ++(nahe(c, symbolGrau) ? grau : anders);
-        EXPECT_GT(grau, 48 * 48 / 20) << symbolBeschreibung(s).toStdString();
-        EXPECT_EQ(anders, 0) << symbolBeschreibung(s).toStdString();
+        EXPECT_TRUE(text.contains(R"(<style id="current-color-scheme" type="text/css">.ColorScheme-Text { color:)"))
+            << text.left(400).toStdString();
+        EXPECT_EQ(text.count(R"(<path class="ColorScheme-Text" style="fill:currentColor")"), 1)
+            << symbolBeschreibung(s).toStdString();
     }
 
     // Only the one folder it is given: a second argument is a mistake, not a second theme.
