@@ -6,10 +6,12 @@
 #include "kontrast.h"
 #include "schreibtisch.h"
 
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -103,6 +105,13 @@ protected:
         ASSERT_TRUE(QDir().mkpath(thema));
         for (const QString& datei : QDir(quelle).entryList(QDir::Files))
             ASSERT_TRUE(QFile::copy(quelle + datei, thema + datei));
+        // The desktop entry as the package installs it, before the desktop reads the entries;
+        // its "kistenweg" is the build's, first on the session's PATH.
+        const QString eintraege = desktop->pfad("heim/.local/share/applications/");
+        ASSERT_TRUE(QDir().mkpath(eintraege) && QDir().mkpath(desktop->pfad("bin")));
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(KISTENWEG_DESKTOPEINTRAG), eintraege + "de.kistenweg.kistenweg.desktop"));
+        ASSERT_TRUE(QFile::link(QStringLiteral(KISTENWEG_PROGRAMM), desktop->pfad("bin/kistenweg")));
         const QString fehler = desktop->aufbauen(sitzung);
         ASSERT_TRUE(fehler.isEmpty()) << fehler.toStdString();
     }
@@ -475,6 +484,293 @@ TEST_F(AgentWayland, FensterSymbolMitteilungUndZweiterStart)
     ASSERT_TRUE(abwarten([&] { return !desktop->zeigtFenster(appId); }, 20)) << "das Fenster bleibt";
     EXPECT_EQ(desktop->ausfuehren(QStringLiteral(KISTENWEG_PROGRAMM), {}, 20000).status, 0);
     EXPECT_TRUE(abwarten([&] { return desktop->zeigtFenster(appId); }, 20)) << "der zweite Start öffnet kein Fenster";
+}
+
+// A point of the screen, the way a user's mouse gets there.
+void klickenBei(Schreibtisch& desktop, QPointF punkt, int knopf = 1)
+{
+    desktop.ausfuehren("xdotool", {"mousemove", QString::number(qRound(punkt.x())), QString::number(qRound(punkt.y())),
+                                   "click", QString::number(knopf)});
+}
+
+// The lines of the tray menu as the agent builds them, after its status line.
+const QStringList menuezeilen{"kistenweg öffnen", "Jetzt abgleichen", "rekordbox starten", "Beim Anmelden starten",
+                              "kistenweg beenden"};
+
+// GNOME Shell as the X compositor, its top bar and its notification server, asked what they
+// show through the shell's Eval.
+class AgentGnomeLauf : public Agentlauf {
+protected:
+    // What the shell returns for `js`, as JSON.
+    QJsonValue shell(const QString& js)
+    {
+        const QString antwort = desktop->gnome(js);
+        return antwort.isNull() ? QJsonValue() : QJsonDocument::fromJson("[" + antwort.toUtf8() + "]").array().at(0);
+    }
+
+    // The notifications GNOME holds, each as [title, body, [button labels]].
+    QJsonArray gnomeMitteilungen()
+    {
+        return shell("Main.messageTray.getSources().flatMap(q => q.notifications)"
+                     ".map(n => [n.title, n.bannerBodyText, n.actions.map(a => a.label)])")
+            .toArray();
+    }
+
+    // The update notification reaches GNOME's own server with its button, and a click on
+    // its banner opens the address.
+    void updateMitteilungOeffnen()
+    {
+        QJsonArray gezeigt;
+        ASSERT_TRUE(abwarten([&] { return !(gezeigt = gnomeMitteilungen()).isEmpty(); }, 20))
+            << "keine Mitteilung bei GNOME";
+        ASSERT_EQ(gezeigt.size(), 1);
+        EXPECT_EQ(gezeigt.at(0).toArray().at(0).toString(), "Neue kistenweg-Version 1.5");
+        EXPECT_EQ(gezeigt.at(0).toArray().at(1).toString(),
+                  "Das Paket ersetzt beim Installieren die alte Version, deine Einstellungen bleiben erhalten.");
+        EXPECT_EQ(gezeigt.at(0).toArray().at(2).toArray(), QJsonArray{"Herunterladen"});
+        // The banner at the top, a click on it once it has come in: its default action.
+        QJsonArray banner;
+        ASSERT_TRUE(abwarten(
+            [&] {
+                banner = shell("(() => { const t = Main.messageTray, b = t._banner;"
+                               " if (!b || t._notificationState !== 2) return null;"
+                               " const [x, y] = b.get_transformed_position();"
+                               " return [x + b.width / 2, y + b.height / 2]; })()")
+                             .toArray();
+                return banner.size() == 2;
+            },
+            20))
+            << "kein Banner";
+        ablegen(desktop->bildschirmfoto(QRect(0, 0, 1280, 800)), QStringLiteral("gnome-mitteilung"));
+        klickenBei(*desktop, QPointF(banner.at(0).toDouble(), banner.at(1).toDouble()));
+        ASSERT_TRUE(abwarten([&] { return !desktop->geoeffnet().isEmpty(); }, 20)) << "nichts geöffnet";
+        EXPECT_EQ(desktop->geoeffnet(), QStringList{updateAdresse});
+    }
+};
+
+// With the AppIndicator extension (Ubuntu's default): the icon in the top bar.
+class AgentGnome : public AgentGnomeLauf {
+protected:
+    void SetUp() override { aufbauen(Sitzung::Gnome); }
+
+    // Where the extension shows the item, on the right of the top bar, with the symbolic icon
+    // the theme holds for its name; null while it shows none there (before its first layout
+    // it stands at the left end, and until the icon is loaded it shows three dots).
+    QRect symbol()
+    {
+        const QJsonArray ort =
+            shell("(() => { const a = Object.entries(Main.panel.statusArea)"
+                  ".find(([k]) => k.startsWith('appindicator-'))?.[1]; if (!a || !a.mapped) return null;"
+                  " const g = a._icon.gicon; if (!g || !g.get_icon || !String(g.get_icon().to_string())"
+                  ".includes('/status/kistenweg-wolke')) return null;"
+                  " const [x, y] = a.get_transformed_position();"
+                  " return x > Main.panel.width / 2 ? [x, y, a.width, a.height] : null; })()")
+                .toArray();
+        // The shell's coordinates may fall between pixels.
+        return ort.size() == 4
+                   ? QRectF(ort[0].toDouble(), ort[1].toDouble(), ort[2].toDouble(), ort[3].toDouble()).toAlignedRect()
+                   : QRect();
+    }
+};
+
+// The item in the top bar, drawn by GNOME in the bar's own colours; a click opens its menu,
+// whose "Jetzt abgleichen" syncs; the update notification comes from GNOME's own server.
+TEST_F(AgentGnome, SymbolMenueUndMitteilung)
+{
+    agentStarten(updateSzenario, {"--hintergrund"});
+    ASSERT_FALSE(itemAbwarten().isEmpty()) << "kein Eintrag beim StatusNotifierWatcher";
+    QRect ort;
+    ASSERT_TRUE(abwarten([&] { return !(ort = symbol()).isNull(); }, 20)) << "kein Symbol in der Leiste";
+    lesbarAufDerLeiste(ort, QStringLiteral("gnome-leiste"), 4.5);
+
+    // One click opens the menu, with every line the agent builds.
+    klickenBei(*desktop, QRectF(ort).center());
+    QJsonArray zeilen;
+    ASSERT_TRUE(abwarten(
+        [&] {
+            zeilen = shell("(() => { const a = Object.entries(Main.panel.statusArea)"
+                           ".find(([k]) => k.startsWith('appindicator-'))[1]; if (!a.menu.isOpen) return null;"
+                           " return a.menu._getMenuItems().filter(i => i.visible && i.label && i.label.text)"
+                           ".map(i => { const [x, y] = i.get_transformed_position();"
+                           " return [i.label.text, x + i.width / 2, y + i.height / 2]; }); })()")
+                         .toArray();
+            return !zeilen.isEmpty();
+        },
+        10))
+        << "kein Menü";
+    ablegen(desktop->bildschirmfoto(QRect(0, 0, 1280, 800)), QStringLiteral("gnome-menue"));
+    QStringList texte;
+    for (const QJsonValue z : zeilen)
+        texte << z[0].toString();
+    ASSERT_EQ(texte.size(), menuezeilen.size() + 1) << texte.join(" | ").toStdString();
+    EXPECT_EQ(texte.mid(1), menuezeilen);
+    const QJsonArray abgleichen = zeilen.at(2).toArray();
+    klickenBei(*desktop, QPointF(abgleichen.at(1).toDouble(), abgleichen.at(2).toDouble()));
+    ASSERT_TRUE(abwarten([&] { return cloudzeilen().contains("POST /api/abgleich 200 (hand)"); }, 20))
+        << "„Jetzt abgleichen“ gleicht nicht ab";
+
+    updateMitteilungOeffnen();
+}
+
+// Without the extension GNOME has no tray: the window comes from the application grid, and
+// notifications work all the same.
+class AgentGnomeOhneErweiterung : public AgentGnomeLauf {
+protected:
+    void SetUp() override { aufbauen(Sitzung::GnomeOhneErweiterung); }
+};
+
+TEST_F(AgentGnomeOhneErweiterung, FensterAusDemProgrammgitterUndMitteilungen)
+{
+    agentStarten(updateSzenario, {});
+    ASSERT_TRUE(abwarten([&] { return desktop->zeigtFensterNamens("kistenweg"); }, 20)) << "kein Fenster";
+    EXPECT_FALSE(desktop->bus().interface()->isServiceRegistered("org.kde.StatusNotifierWatcher").value());
+    updateMitteilungOeffnen();
+
+    // Closed, the window only hides; the application grid's icon opens it again through a
+    // second start, which hands "reopen" to the running agent.
+    ASSERT_EQ(shell("global.get_window_actors().map(a => a.meta_window).filter(w => w.get_wm_class() === "
+                    "'kistenweg').map(w => w.delete(global.get_current_time())).length"),
+              QJsonValue(1));
+    ASSERT_TRUE(abwarten([&] { return !desktop->zeigtFensterNamens("kistenweg"); }, 20)) << "das Fenster bleibt";
+    ASSERT_EQ(shell("(() => { const app = imports.gi.Shell.AppSystem.get_default()"
+                    ".lookup_app('de.kistenweg.kistenweg.desktop'); if (!app) return false; app.activate();"
+                    " return true; })()"),
+              QJsonValue(true))
+        << "kistenweg fehlt im Programmgitter";
+    EXPECT_TRUE(abwarten([&] { return desktop->zeigtFensterNamens("kistenweg"); }, 20))
+        << "das Programmgitter öffnet kein Fenster";
+    EXPECT_TRUE(abwarten([&] { return cloudzeilen().count("POST /api/abgleich 200 (vorstart)") == 2; }, 20));
+}
+
+// KDE Plasma: kwin, plasmashell with its panel at the bottom (44 pixels on this screen), its
+// system tray and its notifications.
+class AgentPlasma : public Agentlauf {
+protected:
+    void SetUp() override { aufbauen(Sitzung::Plasma); }
+
+    // The visible windows of plasmashell with their places.
+    std::vector<QRect> plasmaFenster()
+    {
+        std::vector<QRect> orte;
+        for (const unsigned long f : desktop->fenster("plasmashell", 0)) {
+            const QByteArray a =
+                desktop->ausfuehren("xdotool", {"getwindowgeometry", "--shell", QString::number(f)}).ausgabe;
+            QHash<QByteArray, int> wert;
+            for (const QByteArray& zeile : a.split('\n'))
+                if (const qsizetype gleich = zeile.indexOf('='); gleich > 0)
+                    wert.insert(zeile.left(gleich), zeile.mid(gleich + 1).toInt());
+            orte.emplace_back(wert.value("X"), wert.value("Y"), wert.value("WIDTH"), wert.value("HEIGHT"));
+        }
+        return orte;
+    }
+
+    const QRect leiste{0, 800 - 44, 1280, 44};
+};
+
+// The item in the tray, recoloured by Plasma through its class ColorScheme-Text; a click
+// activates it, its menu syncs, and the update notification's button opens the address.
+TEST_F(AgentPlasma, SymbolMenueActivateUndMitteilung)
+{
+    // The tray's symbols move over when the item comes: its own is the one drawn on the
+    // right of the panel now that was nowhere there before.
+    const QRect rechts(leiste.right() - 320, leiste.top(), 320, leiste.height());
+    const QImage vorher = desktop->bildschirmfoto(rechts);
+    ASSERT_FALSE(vorher.isNull());
+    agentStarten(updateSzenario, {"--hintergrund"});
+    ASSERT_FALSE(itemAbwarten().isEmpty()) << "kein Eintrag beim StatusNotifierWatcher";
+    QRect symbol;
+    ASSERT_TRUE(abwarten(
+        [&] {
+            const QImage jetzt = desktop->bildschirmfoto(rechts);
+            symbol = QRect();
+            // Runs of columns with something drawn, up to a gap of three; the clock's digits
+            // stand closer and make one run wider than a symbol. The panel is its left end's
+            // colour row by row: its edge is a line of another.
+            QRect lauf;
+            for (int x = 0; x <= jetzt.width() && symbol.isNull(); ++x) {
+                QRect spalte;
+                for (int y = 0; x < jetzt.width() && y < jetzt.height(); ++y)
+                    if (jetzt.pixel(x, y) != jetzt.pixel(0, y))
+                        spalte |= QRect(x, y, 1, 1);
+                if (!spalte.isNull()) {
+                    lauf |= spalte;
+                    continue;
+                }
+                if (lauf.isNull() || x - lauf.right() <= 3)
+                    continue;
+                if (lauf.width() >= 10 && lauf.width() <= 32 && !finden(vorher, jetzt.copy(lauf)))
+                    symbol = lauf;
+                lauf = QRect();
+            }
+            return !symbol.isNull() && lesbarkeit(jetzt.copy(symbol), 4.5).deutlich >= deutlichGenug;
+        },
+        20))
+        << "kein Symbol im Tray";
+    symbol.translate(rechts.topLeft());
+    // Drawn in the panel's text colour: of the pixmap's light glyph on its dark rim nothing
+    // is there, nothing is lighter than the light panel.
+    const QImage bild = desktop->bildschirmfoto(symbol.adjusted(-2, -2, 2, 2));
+    const Lesbarkeit l = lesbarAufDerLeiste(symbol.adjusted(-2, -2, 2, 2), QStringLiteral("plasma-tray"), 4.5);
+    EXPECT_GT(leuchtdichte(l.grund), 0.6) << l.grund.name().toStdString();
+    double hellstes = 0;
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x)
+            hellstes = std::max(hellstes, leuchtdichte(bild.pixelColor(x, y)));
+    EXPECT_LE(hellstes, leuchtdichte(l.grund) + 0.02) << "ein heller Strich: Plasma zeigt das Bild, nicht das Symbol";
+
+    // A click activates the item: the window opens and syncs.
+    klickenBei(*desktop, QRectF(symbol).center());
+    ASSERT_TRUE(abwarten([&] { return desktop->zeigtFensterNamens("kistenweg"); }, 20)) << "kein Fenster";
+    ASSERT_TRUE(abwarten([&] { return cloudzeilen().contains("POST /api/abgleich 200 (vorstart)"); }, 20));
+
+    // The update notification comes as Plasma's popup above the panel.
+    const auto popup = [&] {
+        for (const QRect& f : plasmaFenster())
+            if (f.width() < 600 && f.height() >= 100 && f.height() < 150 && f.bottom() < leiste.top())
+                return f;
+        return QRect();
+    };
+    ASSERT_TRUE(abwarten([&] { return !popup().isNull(); }, 20)) << "keine Mitteilung bei Plasma";
+
+    // The menu, opened with the other button, offers the update first and then the agent's
+    // lines: three steps down is "Jetzt abgleichen".
+    klickenBei(*desktop, QRectF(symbol).center(), 3);
+    // The menu: a window of Plasma's taller than the popup, and not the whole screen.
+    const auto menueOffen = [&] {
+        const auto orte = plasmaFenster();
+        return std::any_of(orte.begin(), orte.end(),
+                           [](const QRect& f) { return f.height() >= 150 && f.height() < 700; });
+    };
+    ASSERT_TRUE(abwarten(menueOffen, 10)) << "kein Menü";
+    ablegen(desktop->bildschirmfoto(QRect(0, 0, 1280, 800)), QStringLiteral("plasma-menue"));
+    for (const char* taste : {"Down", "Down", "Down", "Return"})
+        desktop->taste(QString::fromLatin1(taste));
+    ASSERT_TRUE(abwarten([&] { return cloudzeilen().contains("POST /api/abgleich 200 (hand)"); }, 20))
+        << "„Jetzt abgleichen“ gleicht nicht ab";
+    // A click while the menu is still open would only close it.
+    ASSERT_TRUE(abwarten([&] { return !menueOffen(); }, 10)) << "das Menü bleibt";
+
+    // The popup's button "Herunterladen", at its bottom right, opens the address and closes
+    // the popup. Now and then the popup lets a click pass that comes right after the menu:
+    // a user clicks again while it is still there, as the test does.
+    ablegen(desktop->bildschirmfoto(QRect(0, 0, 1280, 800)), QStringLiteral("plasma-mitteilung"));
+    QElapsedTimer seitDemKlick;
+    ASSERT_TRUE(abwarten(
+        [&] {
+            if (!desktop->geoeffnet().isEmpty())
+                return true;
+            const QRect ort = popup();
+            if (!ort.isNull() && (!seitDemKlick.isValid() || seitDemKlick.elapsed() > 1000)) {
+                desktop->ausfuehren(
+                    "xdotool", {"mousemove", QString::number(ort.right() - 50), QString::number(ort.bottom() - 20)});
+                desktop->ausfuehren("xdotool", {"click", "1"});
+                seitDemKlick.start();
+            }
+            return false;
+        },
+        20))
+        << "nichts geöffnet";
+    EXPECT_EQ(desktop->geoeffnet(), QStringList{updateAdresse});
 }
 
 }  // namespace

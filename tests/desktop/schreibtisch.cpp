@@ -5,6 +5,8 @@
 #include "testfrist.h"
 
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -24,6 +26,52 @@ const QStringList x11Werkzeuge{"dbus-daemon", "Xvfb", "trayer", "dunst", "dunstc
 const QStringList xfceWerkzeuge{"dbus-daemon", "Xvfb",     "xfce4-panel", "xfconf-query",
                                 "dunst",       "dunstctl", "xdotool",     "import"};
 const QStringList waylandWerkzeuge{"dbus-daemon", "sway", "swaybar", "swaymsg", "mako", "makoctl", "grim", "unshare"};
+const QStringList gnomeWerkzeuge{"dbus-daemon", "Xvfb", "gnome-shell", "gjs", "unshare", "xdotool", "import"};
+const QStringList plasmaWerkzeuge{"dbus-daemon", "Xvfb", "kwin_x11", "kded5", "plasmashell", "xdotool", "import"};
+
+const QString appindicator = QStringLiteral("/usr/share/gnome-shell/extensions/ubuntu-appindicators@ubuntu.com");
+// GNOME's notification server: a service of the shell's own, which a session starts on demand.
+const QString gnomeMitteilungen = QStringLiteral("/usr/share/gnome-shell/org.gnome.Shell.Notifications");
+
+// gnome-shell takes logind when the machine was booted with systemd, and the real logind
+// is no test's to use: with /run/systemd hidden it uses a login manager of its own. Its
+// network namespace, loopback only, keeps its look for extension updates at home.
+QStringList gnomeNamensraum()
+{
+    QStringList befehl{"unshare"};
+    if (::geteuid() != 0)
+        befehl << "--user"
+               << "--map-root-user";
+    return befehl + QStringList{"--mount", "--net", "--propagation", "private"};
+}
+
+// The settings as a first login leaves them, in the keyfile GSettings reads without a
+// settings daemon: no welcome tour, no animations to wait for, and the extensions on.
+QByteArray gnomeEinstellungen(bool erweiterung)
+{
+    return QByteArrayLiteral("[org/gnome/shell]\n"
+                             "disable-user-extensions=false\n"
+                             "welcome-dialog-last-shown-version='999'\n"
+                             "enabled-extensions=[")
+           + (erweiterung ? QByteArrayLiteral("'ubuntu-appindicators@ubuntu.com', ") : QByteArray())
+           + QByteArrayLiteral("'probe@kistenweg.test']\n"
+                               "[org/gnome/desktop/interface]\n"
+                               "enable-animations=false\n");
+}
+
+// GNOME 43 answers Eval only in its unsafe mode, which an extension may switch on.
+const QByteArray probeMetadaten = R"({"uuid": "probe@kistenweg.test", "name": "Testprobe",
+ "description": "Lets the desktop test ask the shell what it shows.", "shell-version": ["43"]}
+)";
+const QByteArray probeErweiterung = R"(class Probe {
+    enable() { global.context.unsafe_mode = true; }
+    disable() { global.context.unsafe_mode = false; }
+}
+function init() { return new Probe(); }
+)";
+
+// Plasma's notification popups stay for ten minutes, as dunst's do.
+const QByteArray plasmaMitteilungen = "[Notifications]\nPopupTimeout=600000\n";
 
 // sway as root: in a user namespace of its own, as user 1000, who is root outside, so its
 // sockets and files are the test's own.
@@ -64,14 +112,24 @@ const QByteArray xfceKonfiguration = R"(<?xml version="1.0" encoding="UTF-8"?>
 </channel>
 )";
 
-// The settings daemon of Xfce is no program on PATH; it lies in the multiarch folder.
-QString xfconfd()
+// The settings daemon of Xfce and Plasma's activity manager are no programs on PATH; they
+// lie in the multiarch folder.
+QString imMultiarch(const QString& rest)
 {
     for (const QString& ordner : QDir(QStringLiteral("/usr/lib")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        if (const QString pfad = QStringLiteral("/usr/lib/") + ordner + QStringLiteral("/xfce4/xfconf/xfconfd");
-            QFileInfo(pfad).isExecutable())
+        if (const QString pfad = QStringLiteral("/usr/lib/") + ordner + rest; QFileInfo(pfad).isExecutable())
             return pfad;
     return {};
+}
+
+QString xfconfd()
+{
+    return imMultiarch(QStringLiteral("/xfce4/xfconf/xfconfd"));
+}
+
+QString aktivitaeten()
+{
+    return imMultiarch(QStringLiteral("/libexec/kactivitymanagerd"));
 }
 
 // mako too keeps every notification until it is closed.
@@ -161,19 +219,38 @@ Schreibtisch::~Schreibtisch()
 QStringList Schreibtisch::fehlendeWerkzeuge(Sitzung sitzung)
 {
     QStringList fehlend;
-    const QStringList& werkzeuge = sitzung == Sitzung::X11    ? x11Werkzeuge
-                                   : sitzung == Sitzung::Xfce ? xfceWerkzeuge
-                                                              : waylandWerkzeuge;
+    const QStringList& werkzeuge = sitzung == Sitzung::X11       ? x11Werkzeuge
+                                   : sitzung == Sitzung::Xfce    ? xfceWerkzeuge
+                                   : sitzung == Sitzung::Wayland ? waylandWerkzeuge
+                                   : sitzung == Sitzung::Plasma  ? plasmaWerkzeuge
+                                                                 : gnomeWerkzeuge;
     for (const QString& w : werkzeuge)
         if (QStandardPaths::findExecutable(w).isEmpty())
             fehlend << w;
     if (sitzung == Sitzung::Xfce && xfconfd().isEmpty())
         fehlend << QStringLiteral("xfconfd");
+    if (sitzung == Sitzung::Plasma && aktivitaeten().isEmpty())
+        fehlend << QStringLiteral("kactivitymanagerd");
+    if ((sitzung == Sitzung::Gnome || sitzung == Sitzung::GnomeOhneErweiterung)
+        && !QFileInfo(gnomeMitteilungen).isFile())
+        fehlend << gnomeMitteilungen;
+    if (sitzung == Sitzung::Gnome && !QFileInfo(appindicator).isDir())
+        fehlend << appindicator;
     return fehlend;
 }
 
 QString Schreibtisch::unmoeglich(Sitzung sitzung)
 {
+    if (sitzung == Sitzung::Gnome || sitzung == Sitzung::GnomeOhneErweiterung) {
+        const QStringList befehl = gnomeNamensraum() + QStringList{"true"};
+        QProcess probe;
+        probe.start(befehl.first(), befehl.mid(1));
+        if (probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
+            return {};
+        return QStringLiteral("gnome-shell braucht einen eigenen Einhänge- und Netz-Namensraum, der hier nicht "
+                              "möglich ist (unshare: ")
+               + QString::fromLocal8Bit(probe.readAllStandardError()).trimmed() + QLatin1Char(')');
+    }
     if (sitzung != Sitzung::Wayland || ::geteuid() != 0)
         return {};
     QProcess probe;
@@ -255,12 +332,27 @@ QString Schreibtisch::aufbauen(Sitzung sitzung, QColor leistenfarbe)
         return QStringLiteral("dbus-daemon nannte keine Adresse");
     umgebung_.insert("DBUS_SESSION_BUS_ADDRESS", bus_->adresse());
     sitzung_ = sitzung;
-    return sitzung == Sitzung::Wayland ? waylandAufbauen() : x11Aufbauen(sitzung, leistenfarbe);
+    switch (sitzung) {
+    case Sitzung::Wayland:
+        return waylandAufbauen();
+    case Sitzung::Gnome:
+    case Sitzung::GnomeOhneErweiterung:
+        if (const QString fehler = xvfbStarten(); !fehler.isEmpty())
+            return fehler;
+        return gnomeStarten(sitzung == Sitzung::Gnome);
+    case Sitzung::Plasma:
+        if (const QString fehler = xvfbStarten(); !fehler.isEmpty())
+            return fehler;
+        return plasmaStarten();
+    case Sitzung::X11:
+    case Sitzung::Xfce:
+        break;
+    }
+    return x11Aufbauen(sitzung, leistenfarbe);
 }
 
-QString Schreibtisch::x11Aufbauen(Sitzung sitzung, QColor leistenfarbe)
+QString Schreibtisch::xvfbStarten()
 {
-    dateiSchreiben(pfad("dunstrc"), dunstKonfiguration);
     // -displayfd picks a free display and writes its number to standard output.
     // -noreset: by default the server resets when its last client leaves, and a client
     // connecting meanwhile is turned away; the first readiness poll is often that last
@@ -279,6 +371,14 @@ QString Schreibtisch::x11Aufbauen(Sitzung sitzung, QColor leistenfarbe)
     // The tray and the notification server start once the display shows a client its screen.
     if (!abwarten([&] { return ausfuehren("xdotool", {"getdisplaygeometry"}).ausgabe.trimmed() == "1280 800"; }, 15))
         return QStringLiteral("Xvfb nimmt keine Programme an; ") + zustand(x);
+    return {};
+}
+
+QString Schreibtisch::x11Aufbauen(Sitzung sitzung, QColor leistenfarbe)
+{
+    dateiSchreiben(pfad("dunstrc"), dunstKonfiguration);
+    if (const QString fehler = xvfbStarten(); !fehler.isEmpty())
+        return fehler;
 
     starten("dunst", {"-config", pfad("dunstrc")});
     if (sitzung == Sitzung::Xfce) {
@@ -346,6 +446,92 @@ QString Schreibtisch::xfceLeisteNeu(bool dunkel)
     if (gesetzt.status != 0)
         return QStringLiteral("xfconf-query setzt den dunklen Modus nicht");
     return xfceStarten();
+}
+
+bool Schreibtisch::busName(const QString& name)
+{
+    return bus().interface()->isServiceRegistered(name).value();
+}
+
+QString Schreibtisch::gnomeStarten(bool erweiterung)
+{
+    systembus_ = std::make_unique<PrivaterBus>();
+    if (systembus_->adresse().isEmpty())
+        return QStringLiteral("der Systembus nannte keine Adresse");
+    umgebung_.insert("DBUS_SYSTEM_BUS_ADDRESS", systembus_->adresse());
+    umgebung_.insert("XDG_CURRENT_DESKTOP", "GNOME");
+    umgebung_.insert("GSETTINGS_BACKEND", "keyfile");
+    // No graphics card: Mesa draws in software.
+    umgebung_.insert("LIBGL_ALWAYS_SOFTWARE", "1");
+    dateiSchreiben(pfad("heim/.config/glib-2.0/settings/keyfile"), gnomeEinstellungen(erweiterung));
+    const QString probe = pfad("heim/.local/share/gnome-shell/extensions/probe@kistenweg.test/");
+    dateiSchreiben(probe + "metadata.json", probeMetadaten);
+    dateiSchreiben(probe + "extension.js", probeErweiterung);
+
+    const QStringList befehl =
+        gnomeNamensraum()
+        + QStringList{"sh", "-c",
+                      "if [ -d /run/systemd ]; then mount -t tmpfs tmpfs /run/systemd || exit 1; fi; "
+                      "exec gnome-shell --x11 --replace"};
+    starten(befehl.first(), befehl.mid(1));
+    // Ready means: the shell has started and answers, its notification server owns the
+    // name, and with the extension the top bar watches for status-notifier items.
+    if (!abwarten([&] { return gnome("Main.layoutManager._startingUp") == "false"; }, 30))
+        return bericht(QStringLiteral("gnome-shell startet nicht"));
+    starten("gjs", {gnomeMitteilungen});
+    if (!abwarten([&] { return busName("org.freedesktop.Notifications"); }, 15))
+        return bericht(QStringLiteral("GNOMEs Mitteilungsdienst meldet sich nicht am Bus"));
+    if (erweiterung && !abwarten([&] { return busName("org.kde.StatusNotifierWatcher"); }, 15))
+        return bericht(QStringLiteral("die AppIndicator-Erweiterung meldet keinen StatusNotifierWatcher"));
+    // A first login opens the overview, and root is told at the start what it should not
+    // do; the test's own notifications come on a desktop that shows nothing else.
+    if (gnome("Main.overview.hide(); Main.messageTray.getSources().forEach(q => q.destroy()); true") != "true")
+        return bericht(QStringLiteral("gnome-shell räumt nicht auf"));
+    return {};
+}
+
+QString Schreibtisch::gnome(const QString& js)
+{
+    QDBusMessage frage =
+        QDBusMessage::createMethodCall("org.gnome.Shell", "/org/gnome/Shell", "org.gnome.Shell", "Eval");
+    frage << js;
+    const QDBusMessage antwort = bus().call(frage, QDBus::Block, testfristMs(5));
+    if (antwort.type() != QDBusMessage::ReplyMessage || !antwort.arguments().value(0).toBool())
+        return {};
+    return antwort.arguments().value(1).toString();
+}
+
+QString Schreibtisch::plasmaStarten()
+{
+    systembus_ = std::make_unique<PrivaterBus>();
+    if (systembus_->adresse().isEmpty())
+        return QStringLiteral("der Systembus nannte keine Adresse");
+    umgebung_.insert("DBUS_SYSTEM_BUS_ADDRESS", systembus_->adresse());
+    for (const auto& [name, wert] : {std::pair{"XDG_CURRENT_DESKTOP", "KDE"}, std::pair{"KDE_FULL_SESSION", "true"},
+                                     std::pair{"KDE_SESSION_VERSION", "5"}, std::pair{"DESKTOP_SESSION", "plasma"},
+                                     std::pair{"LIBGL_ALWAYS_SOFTWARE", "1"}, std::pair{"KWIN_COMPOSE", "N"}})
+        umgebung_.insert(name, wert);
+    dateiSchreiben(pfad("heim/.config/plasmanotifyrc"), plasmaMitteilungen);
+    // What a Plasma session starts on demand through its bus, this one starts itself: the
+    // window manager, the activities plasmashell will not start without, kded with the
+    // status-notifier watcher, and the shell with its panel, tray and notifications.
+    starten("kwin_x11", {"--replace"});
+    starten(aktivitaeten(), {});
+    starten("kded5", {});
+    starten("plasmashell", {"--no-respawn"});
+    const QDBusConnection verbindung = bus();
+    const auto traegtItems = [&] {
+        QDBusMessage frage = QDBusMessage::createMethodCall("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
+                                                            "org.freedesktop.DBus.Properties", "Get");
+        frage << QStringLiteral("org.kde.StatusNotifierWatcher") << QStringLiteral("IsStatusNotifierHostRegistered");
+        const QDBusMessage antwort = verbindung.call(frage, QDBus::Block, 2000);
+        return antwort.arguments().value(0).value<QDBusVariant>().variant().toBool();
+    };
+    // Ready means: the panel's tray hosts status-notifier items and plasmashell owns the
+    // notification name.
+    if (!abwarten([&] { return busName("org.freedesktop.Notifications") && traegtItems(); }, 30))
+        return bericht(QStringLiteral("Plasma zeigt keinen Tray oder keine Mitteilungen"));
+    return {};
 }
 
 QString Schreibtisch::waylandAufbauen()

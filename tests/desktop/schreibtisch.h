@@ -5,7 +5,9 @@
 // headless backend with swaybar as the status-notifier tray, mako). Every process it
 // starts dies with the test process, however that ends; HOME and the XDG folders point
 // into a private folder. An Xfce session is the X one with xfce4-panel, a status-notifier
-// host, in place of trayer.
+// host, in place of trayer. GNOME (gnome-shell as the X compositor, with the AppIndicator
+// extension or without, its own notification server) and KDE Plasma (kwin, plasmashell,
+// kded's status-notifier watcher) run on Xvfb as well, beside a private system bus.
 #include "privater_bus.h"
 
 #include <QColor>
@@ -25,7 +27,7 @@ struct Aufrufergebnis {
     QByteArray ausgabe;
 };
 
-enum class Sitzung { X11, Xfce, Wayland };
+enum class Sitzung { X11, Xfce, Wayland, Gnome, GnomeOhneErweiterung, Plasma };
 
 class Schreibtisch {
 public:
@@ -37,7 +39,8 @@ public:
     // The tools of the session that are not on PATH.
     static QStringList fehlendeWerkzeuge(Sitzung sitzung);
     // Why this machine cannot run the session, empty when it can: sway refuses to run
-    // as root, so as root it runs in a user namespace of its own as an ordinary user.
+    // as root, so as root it runs in a user namespace of its own as an ordinary user;
+    // gnome-shell runs in a mount and network namespace of its own.
     static QString unmoeglich(Sitzung sitzung);
 
     // Starts bus, display server, tray and notification server and waits until each is
@@ -85,6 +88,10 @@ public:
     // The pixels of a part of the screen (X11 and Wayland); null when they cannot be read.
     QImage bildschirmfoto(const QRect& bereich);
 
+    // ---- GNOME ----
+    // What the shell makes of `js` (org.gnome.Shell.Eval) as JSON text; null when it fails.
+    QString gnome(const QString& js);
+
     // ---- Wayland ----
     // Whether the compositor shows a window of the application with this id.
     bool zeigtFenster(const QString& appId);
@@ -98,6 +105,10 @@ private:
     QString x11Aufbauen(Sitzung sitzung, QColor leistenfarbe);
     QString xfceStarten();
     QString waylandAufbauen();
+    QString xvfbStarten();
+    QString gnomeStarten(bool erweiterung);
+    QString plasmaStarten();
+    bool busName(const QString& name);
     void trayerStarten(QColor farbe);
     QString bericht(const QString& grund) const;
     QString inLaufzeit(const QString& muster) const;
@@ -107,6 +118,8 @@ private:
     // The session's bus activates nothing: a name is owned only by what the desktop
     // started, never by a second notification server the bus would start on demand.
     std::unique_ptr<PrivaterBus> bus_;
+    // GNOME and Plasma ask the system bus (logind, accounts) at their start.
+    std::unique_ptr<PrivaterBus> systembus_;
     std::vector<std::unique_ptr<QProcess>> prozesse_;
     Sitzung sitzung_ = Sitzung::X11;
     QProcess* trayer_ = nullptr;  // trayer, or xfce4-panel
