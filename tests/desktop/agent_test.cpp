@@ -184,6 +184,16 @@ protected:
         return l;
     }
 
+    // The host's click on the item (`methode` Activate or SecondaryActivate) as a call on the bus.
+    void aufrufen(const QString& item, const char* methode)
+    {
+        const qsizetype trennung = item.indexOf(QLatin1Char('/'));
+        QDBusMessage aufruf = QDBusMessage::createMethodCall(item.left(trennung), item.mid(trennung),
+                                                             "org.kde.StatusNotifierItem", methode);
+        aufruf << 0 << 0;
+        desktop->bus().call(aufruf, QDBus::NoBlock);
+    }
+
     QStringList cloudzeilen()
     {
         cloudausgabe += QString::fromUtf8(cloud->readAll());
@@ -389,7 +399,8 @@ TEST_F(Agent, KritischesErgebnisBleibtBisZumSchliessen)
 }
 
 // Xfce's panel, a status-notifier host that draws a symbolic icon it finds by name in its
-// own text colour, dark as Xfce's own configuration starts it, then light.
+// own text colour, dark as Xfce's own configuration starts it, then light; xfce4-notifyd,
+// which shows every action of a notification as a button.
 class AgentXfce : public Agentlauf {
 protected:
     void SetUp() override { aufbauen(Sitzung::Xfce); }
@@ -408,6 +419,18 @@ TEST_F(AgentXfce, SymbolAufDunklerUndHellerLeiste)
     const Lesbarkeit hell = lesbarAufDerLeiste(bereich, QStringLiteral("xfce-hell"));
     EXPECT_LT(leuchtdichte(dunkel.grund), 0.2) << dunkel.grund.name().toStdString();
     EXPECT_GT(leuchtdichte(hell.grund), 0.6) << hell.grund.name().toStdString();
+
+    // The panel's middle button syncs; the update notification it brings has one button,
+    // "Herunterladen", at its bottom right, which opens the address.
+    aufrufen(itemAbwarten(), "SecondaryActivate");
+    std::vector<unsigned long> mitteilung;
+    ASSERT_TRUE(abwarten([&] { return !(mitteilung = desktop->fenster("xfce4-notifyd", 0)).empty(); }, 20))
+        << "keine Mitteilung bei xfce4-notifyd";
+    const QImage bild = desktop->bildschirmfoto(mitteilung.front());
+    ablegen(bild, QStringLiteral("xfce-mitteilung"));
+    desktop->klicken(mitteilung.front(), bild.width() - 60, bild.height() - 30, 1);
+    ASSERT_TRUE(abwarten([&] { return !desktop->geoeffnet().isEmpty(); }, 20)) << "nichts geöffnet";
+    EXPECT_EQ(desktop->geoeffnet(), QStringList{updateAdresse});
 }
 
 // The Wayland desktop: sway with swaybar as the status-notifier tray, mako.
@@ -464,13 +487,7 @@ TEST_F(AgentWayland, FensterSymbolMitteilungUndZweiterStart)
     // Closed, the window only hides; the item's Activate, a click on it, opens it again.
     desktop->fensterSchliessen(appId);
     ASSERT_TRUE(abwarten([&] { return !desktop->zeigtFenster(appId); }, 20)) << "das Fenster bleibt";
-    const qsizetype trennung = item.indexOf(QLatin1Char('/'));
-    const auto klick = [&](const char* methode) {
-        QDBusMessage aufruf = QDBusMessage::createMethodCall(item.left(trennung), item.mid(trennung),
-                                                             "org.kde.StatusNotifierItem", methode);
-        aufruf << 0 << 0;
-        desktop->bus().call(aufruf, QDBus::NoBlock);
-    };
+    const auto klick = [&](const char* methode) { aufrufen(item, methode); };
     klick("Activate");
     EXPECT_TRUE(abwarten([&] { return desktop->zeigtFenster(appId); }, 20)) << "Activate öffnet kein Fenster";
     // The host's secondary activation, its middle button, syncs.

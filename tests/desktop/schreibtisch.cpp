@@ -23,8 +23,7 @@
 namespace {
 
 const QStringList x11Werkzeuge{"dbus-daemon", "Xvfb", "trayer", "dunst", "dunstctl", "xdotool", "xwininfo", "import"};
-const QStringList xfceWerkzeuge{"dbus-daemon", "Xvfb",     "xfce4-panel", "xfconf-query",
-                                "dunst",       "dunstctl", "xdotool",     "import"};
+const QStringList xfceWerkzeuge{"dbus-daemon", "Xvfb", "xfce4-panel", "xfconf-query", "xdotool", "import"};
 const QStringList waylandWerkzeuge{"dbus-daemon", "sway", "swaybar", "swaymsg", "mako", "makoctl", "grim", "unshare"};
 const QStringList gnomeWerkzeuge{"dbus-daemon", "Xvfb", "gnome-shell", "gjs", "unshare", "xdotool", "import"};
 const QStringList plasmaWerkzeuge{"dbus-daemon", "Xvfb", "kwin_x11", "kded5", "plasmashell", "xdotool", "import"};
@@ -126,6 +125,18 @@ QString xfconfd()
 {
     return imMultiarch(QStringLiteral("/xfce4/xfconf/xfconfd"));
 }
+
+QString xfceMitteilungen()
+{
+    return imMultiarch(QStringLiteral("/xfce4/notifyd/xfce4-notifyd"));
+}
+
+// xfce4-notifyd keeps a notification for ten minutes, as dunst here does.
+const QByteArray xfceMitteilungsKonfiguration = R"(<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-notifyd" version="1.0">
+  <property name="expire-timeout" type="int" value="600"/>
+</channel>
+)";
 
 QString aktivitaeten()
 {
@@ -229,6 +240,8 @@ QStringList Schreibtisch::fehlendeWerkzeuge(Sitzung sitzung)
             fehlend << w;
     if (sitzung == Sitzung::Xfce && xfconfd().isEmpty())
         fehlend << QStringLiteral("xfconfd");
+    if (sitzung == Sitzung::Xfce && xfceMitteilungen().isEmpty())
+        fehlend << QStringLiteral("xfce4-notifyd");
     if (sitzung == Sitzung::Plasma && aktivitaeten().isEmpty())
         fehlend << QStringLiteral("kactivitymanagerd");
     if ((sitzung == Sitzung::Gnome || sitzung == Sitzung::GnomeOhneErweiterung)
@@ -380,13 +393,16 @@ QString Schreibtisch::x11Aufbauen(Sitzung sitzung, QColor leistenfarbe)
     if (const QString fehler = xvfbStarten(); !fehler.isEmpty())
         return fehler;
 
-    starten("dunst", {"-config", pfad("dunstrc")});
     if (sitzung == Sitzung::Xfce) {
-        dateiSchreiben(pfad("heim/.config/xfce4/xfconf/xfce-perchannel-xml/xfce4-panel.xml"), xfceKonfiguration);
+        const QString ordner = pfad("heim/.config/xfce4/xfconf/xfce-perchannel-xml/");
+        dateiSchreiben(ordner + "xfce4-panel.xml", xfceKonfiguration);
+        dateiSchreiben(ordner + "xfce4-notifyd.xml", xfceMitteilungsKonfiguration);
         starten(xfconfd(), {});
+        starten(xfceMitteilungen(), {});
         if (const QString fehler = xfceStarten(); !fehler.isEmpty())
             return fehler;
     } else {
+        starten("dunst", {"-config", pfad("dunstrc")});
         trayerStarten(leistenfarbe);
         // Ready means: the tray's panel is on screen and dunst owns the notification name.
         if (!abwarten([&] { return leiste() != 0; }, 15))
@@ -395,7 +411,7 @@ QString Schreibtisch::x11Aufbauen(Sitzung sitzung, QColor leistenfarbe)
     const QDBusConnection verbindung = bus();
     if (!abwarten([&] { return verbindung.interface()->isServiceRegistered("org.freedesktop.Notifications").value(); },
                   15))
-        return bericht(QStringLiteral("dunst meldet sich nicht am Bus"));
+        return bericht(QStringLiteral("der Mitteilungsdienst meldet sich nicht am Bus"));
     return {};
 }
 

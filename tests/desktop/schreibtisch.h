@@ -5,7 +5,7 @@
 // headless backend with swaybar as the status-notifier tray, mako). Every process it
 // starts dies with the test process, however that ends; HOME and the XDG folders point
 // into a private folder. An Xfce session is the X one with xfce4-panel, a status-notifier
-// host, in place of trayer. GNOME (gnome-shell as the X compositor, with the AppIndicator
+// host, in place of trayer and xfce4-notifyd in place of dunst. GNOME (gnome-shell as the X compositor, with the AppIndicator
 // extension or without, its own notification server) and KDE Plasma (kwin, plasmashell,
 // kded's status-notifier watcher) run on Xvfb as well, beside a private system bus.
 #include "privater_bus.h"
