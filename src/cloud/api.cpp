@@ -53,7 +53,7 @@ Antwort<Standantwort> stand(Zentrale& zentrale)
                          QStringLiteral("GET"), std::nullopt, standZeit));
 }
 
-Playlistabruf playlisten(Zentrale& zentrale)
+Antwort<Playlistantwort> playlisten(Zentrale& zentrale)
 {
     Rohantwort roh =
         zentrale.anfrage(QStringLiteral("/api/playlisten"), QStringLiteral("GET"), std::nullopt, playlistenZeit);

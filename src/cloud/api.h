@@ -25,13 +25,9 @@ QString abfrageKodieren(const QString& wert);
 
 Antwort<Abgleichsantwort> abgleich(Zentrale& zentrale, Anlass anlass);
 Antwort<Standantwort> stand(Zentrale& zentrale);
-// The playlist answer read for this computer's device, or why there is none.
-struct Playlistabruf {
-    Playlistantwort antwort;
-    std::optional<ZentraleFehler> fehler;
-};
-// Blocks as anfrage does; a large library's answer is read on the calling thread too.
-Playlistabruf playlisten(Zentrale& zentrale);
+// The playlist answer read for this computer's device, or why there is none. Blocks as
+// anfrage does; a large library's answer is read on the calling thread too.
+Antwort<Playlistantwort> playlisten(Zentrale& zentrale);
 // Nothing of the answer is read: status 200 means saved.
 Rohantwort einstellungen(Zentrale& zentrale, const QSet<QString>& lokal);
 

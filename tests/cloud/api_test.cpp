@@ -116,19 +116,19 @@ TEST(ApiPlaylisten, GelesenFuerDiesesGeraet)
                     R"({"playlisten":[{"id":1,"eltern":0,"uuid":"u-1","name":"Set"}],)"
                     R"("lokal":{"Mac Nord":["u-2"],"Mac S\u00fcd":["u-1"]}})");
     Zentrale zentrale(kontoFuer(QStringLiteral("Mac Süd"), server.adresse()));
-    const Api::Playlistabruf abruf = Api::playlisten(zentrale);
+    const Antwort<Playlistantwort> abruf = Api::playlisten(zentrale);
     ASSERT_FALSE(abruf.fehler);
-    ASSERT_EQ(abruf.antwort.eintraege.size(), 1u);
-    EXPECT_EQ(abruf.antwort.eintraege[0].name, QStringLiteral("Set"));
-    EXPECT_TRUE(abruf.antwort.eintraege[0].gewaehlt);
-    EXPECT_EQ(abruf.antwort.vorher, QSet<QString>{QStringLiteral("u-1")});
+    ASSERT_EQ(abruf.wert.eintraege.size(), 1u);
+    EXPECT_EQ(abruf.wert.eintraege[0].name, QStringLiteral("Set"));
+    EXPECT_TRUE(abruf.wert.eintraege[0].gewaehlt);
+    EXPECT_EQ(abruf.wert.vorher, QSet<QString>{QStringLiteral("u-1")});
     EXPECT_EQ(einzige(server, "/api/playlisten").methode, "GET");
 
     server.antworte("GET", "/api/playlisten", 503, R"({"fehler":"Wartung"})");
-    const Api::Playlistabruf abgelehnt = Api::playlisten(zentrale);
+    const Antwort<Playlistantwort> abgelehnt = Api::playlisten(zentrale);
     ASSERT_TRUE(abgelehnt.fehler);
     EXPECT_EQ(abgelehnt.fehler->meldung, QStringLiteral("Die Cloud antwortet mit 503: Wartung"));
-    EXPECT_TRUE(abgelehnt.antwort.eintraege.empty());
+    EXPECT_TRUE(abgelehnt.wert.eintraege.empty());
 }
 
 // The Cloud and the log read the occasion by its word.

@@ -176,11 +176,11 @@ void EinstellungenFenster::laden()
             // Read on the worker: a large library's answer takes a while, and the main
             // thread only builds the tree. Shared, so the hand-back copies nothing; the
             // tree takes the entries over.
-            Api::Playlistabruf abruf = Api::playlisten(*z);
+            Antwort<Playlistantwort> abruf = Api::playlisten(*z);
             auto ladung = std::make_shared<Playlistladung>();
             if (abruf.fehler)
                 ladung->fehler = abruf.fehler->meldung;
-            ladung->antwort = std::move(abruf.antwort);
+            ladung->antwort = std::move(abruf.wert);
             if (ladung->antwort.zuViele)
                 ladung->fehler = QStringLiteral("Die Cloud nennt mehr als ")
                                  + fZahl(double(Playlistantwort::hoechstens)) + QStringLiteral(" Playlisten.");
