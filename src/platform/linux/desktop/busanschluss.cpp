@@ -1,5 +1,6 @@
 #include "platform/linux/desktop/busanschluss.h"
 
+#include "platform/linux/busgruss.h"
 #include "platform/pools.h"
 
 #include <QByteArray>
@@ -7,7 +8,6 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -18,7 +18,6 @@
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
-#include <utility>
 
 namespace {
 
@@ -146,105 +145,6 @@ private:
     std::chrono::steady_clock::time_point ende_;
 };
 
-// The bus's wire format: the fixed part of a message header, the alignment of its parts.
-constexpr qsizetype kopfBytes = 16;
-// Far more than a reply to Hello or a signal the bus sends first (a few dozen bytes).
-constexpr qsizetype hoechstensNachricht = 64 * 1024;
-constexpr quint32 halloNummer = 1;
-
-qsizetype ausgerichtet(qsizetype stelle, qsizetype auf)
-{
-    return (stelle + auf - 1) / auf * auf;
-}
-
-quint32 zahlBei(const QByteArray& daten, qsizetype stelle, bool klein)
-{
-    quint32 wert = 0;
-    for (int i = 0; i < 4; ++i) {
-        const auto byte = quint32(quint8(daten[stelle + (klein ? 3 - i : i)]));
-        wert = (wert << 8) | byte;
-    }
-    return wert;
-}
-
-void zahlAnhaengen(QByteArray& daten, quint32 wert)
-{
-    for (int i = 0; i < 4; ++i)
-        daten += char((wert >> (8 * i)) & 0xff);
-}
-
-// org.freedesktop.DBus.Hello, little-endian, as every client says it first: only the
-// bus's reply to it shows that the bus takes callers. A bus that answers the first
-// line of the handshake and then hangs would hold up whoever connects next.
-QByteArray hallo()
-{
-    QByteArray n;
-    n += 'l';
-    n += char(1);  // a method call
-    n += char(0);
-    n += char(1);  // the protocol's version
-    zahlAnhaengen(n, 0);  // no body
-    zahlAnhaengen(n, halloNummer);
-    zahlAnhaengen(n, 0);  // the length of the header fields, filled in below
-    const std::pair<char, const char*> felder[] = {{'\x01', "/org/freedesktop/DBus"},
-                                                   {'\x06', "org.freedesktop.DBus"},
-                                                   {'\x02', "org.freedesktop.DBus"},
-                                                   {'\x03', "Hello"}};
-    for (const auto& [code, wert] : felder) {
-        n.append(ausgerichtet(n.size(), 8) - n.size(), '\0');
-        n += code;
-        n += char(1);
-        n += code == '\x01' ? 'o' : 's';
-        n += '\0';
-        zahlAnhaengen(n, quint32(qstrlen(wert)));
-        n += wert;
-        n += '\0';
-    }
-    const auto feldlaenge = quint32(n.size() - kopfBytes);
-    for (int i = 0; i < 4; ++i)
-        n[12 + i] = char((feldlaenge >> (8 * i)) & 0xff);
-    n.append(ausgerichtet(n.size(), 8) - n.size(), '\0');
-    return n;
-}
-
-// Whether the whole message `n` is the bus's reply (a return or an error) to our Hello.
-// The header fields are walked for the reply's serial; a field of a kind no bus puts
-// into a reply's header ends the walk.
-bool antwortAufHallo(const QByteArray& n)
-{
-    const bool klein = n[0] == 'l';
-    if (n[1] != 2 && n[1] != 3)
-        return false;
-    const qsizetype ende = kopfBytes + zahlBei(n, 12, klein);
-    qsizetype i = kopfBytes;
-    while (ausgerichtet(i, 8) + 4 <= ende) {
-        i = ausgerichtet(i, 8);
-        const char code = n[i];
-        if (n[i + 1] != 1 || n[i + 3] != '\0')
-            return false;
-        const char typ = n[i + 2];
-        i += 4;
-        if (typ == 'u') {
-            i = ausgerichtet(i, 4);
-            if (i + 4 > ende)
-                return false;
-            if (code == 5 && zahlBei(n, i, klein) == halloNummer)
-                return true;
-            i += 4;
-        } else if (typ == 's' || typ == 'o') {
-            i = ausgerichtet(i, 4);
-            if (i + 4 > ende)
-                return false;
-            i += 4 + qsizetype(zahlBei(n, i, klein)) + 1;
-        } else if (typ == 'g') {
-            i += 1 + qsizetype(quint8(n[i])) + 1;
-        } else {
-            return false;
-        }
-    }
-    return false;
-}
-
 // The handshake through to the bus's reply to Hello. Garbage, a refusal, a cut line and
 // a trickle are silence, as is a bus that stops halfway.
 Antwort handschlag(Gespraech& g)
@@ -252,26 +152,20 @@ Antwort handschlag(Gespraech& g)
     const QByteArray wer = QByteArray::number(geteuid()).toHex();
     if (!g.senden(QByteArray(1, '\0') + "AUTH EXTERNAL " + wer + "\r\n"))
         return Antwort::Stumm;
-    // "OK" and the bus's id of 32 hex digits.
-    const QByteArray ok = g.zeile(512);
-    const QByteArray id = ok.mid(3, ok.size() - 5);
-    if (!ok.startsWith("OK ") || id.size() != 32
-        || !std::all_of(id.begin(), id.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
-        return Antwort::Stumm;
-    if (!g.senden("BEGIN\r\n" + hallo()))
+    if (!Busgruss::zugelassen(g.zeile(512)) || !g.senden(Busgruss::hallo()))
         return Antwort::Stumm;
     // The bus may send signals before the reply; a few are looked past.
     for (int nachricht = 0; nachricht < 8; ++nachricht) {
-        if (!g.bis(kopfBytes) || (g.puffer[0] != 'l' && g.puffer[0] != 'B') || g.puffer[3] != 1)
-            return Antwort::Stumm;
-        const bool klein = g.puffer[0] == 'l';
-        const qint64 laenge =
-            ausgerichtet(kopfBytes + qint64(zahlBei(g.puffer, 12, klein)), 8) + qint64(zahlBei(g.puffer, 4, klein));
-        if (laenge > hoechstensNachricht || !g.bis(laenge))
-            return Antwort::Stumm;
-        if (antwortAufHallo(g.puffer.left(laenge)))
+        Busgruss::Antwort antwort;
+        while ((antwort = Busgruss::aufHallo(g.puffer)).art == Busgruss::Antwort::Art::Unvollstaendig) {
+            if (!g.bis(antwort.laenge))
+                return Antwort::Stumm;
+        }
+        if (antwort.art == Busgruss::Antwort::Art::Beantwortet)
             return Antwort::Antwortet;
-        g.puffer.remove(0, laenge);
+        if (antwort.art == Busgruss::Antwort::Art::Muell)
+            return Antwort::Stumm;
+        g.puffer.remove(0, antwort.laenge);
     }
     return Antwort::Stumm;
 }
