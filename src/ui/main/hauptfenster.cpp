@@ -25,6 +25,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -119,14 +120,42 @@ void Hauptfenster::nachVorn()
         fenster_->show();
     fenster_->raise();
     fenster_->activateWindow();
-    installationen_ = Rekordbox::installationen(Ablage::programmOrdner());
+}
+
+void Hauptfenster::installationenSuchen()
+{
+    // A full programs folder takes its time (10 000 bundles, a second): the window is in
+    // front and its sync under way meanwhile; the start button and the countdown follow
+    // the installations once they are found.
+    sucht_ = true;
+    const int nummer = ++suche_;
+    imHintergrundFuer(
+        plattform_.uhr, Vorrang::Benutzer, this,
+        [programme = Ablage::programmOrdner()] { return Rekordbox::installationen(programme); },
+        [nummer](Hauptfenster& h, const QList<Installation>& gefunden) { h.installationenGefunden(nummer, gefunden); });
+}
+
+void Hauptfenster::installationenGefunden(int nummer, const QList<Installation>& gefunden)
+{
+    // An earlier search may end after a later one: only the last counts.
+    if (nummer != suche_)
+        return;
+    sucht_ = false;
+    gesucht_ = true;
+    installationen_ = gefunden;
     startKnopfAktualisieren();
+    if (std::exchange(countdownFolgt_, false) && countdownErlaubt())
+        karteStart_->countdownStart(Countdownart::Start, countdownSchritte);
+    for (const auto& fertig : std::exchange(nachSuche_, {}))
+        fertig();
 }
 
 void Hauptfenster::oeffnen(bool abgleichen_)
 {
     plattform_.system.zubehoer(false);
     nachVorn();
+    installationenSuchen();
+    startKnopfAktualisieren();
     if (Rekordbox::laeuft(plattform_.system))
         laeuftZeigen();
     else if (abgleichen_)
@@ -136,6 +165,11 @@ void Hauptfenster::oeffnen(bool abgleichen_)
 void Hauptfenster::starten()
 {
     nachVorn();
+    // The image shows the start button for the installations there are; nobody waits
+    // for an image's window.
+    installationen_ = Rekordbox::installationen(Ablage::programmOrdner());
+    gesucht_ = true;
+    startKnopfAktualisieren();
     abgleichen(Anlass::Hand, false, [this] { bildAusgeben(); });
 }
 
@@ -153,7 +187,7 @@ void Hauptfenster::abgleichen(Anlass anlass, bool autostartErlaubt, std::functio
         return;
     }
     beschaeftigtSetzen(true);
-    karteStart_->countdownStopp();
+    countdownStopp();
     if (Rekordbox::laeuft(plattform_.system)) {
         laeuftZeigen();
         beschaeftigtSetzen(false);
@@ -183,10 +217,31 @@ void Hauptfenster::ergebnis(const Bewertung& b, bool autostartErlaubt, const std
 {
     bewertungZeigen(b);
     beschaeftigtSetzen(false);
-    if (autostartErlaubt && einst_.autostart && b.startbar && !Rekordbox::laeuft(plattform_.system) && gewaehlt())
-        karteStart_->countdownStart(Countdownart::Start, countdownSchritte);
-    if (fertig)
+    // The countdown and what follows the sync (a launch) go by the installations found:
+    // while they are being looked for, both wait for them.
+    if (autostartErlaubt && b.startbar) {
+        if (sucht_)
+            countdownFolgt_ = true;
+        else if (countdownErlaubt())
+            karteStart_->countdownStart(Countdownart::Start, countdownSchritte);
+    }
+    if (!fertig)
+        return;
+    if (sucht_)
+        nachSuche_.push_back(fertig);
+    else
         fertig();
+}
+
+bool Hauptfenster::countdownErlaubt() const
+{
+    return einst_.autostart && !Rekordbox::laeuft(plattform_.system) && gewaehlt();
+}
+
+void Hauptfenster::countdownStopp()
+{
+    countdownFolgt_ = false;
+    karteStart_->countdownStopp();
 }
 
 void Hauptfenster::jetztAbgleichen()
@@ -196,6 +251,12 @@ void Hauptfenster::jetztAbgleichen()
 
 void Hauptfenster::startKnopfAktualisieren()
 {
+    // Until the first search has answered, nothing is known to start: the button waits,
+    // locked, rather than say that rekordbox is missing.
+    if (!gesucht_) {
+        karteStart_->knopfSperren();
+        return;
+    }
     // Whether rekordbox runs is a pass over every process; without an installation the
     // button says so whatever runs.
     const std::optional<Installation> wahl = gewaehlt();
@@ -209,14 +270,14 @@ std::optional<Installation> Hauptfenster::gewaehlt() const
 
 void Hauptfenster::verstecken()
 {
-    karteStart_->countdownStopp();
+    countdownStopp();
     fenster_->hide();
     plattform_.system.zubehoer(true);
 }
 
 void Hauptfenster::einstellungenOeffnen()
 {
-    karteStart_->countdownStopp();
+    countdownStopp();
     auto* blatt = new EinstellungenFenster(konto_, zentrale_, einst_, installationen_,
                                            letzte_ ? letzte_->betrieb : Betrieb::Unbekannt, plattform_, fenster_);
     einstellungen_ = blatt;
@@ -285,7 +346,7 @@ void Hauptfenster::ladenZeigen(const QString& titel)
 
 void Hauptfenster::laeuftZeigen()
 {
-    karteStart_->countdownStopp();
+    countdownStopp();
     karteStatus_->zeigen(Status::Aus, QStringLiteral("rekordbox läuft"),
                          QStringLiteral("Nach dem Beenden überträgt kistenweg deine Änderungen automatisch."));
     startKnopfAktualisieren();
@@ -295,7 +356,7 @@ void Hauptfenster::laeuftZeigen()
 
 void Hauptfenster::rekordboxStarten()
 {
-    karteStart_->countdownStopp();
+    countdownStopp();
     if (beschaeftigt_ || !gewaehlt())
         return;
     if (Rekordbox::hauptLaeuft(plattform_.system)) {
@@ -339,7 +400,7 @@ void Hauptfenster::startenNachAbgleich()
 
 void Hauptfenster::rekordboxJetztStarten()
 {
-    karteStart_->countdownStopp();
+    countdownStopp();
     const std::optional<Installation> wahl = gewaehlt();
     if (!wahl)
         return;

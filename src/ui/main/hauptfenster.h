@@ -15,6 +15,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QMainWindow;
 class Rollflaeche;
@@ -38,8 +39,8 @@ public:
 
     QMainWindow* fenster() const { return fenster_; }
 
-    // Puts the window in front with a fresh list of installations; syncs when asked and
-    // rekordbox does not run.
+    // Puts the window in front and looks for the installations afresh; syncs when asked
+    // and rekordbox does not run.
     void oeffnen(bool abgleichen);
     // Image mode: in front, one sync, then the image.
     void starten();
@@ -84,9 +85,16 @@ protected:
 private:
     void aufbauen();
     void nachVorn();
+    // Looks for the installations off the main thread; the last search's answer is kept.
+    void installationenSuchen();
+    void installationenGefunden(int nummer, const QList<Installation>& gefunden);
     void beschaeftigtSetzen(bool ja);
     void startKnopfAktualisieren();
     std::optional<Installation> gewaehlt() const;
+    // The automatic start's countdown may begin: on, rekordbox not running, an installation to start.
+    bool countdownErlaubt() const;
+    // Calls off the countdown, also one that waits for the installations.
+    void countdownStopp();
     void ergebnis(const Bewertung& b, bool autostartErlaubt, const std::function<void()>& fertig);
     // Closing rules: whether a close request is granted, and what follows a granted one.
     bool sollSchliessen();
@@ -101,6 +109,13 @@ private:
     QPointer<Steuerungszugang> steuerung_;
     Plattform plattform_;
     QList<Installation> installationen_;
+    // The number of the last search, whether it is still under way, whether one has
+    // answered yet, and whether a countdown and what else waits for its answer.
+    int suche_ = 0;
+    bool sucht_ = false;
+    bool gesucht_ = false;
+    bool countdownFolgt_ = false;
+    std::vector<std::function<void()>> nachSuche_;
     bool beschaeftigt_ = false;
     std::optional<Bewertung> letzte_;
     QPointer<EinstellungenFenster> einstellungen_;

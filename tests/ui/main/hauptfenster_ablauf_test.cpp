@@ -23,7 +23,7 @@ protected:
     {
         einst->autostart = true;
         Hauptfenster& h = fenster();
-        h.oeffnen(true);
+        oeffnen(h, true);
         steuerung.antworte(bewertung(Art::Gut, true));
         return h;
     }
@@ -65,6 +65,18 @@ TEST_F(Ablauf, CountdownZaehltFuenfBisEinsUndStartetBeimFuenftenSchlag)
     EXPECT_EQ(cloud.anfragen("/api/stand").size(), 1u);
 }
 
+// The menu's launch syncs first in a window just opened: the start after the sync's
+// answer waits for the installations the window is still looking for.
+TEST_F(Ablauf, StartNachDemAbgleichWartetAufDieSuche)
+{
+    Hauptfenster& h = fenster();
+    h.oeffnen(false);
+    h.startenNachAbgleich();
+    steuerung.antworte(bewertung(Art::Gut, true));
+    ASSERT_TRUE(warteBis([this] { return !system.gestartet.isEmpty(); }));
+    EXPECT_EQ(system.gestartet, QStringList{bundle7});
+}
+
 struct Unterbrechung {
     const char* name;
     std::function<void(Hauptfenster&, SteuerungDouble&)> tun;
@@ -86,26 +98,74 @@ TEST_P(CountdownUnterbrochen, StartetNichtMehr)
     EXPECT_TRUE(cloud.anfragen("/api/stand").empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Wege, CountdownUnterbrochen,
-    ::testing::Values(
-        Unterbrechung{"Abbrechen",
-                      [](Hauptfenster& h, SteuerungDouble&) { teil<QPushButton>(h, "knCountdown")->click(); }},
-        Unterbrechung{"Haekchen", [](Hauptfenster& h, SteuerungDouble&) { teil<QCheckBox>(h, "cbAuto")->click(); }},
-        Unterbrechung{"Einstellungen",
-                      [](Hauptfenster& h, SteuerungDouble&) {
-                          h.einstellungenOeffnen();
-                          ASSERT_TRUE(h.einstellungen());
-                          h.einstellungen()->done(0);
-                      }},
-        Unterbrechung{"Verstecken", [](Hauptfenster& h, SteuerungDouble&) { h.verstecken(); }},
-        Unterbrechung{"JetztAbgleichen",
-                      [](Hauptfenster& h, SteuerungDouble& s) {
-                          teil<QPushButton>(h, "lnkAbgleich")->click();
-                          // The hand sync's result allows a start, yet starts no new countdown.
-                          s.antworte(bewertung(Art::Gut, true));
-                      }}),
-    benannt::nachName);
+// The countdown, and a countdown still waiting for the installations: a window reopened
+// at once sees the sync's answer before the search's.
+const Unterbrechung unterbrechungen[] = {
+    Unterbrechung{"Abbrechen", [](Hauptfenster& h, SteuerungDouble&) { teil<QPushButton>(h, "knCountdown")->click(); }},
+    Unterbrechung{"Haekchen", [](Hauptfenster& h, SteuerungDouble&) { teil<QCheckBox>(h, "cbAuto")->click(); }},
+    Unterbrechung{"Einstellungen",
+                  [](Hauptfenster& h, SteuerungDouble&) {
+                      h.einstellungenOeffnen();
+                      ASSERT_TRUE(h.einstellungen());
+                      h.einstellungen()->done(0);
+                  }},
+    Unterbrechung{"Verstecken", [](Hauptfenster& h, SteuerungDouble&) { h.verstecken(); }},
+    Unterbrechung{"JetztAbgleichen", [](Hauptfenster& h, SteuerungDouble& s) {
+                      teil<QPushButton>(h, "lnkAbgleich")->click();
+                      // The hand sync's result allows a start, yet starts no new countdown.
+                      s.antworte(bewertung(Art::Gut, true));
+                  }}};
+
+INSTANTIATE_TEST_SUITE_P(Wege, CountdownUnterbrochen, ::testing::ValuesIn(unterbrechungen), benannt::nachName);
+
+// Before the installations are found there is no countdown to stop with its button yet.
+class VorDerSucheUnterbrochen : public CountdownUnterbrochen {};
+
+TEST_P(VorDerSucheUnterbrochen, StartetKeinenCountdown)
+{
+    einst->autostart = true;
+    Hauptfenster& h = fenster();
+    h.oeffnen(true);
+    steuerung.antworte(bewertung(Art::Gut, true));
+    GetParam().tun(h, steuerung);
+    ASSERT_TRUE(warteBis([this] { return uhr.unterwegs() == 0; }));
+
+    EXPECT_FALSE(teil<Startkarte>(h, "karteStart")->countdownArt().has_value());
+    uhr.vorspulen(10.0);
+    EXPECT_TRUE(system.gestartet.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Wege, VorDerSucheUnterbrochen,
+                         ::testing::ValuesIn(std::next(std::begin(unterbrechungen)), std::end(unterbrechungen)),
+                         benannt::nachName);
+
+// Opening lists the installations off the main thread: the window is in front and its
+// sync asked for while the search runs, with what the last search found; then the
+// button follows what this one finds, and a countdown the sync's answer allows waits
+// for it.
+TEST_F(Ablauf, OeffnenWartetNichtAufDieSucheUndIhrErgebnisKommt)
+{
+    keineInstallation();
+    einst->autostart = true;
+    Hauptfenster& h = fenster();
+    oeffnen(h, true);
+    steuerung.antworte(bewertung(Art::Gut, true));
+    auto* knopf = teil<QPushButton>(h, "knStart");
+    EXPECT_EQ(knopf->text(), QStringLiteral("rekordbox nicht gefunden"));
+    h.verstecken();
+
+    installiere(QStringLiteral("rekordbox 7"), QStringLiteral("7.1.3"));
+    h.oeffnen(true);
+    EXPECT_TRUE(h.fenster()->isVisible());
+    EXPECT_EQ(steuerung.anlaesse, (QStringList{QStringLiteral("vorstart"), QStringLiteral("vorstart")}));
+    EXPECT_EQ(knopf->text(), QStringLiteral("rekordbox nicht gefunden"));
+    steuerung.antworte(bewertung(Art::Gut, true));
+    EXPECT_FALSE(teil<Startkarte>(h, "karteStart")->countdownArt().has_value());
+
+    ASSERT_TRUE(warteBis([&] { return knopf->text() == QStringLiteral("rekordbox 7.1.3 starten"); }));
+    EXPECT_TRUE(knopf->isEnabled());
+    EXPECT_TRUE(teil<Startkarte>(h, "karteStart")->countdownArt().has_value());
+}
 
 TEST_F(Ablauf, HaekchenAbSpeichertUndAnStartetNichts)
 {
@@ -120,7 +180,7 @@ TEST_F(Ablauf, HaekchenAbSpeichertUndAnStartetNichts)
 TEST_F(Ablauf, HaekchenDasNichtGespeichertWirdNenntDenGrund)
 {
     Hauptfenster& h = fenster();
-    h.oeffnen(false);
+    oeffnen(h, false);
     const QString datei = ablage.filePath(QStringLiteral("einstellungen.json"));
     ASSERT_TRUE(QDir().mkpath(datei));
     teil<QCheckBox>(h, "cbAuto")->click();
@@ -146,7 +206,7 @@ TEST_P(KeinCountdown, NachDemAbgleich)
         keineInstallation();
     einst->autostart = GetParam().autostart;
     Hauptfenster& h = fenster();
-    h.oeffnen(true);
+    oeffnen(h, true);
     steuerung.antworte(bewertung(Art::Gut, GetParam().startbar));
     EXPECT_FALSE(teil<Startkarte>(h, "karteStart")->countdownArt().has_value());
     EXPECT_TRUE(teil<QPushButton>(h, "knCountdown")->isHidden());
@@ -171,7 +231,7 @@ TEST_P(RekordboxLaeuft, KeinAbgleichSondernLaeuftAnzeige)
 {
     system.prozesse[QString::fromUtf8(GetParam().prozess)] = 1;
     Hauptfenster& h = fenster();
-    h.oeffnen(true);
+    oeffnen(h, true);
     EXPECT_TRUE(steuerung.anlaesse.isEmpty());
     EXPECT_EQ(teil<QLabel>(h, "lblTitel")->text(), QStringLiteral("rekordbox läuft"));
     EXPECT_EQ(teil<QLabel>(h, "lblDetail")->text(),
@@ -195,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(Prozesse, RekordboxLaeuft,
 TEST_F(Ablauf, ZweiterAbgleichWaehrendDesErstenWirdVerworfen)
 {
     Hauptfenster& h = fenster();
-    h.oeffnen(false);
+    oeffnen(h, false);
     EXPECT_TRUE(steuerung.anlaesse.isEmpty());
 
     h.jetztAbgleichen();
@@ -244,7 +304,7 @@ TEST_P(Startknopf, Titel)
     if (GetParam().laeuft)
         system.prozesse[QStringLiteral("rekordbox")] = 1;
     Hauptfenster& h = fenster();
-    h.oeffnen(false);
+    oeffnen(h, false);
     EXPECT_EQ(teil<QPushButton>(h, "knStart")->text(), QString::fromUtf8(GetParam().titel));
     EXPECT_EQ(teil<QPushButton>(h, "knStart")->isEnabled(), GetParam().an);
     // Where the button leads, or where kistenweg looked.
@@ -266,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(Faelle, Startknopf,
 TEST_F(Ablauf, EinstellungenGesichertUebernehmenAutostartUndVersion)
 {
     Hauptfenster& h = fenster();
-    h.oeffnen(false);
+    oeffnen(h, false);
     h.einstellungenOeffnen();
     ASSERT_TRUE(h.einstellungen());
     EXPECT_EQ(h.einstellungen()->parentWidget(), h.fenster());
@@ -283,7 +343,7 @@ TEST_F(Ablauf, EinstellungenGesichertUebernehmenAutostartUndVersion)
 TEST_F(Ablauf, EinstellungenAbgebrochenLassenAllesStehen)
 {
     Hauptfenster& h = fenster();
-    h.oeffnen(false);
+    oeffnen(h, false);
     h.einstellungenOeffnen();
     ASSERT_TRUE(h.einstellungen());
     einst->autostart = true;
@@ -295,7 +355,7 @@ TEST_F(Ablauf, EinstellungenAbgebrochenLassenAllesStehen)
 TEST_F(Ablauf, OeffnenMachtRegulaerVerstecktMachtZubehoer)
 {
     Hauptfenster& h = fenster();
-    h.oeffnen(false);
+    oeffnen(h, false);
     EXPECT_TRUE(h.fenster()->isVisible());
     h.verstecken();
     EXPECT_FALSE(h.fenster()->isVisible());
@@ -305,14 +365,14 @@ TEST_F(Ablauf, OeffnenMachtRegulaerVerstecktMachtZubehoer)
 TEST_F(Ablauf, SchliessenMitSteuerungVersteckt)
 {
     Hauptfenster& h = fenster();
-    h.oeffnen(false);
+    oeffnen(h, false);
     EXPECT_FALSE(h.fenster()->close());
     EXPECT_FALSE(h.fenster()->isVisible());
     EXPECT_EQ(system.zubehoerVerlauf.last(), true);
     EXPECT_TRUE(system.beendet.isEmpty());
 
     // Opening again shows the window with a Dock icon and syncs.
-    h.oeffnen(true);
+    oeffnen(h, true);
     EXPECT_TRUE(h.fenster()->isVisible());
     EXPECT_EQ(system.zubehoerVerlauf.last(), false);
     EXPECT_EQ(steuerung.anlaesse, QStringList{QStringLiteral("vorstart")});
@@ -320,7 +380,7 @@ TEST_F(Ablauf, SchliessenMitSteuerungVersteckt)
 
     // Opening without a sync keeps what the window showed.
     h.verstecken();
-    h.oeffnen(false);
+    oeffnen(h, false);
     EXPECT_EQ(steuerung.anlaesse.size(), 1);
     EXPECT_EQ(teil<QLabel>(h, "lblTitel")->text(), QStringLiteral("Abgleich verschoben"));
 

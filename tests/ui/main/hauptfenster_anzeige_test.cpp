@@ -152,7 +152,7 @@ protected:
     Hauptfenster& grosseBibliothekAnzeigen()
     {
         Hauptfenster& h = fenster();
-        h.oeffnen(false);
+        oeffnen(h, false);
         Bewertung b = bewertung(Art::Gut, true);
         b.statistik = Abgleichsantwort::lesen(jsonBytes(grosseBibliothek)).statistik;
         h.bewertungZeigen(b);
@@ -234,7 +234,7 @@ TEST_F(Anzeige, LangerKontonameMitAuslassung)
     const QString name = QStringLiteral("Studio-Mac im Keller mit einem sehr langen Namen für das Konto");
     zentrale = std::make_shared<Zentrale>(Konto{name, QStringLiteral("Mac Süd"), QStringLiteral("geheim"), {}});
     Hauptfenster& h = fenster();
-    h.oeffnen(false);
+    oeffnen(h, false);
     Bewertung b = bewertung(Art::Gut, true);
     b.betrieb = Betrieb::Schatten;
     h.bewertungZeigen(b);
@@ -257,7 +257,7 @@ TEST_F(Anzeige, LangerKontonameMitAuslassung)
 TEST_F(Anzeige, StartknopfImAkzent)
 {
     Hauptfenster& h = fenster();
-    h.oeffnen(false);
+    oeffnen(h, false);
     auto* knopf = teil<QPushButton>(h, "knStart");
     const QPalette umgebung = knopf->parentWidget()->palette();
     EXPECT_EQ(knopf->palette().color(QPalette::Active, QPalette::Button),
@@ -423,7 +423,7 @@ TEST_F(Anzeige, FensterIst520BreitUndDieZahlenspaltenTeilenSichDieBreite)
 TEST_F(Anzeige, ReturnDruecktDenStartknopf)
 {
     Hauptfenster& h = fenster();
-    h.oeffnen(false);
+    oeffnen(h, false);
     QApplication::setActiveWindow(h.fenster());
     QTest::keyClick(h.fenster(), Qt::Key_Return);
     EXPECT_TRUE(h.beschaeftigt());

@@ -22,7 +22,7 @@ protected:
     Hauptfenster& bereit(bool mitSteuerung = true)
     {
         Hauptfenster& h = fenster(mitSteuerung);
-        h.oeffnen(false);
+        oeffnen(h, false);
         h.bewertungZeigen(bewertung(Art::Gut, true));
         return h;
     }
@@ -231,7 +231,7 @@ TEST_F(Start, KnopfFragtNurMitInstallationObRekordboxLaeuft)
             keineInstallation();
         system.prozesse[QStringLiteral("rekordbox")] = fall.laeuft ? 1 : 0;
         Hauptfenster& h = fenster(false);
-        h.oeffnen(false);
+        oeffnen(h, false);
         system.gefragt.clear();
         h.bewertungZeigen(bewertung(Art::Gut, true));
         auto* knopf = teil<QPushButton>(h, "knStart");

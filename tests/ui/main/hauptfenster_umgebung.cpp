@@ -96,6 +96,12 @@ Hauptfenster& HauptfensterUmgebung::fenster(bool mitSteuerung, std::optional<QSt
     return *hf;
 }
 
+void HauptfensterUmgebung::oeffnen(Hauptfenster& h, bool abgleichen)
+{
+    h.oeffnen(abgleichen);
+    ASSERT_TRUE(warteBis([this] { return uhr.unterwegs() == 0; }));
+}
+
 bool HauptfensterUmgebung::warteAufStartpruefung()
 {
     return warteBis(

@@ -69,6 +69,9 @@ protected:
     void keineInstallation();
     // The window under test; without a controller it is the window of image mode.
     Hauptfenster& fenster(bool mitSteuerung = true, std::optional<QString> bild = std::nullopt);
+    // Opens `h` and lets the search for the installations come back, as it does long
+    // before the Cloud answers.
+    void oeffnen(Hauptfenster& h, bool abgleichen);
     // Lets the start check against the Cloud answer and come back.
     bool warteAufStartpruefung();
 

@@ -40,7 +40,7 @@ QImage bild(QWidget* teil)
 TEST_F(Tastatur, FensterKetteInDerOrdnungDesLayoutsMitFokusmarke)
 {
     Hauptfenster& h = fenster();
-    h.oeffnen(false);
+    oeffnen(h, false);
     Bewertung b = mitAngebot(bewertung(Art::Gut, true));
     h.bewertungZeigen(b);
     QPushButton* herunterladen = nullptr;
@@ -64,7 +64,7 @@ TEST_F(Tastatur, FensterKetteInDerOrdnungDesLayoutsMitFokusmarke)
 TEST_F(Tastatur, BlattKetteReichtDieKnoepfe)
 {
     Hauptfenster& h = fenster();
-    h.oeffnen(false);
+    oeffnen(h, false);
     h.einstellungenOeffnen();
     EinstellungenFenster* blatt = h.einstellungen();
     ASSERT_TRUE(blatt);

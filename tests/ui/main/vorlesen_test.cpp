@@ -36,7 +36,7 @@ QList<Gehoert> vorgelesen(QAccessibleInterface* knoten)
 TEST_F(Vorlesen, ZahlenMitIhrerUnterschriftStatusEinmalPilleAlsStatus)
 {
     Hauptfenster& h = fenster();
-    h.oeffnen(false);
+    oeffnen(h, false);
     Bewertung b = bewertung(Art::Gut, true);
     b.betrieb = Betrieb::Scharf;
     b.statistik =
