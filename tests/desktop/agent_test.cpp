@@ -598,7 +598,7 @@ TEST_F(AgentGnome, SymbolMenueUndMitteilung)
     ASSERT_FALSE(itemAbwarten().isEmpty()) << "kein Eintrag beim StatusNotifierWatcher";
     QRect ort;
     ASSERT_TRUE(abwarten([&] { return !(ort = symbol()).isNull(); }, 20)) << "kein Symbol in der Leiste";
-    lesbarAufDerLeiste(ort, QStringLiteral("gnome-leiste"), 4.5);
+    lesbarAufDerLeiste(ort, QStringLiteral("gnome-leiste"));
 
     // One click opens the menu, with every line the agent builds.
     klickenBei(*desktop, QRectF(ort).center());
@@ -616,12 +616,18 @@ TEST_F(AgentGnome, SymbolMenueUndMitteilung)
         10))
         << "kein Menü";
     ablegen(desktop->bildschirmfoto(QRect(0, 0, 1280, 800)), QStringLiteral("gnome-menue"));
+    // The status line first; on a slow machine the sync 15 seconds after the start may have
+    // come before, and with it the update's line.
     QStringList texte;
-    for (const QJsonValue z : zeilen)
+    QJsonArray abgleichen;
+    for (const QJsonValue z : zeilen) {
         texte << z[0].toString();
+        if (texte.last() == "Jetzt abgleichen")
+            abgleichen = z.toArray();
+    }
+    texte.removeOne("Version 1.5 herunterladen …");
     ASSERT_EQ(texte.size(), menuezeilen.size() + 1) << texte.join(" | ").toStdString();
     EXPECT_EQ(texte.mid(1), menuezeilen);
-    const QJsonArray abgleichen = zeilen.at(2).toArray();
     klickenBei(*desktop, QPointF(abgleichen.at(1).toDouble(), abgleichen.at(2).toDouble()));
     ASSERT_TRUE(abwarten([&] { return cloudzeilen().contains("POST /api/abgleich 200 (hand)"); }, 20))
         << "„Jetzt abgleichen“ gleicht nicht ab";
