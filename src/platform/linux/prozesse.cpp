@@ -26,16 +26,6 @@
 
 namespace {
 
-// Closes the /proc listing however the pass ends.
-struct Verzeichnis {
-    DIR* dir;
-    ~Verzeichnis()
-    {
-        if (dir)
-            closedir(dir);
-    }
-};
-
 // Reads at most `groesse` bytes of the file at `pfad` below /proc; the count, or -1.
 ssize_t lesen(int procFd, const char* pfad, char* puffer, std::size_t groesse)
 {
@@ -51,12 +41,15 @@ ssize_t lesen(int procFd, const char* pfad, char* puffer, std::size_t groesse)
 }
 
 // The process id the kernel handed out last in the namespace of whoever reads it, the
-// last field of /proc/loadavg; none when unreadable. It changes with every process and
-// thread started, so that none started while it stays.
-std::optional<pid_t> letzteVergebene(int procFd)
+// last field of /proc/loadavg, read anew from the open file `fd`; none when unreadable.
+// It changes with every process and thread started, so that none started while it stays.
+std::optional<pid_t> letzteVergebene(int fd)
 {
     char text[128];
-    const ssize_t gelesen = lesen(procFd, "loadavg", text, sizeof text);
+    ssize_t gelesen;
+    do
+        gelesen = pread(fd, text, sizeof text, 0);
+    while (gelesen < 0 && errno == EINTR);
     if (gelesen <= 0)
         return std::nullopt;
     std::string_view zeile(text, static_cast<std::size_t>(gelesen));
@@ -89,6 +82,14 @@ std::size_t kennzahl(std::string_view programm)
 }
 
 }  // namespace
+
+Prozesstabelle::~Prozesstabelle()
+{
+    if (ladung_ >= 0)
+        close(ladung_);
+    if (proc_)
+        closedir(proc_);
+}
 
 // /proc shows the processes of the namespace that mounted it, the last id handed out is
 // that of ours: only where they are the same namespace does the one tell of the other.
@@ -171,6 +172,8 @@ bool Prozesstabelle::auflisten(DIR* proc, pid_t ab)
         if (!versatz_ || !versatzGilt_)
             return false;
         seekdir(proc, *versatz_ + ab);
+    } else {
+        rewinddir(proc);
     }
     bool erster = true;
     while (true) {
@@ -223,10 +226,14 @@ Prozessblick Prozesstabelle::blick(const QStringList& namen)
         return std::any_of(gesucht.begin(), gesucht.end(), [&](const QByteArray& name) { return traegt(e, name); });
     };
 
-    const Verzeichnis proc{opendir("/proc")};
-    if (!proc.dir)
+    // /proc and its loadavg stay open from pass to pass: each pass reads them anew.
+    if (!proc_)
+        proc_ = opendir("/proc");
+    if (!proc_)
         return blick;
-    const int procFd = dirfd(proc.dir);
+    const int procFd = dirfd(proc_);
+    if (eigenesProc_ && ladung_ < 0)
+        ladung_ = openat(procFd, "loadavg", O_RDONLY | O_CLOEXEC);
     ++durchgang_;
     const pid_t reihe = static_cast<pid_t>(durchgang_ % umlauf);
     // What was seen and may change: a new process once more, a slice of all of them each
@@ -249,17 +256,15 @@ Prozessblick Prozesstabelle::blick(const QStringList& namen)
     // order: with none handed out since the pass before last no process can have
     // started, otherwise the new ones have the ids from there on. A lower id than at
     // the last pass means the ids wrapped around, and all of /proc is listed.
-    const std::optional<pid_t> vergeben = eigenesProc_ ? letzteVergebene(procFd) : std::nullopt;
+    const std::optional<pid_t> vergeben = ladung_ >= 0 ? letzteVergebene(ladung_) : std::nullopt;
     const bool folgt = vergeben && vergeben_ && ab_ && *vergeben >= *vergeben_ && durchgang_ % umlauf != 0;
     pid_t von = 0;  // the processes from this id on are those of the listing
     if (folgt && *vergeben < *ab_)
         von = std::numeric_limits<pid_t>::max();
-    else if (folgt && auflisten(proc.dir, *ab_))
+    else if (folgt && auflisten(proc_, *ab_))
         von = *ab_;
-    else if (folgt)
-        rewinddir(proc.dir);
     if (von == 0)
-        auflisten(proc.dir, 0);
+        auflisten(proc_, 0);
     ab_ = vergeben && vergeben_ && *vergeben >= *vergeben_ ? std::optional<pid_t>(*vergeben_ + 1) : std::nullopt;
     vergeben_ = vergeben;
 

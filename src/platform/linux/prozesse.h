@@ -40,6 +40,11 @@ public:
     // that quit leaves the bundles at once even while nobody reaps it.
     Prozessblick blick(const QStringList& namen);
 
+    Prozesstabelle() = default;
+    ~Prozesstabelle();
+    Prozesstabelle(const Prozesstabelle&) = delete;
+    Prozesstabelle& operator=(const Prozesstabelle&) = delete;
+
 private:
     // The kernel keeps a process name in 16 bytes with its terminating zero.
     static constexpr std::size_t nameLaenge = 15;
@@ -88,6 +93,8 @@ private:
     // showed it to be the same for all of them.
     std::optional<long> versatz_;
     bool versatzGilt_ = true;
+    DIR* proc_ = nullptr;
+    int ladung_ = -1;  // /proc/loadavg
     const bool eigenesProc_ = procIstUnseres();
     const uid_t ich_ = ::geteuid();
 };
