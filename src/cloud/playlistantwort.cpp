@@ -272,6 +272,17 @@ private:
         return !wert.get_string().get(ziel);
     }
 
+    // A number's token, checked as a JSON number. A whole number in plain decimal form, the
+    // usual id and count, is one by its form and needs no reading; the iterator passes over
+    // it as over anything not read.
+    static bool zahlGeprueft(od::value& wert, std::string_view& token)
+    {
+        token = zahlToken(wert);
+        qint64 ganz = 0;
+        double d = 0;
+        return ganzeZahlAus(token, ganz) || !wert.get_double().get(d);
+    }
+
     static bool schluessel(od::value wert, Schluessel& ziel)
     {
         od::json_type a;
@@ -286,9 +297,8 @@ private:
             return true;
         }
         if (a == od::json_type::number) {
-            const std::string_view roh = zahlToken(wert);
-            double d = 0;
-            if (wert.get_double().get(d))
+            std::string_view roh;
+            if (!zahlGeprueft(wert, roh))
                 return false;
             ziel = schluesselAus(roh);
             return true;
@@ -308,9 +318,7 @@ private:
             if (!textInhalt(wert, s))
                 return false;
         } else if (a == od::json_type::number) {
-            s = zahlToken(wert);
-            double d = 0;
-            if (wert.get_double().get(d))
+            if (!zahlGeprueft(wert, s))
                 return false;
         } else if (!pruefen(wert, 3)) {
             return false;
@@ -326,6 +334,13 @@ private:
         if (!art(wert, a))
             return false;
         ziel = 0;
+        qint64 ganz = 0;
+        // Exact as a double below 2^53, which is every count a library has.
+        if (a == od::json_type::number && ganzeZahlAus(zahlToken(wert), ganz) && ganz > -(qint64(1) << 53)
+            && ganz < (qint64(1) << 53)) {
+            ziel = double(ganz);
+            return true;
+        }
         if (a != od::json_type::number && a != od::json_type::string && a != od::json_type::boolean)
             return pruefen(wert, 3);
         std::optional<double> gelesen;
