@@ -11,6 +11,7 @@
 #include <QDBusVariant>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QJsonArray>
@@ -99,12 +100,15 @@ protected:
         if (const QString grund = Schreibtisch::unmoeglich(sitzung); !grund.isEmpty())
             GTEST_SKIP() << grund.toStdString();
         desktop = std::make_unique<Schreibtisch>();
-        // The symbolic icons as the package installs them, before the tray looks for them.
-        const QString quelle = QStringLiteral(KISTENWEG_SYMBOLORDNER "/hicolor/scalable/status/");
-        const QString thema = desktop->pfad("heim/.local/share/icons/hicolor/scalable/status/");
-        ASSERT_TRUE(QDir().mkpath(thema));
-        for (const QString& datei : QDir(quelle).entryList(QDir::Files))
-            ASSERT_TRUE(QFile::copy(quelle + datei, thema + datei));
+        // The icons as the package installs them, the symbolic ones and the application's the
+        // notification servers show, before the tray and the servers look for them.
+        const QString quelle = QStringLiteral(KISTENWEG_SYMBOLORDNER "/hicolor/");
+        const QString thema = desktop->pfad("heim/.local/share/icons/hicolor/");
+        for (QDirIterator it(quelle, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            const QString datei = it.next().mid(quelle.size());
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(thema + datei).path()));
+            ASSERT_TRUE(QFile::copy(quelle + datei, thema + datei)) << datei.toStdString();
+        }
         // The desktop entry as the package installs it, before the desktop reads the entries;
         // its "kistenweg" is the build's, first on the session's PATH.
         const QString eintraege = desktop->pfad("heim/.local/share/applications/");
