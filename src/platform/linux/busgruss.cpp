@@ -127,8 +127,8 @@ Antwort aufHallo(const QByteArray& gesendet)
     if ((gesendet[0] != 'l' && gesendet[0] != 'B') || gesendet[3] != 1)
         return {Antwort::Art::Muell};
     const bool klein = gesendet[0] == 'l';
-    const qint64 laenge = ausgerichtet(kopfBytes + qint64(zahlBei(gesendet, 12, klein)), 8)
-                          + qint64(zahlBei(gesendet, 4, klein));
+    const qint64 laenge =
+        ausgerichtet(kopfBytes + qint64(zahlBei(gesendet, 12, klein)), 8) + qint64(zahlBei(gesendet, 4, klein));
     if (laenge > hoechstensNachricht)
         return {Antwort::Art::Muell};
     if (gesendet.size() < laenge)
