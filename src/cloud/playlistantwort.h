@@ -20,9 +20,6 @@ struct Schluessel {
     qint64 zahl = 0;
     QString text;  // only for Art::Text
 
-    // The text as a number when it is exactly the decimal form of one.
-    static Schluessel aus(QString text);
-
     bool operator==(const Schluessel& anderer) const
     {
         return art == anderer.art && (art == Art::Zahl ? zahl == anderer.zahl : text == anderer.text);
