@@ -507,6 +507,31 @@ TEST_F(AgentWayland, FensterSymbolMitteilungUndZweiterStart)
     EXPECT_TRUE(abwarten([&] { return desktop->zeigtFenster(appId); }, 20)) << "der zweite Start öffnet kein Fenster";
 }
 
+// On a small output at scale 2 the bar leaves less room than the screen Qt is told of:
+// the window lies inside that room, title bar and all, and the content scrolls.
+TEST_F(AgentWayland, FensterNebenDerLeisteBeiSkalaZwei)
+{
+    ASSERT_EQ(desktop->ausfuehren("swaymsg", {"output", "HEADLESS-1", "resolution", "1024x600", "scale", "2"}).status,
+              0);
+    agentStarten(updateSzenario, {});
+    const QString appId = QStringLiteral("de.kistenweg.kistenweg");
+    QRect lage;
+    const QRect frei = desktop->freieFlaeche();
+    ASSERT_EQ(frei.size().width(), 512) << "die Ausgabe ist nicht 1024 × 600 bei Skala 2";
+    ASSERT_LT(frei.height(), 300) << "keine Leiste";
+    // sway places the window once it knows its size, and may change it once more as Qt
+    // takes the new bounds.
+    EXPECT_TRUE(abwarten(
+        [&] {
+            lage = desktop->fensterLage(appId);
+            return !lage.isNull() && frei.contains(lage);
+        },
+        20))
+        << "Fenster bei " << lage.x() << "," << lage.y() << " " << lage.width() << "×" << lage.height() << ", frei bei "
+        << frei.x() << "," << frei.y() << " " << frei.width() << "×" << frei.height();
+    ablegen(desktop->bildschirmfoto(QRect(0, 0, 512, 300)), QStringLiteral("wayland-skala2"));
+}
+
 // A point of the screen, the way a user's mouse gets there.
 void klickenBei(Schreibtisch& desktop, QPointF punkt, int knopf = 1)
 {

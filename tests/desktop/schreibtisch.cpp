@@ -667,24 +667,52 @@ QImage Schreibtisch::bildschirmfoto(unsigned long fenster)
 
 namespace {
 
-// Whether some window of the tree sway describes belongs to `appId` and is visible.
-bool sichtbarIn(const QJsonObject& knoten, const QString& appId)
+// The first window of `appId` the tree sway describes shows; empty where there is none.
+QJsonObject fensterIn(const QJsonObject& knoten, const QString& appId)
 {
     if (knoten.value("app_id").toString() == appId && knoten.value("visible").toBool())
-        return true;
+        return knoten;
     for (const char* liste : {"nodes", "floating_nodes"})
         for (const QJsonValue kind : knoten.value(liste).toArray())
-            if (sichtbarIn(kind.toObject(), appId))
-                return true;
-    return false;
+            if (const QJsonObject fenster = fensterIn(kind.toObject(), appId); !fenster.isEmpty())
+                return fenster;
+    return {};
+}
+
+QRect rechteck(const QJsonObject& feld)
+{
+    return {feld.value("x").toInt(), feld.value("y").toInt(), feld.value("width").toInt(),
+            feld.value("height").toInt()};
 }
 
 }  // namespace
 
-bool Schreibtisch::zeigtFenster(const QString& appId)
+QRect Schreibtisch::fensterLage(const QString& appId)
 {
     const Aufrufergebnis baum = ausfuehren("swaymsg", {"-t", "get_tree"});
-    return baum.status == 0 && sichtbarIn(QJsonDocument::fromJson(baum.ausgabe).object(), appId);
+    const QJsonObject fenster =
+        baum.status == 0 ? fensterIn(QJsonDocument::fromJson(baum.ausgabe).object(), appId) : QJsonObject();
+    if (fenster.isEmpty())
+        return {};
+    // sway gives the window's frame ("rect", below the title bar, its borders included),
+    // the window inside it ("window_rect") and the title bar's height ("deco_rect").
+    return rechteck(fenster.value("window_rect").toObject())
+        .translated(rechteck(fenster.value("rect").toObject()).topLeft())
+        .adjusted(0, -rechteck(fenster.value("deco_rect").toObject()).height(), 0, 0);
+}
+
+QRect Schreibtisch::freieFlaeche()
+{
+    const Aufrufergebnis raeume = ausfuehren("swaymsg", {"-t", "get_workspaces"});
+    for (const QJsonValue raum : QJsonDocument::fromJson(raeume.ausgabe).array())
+        if (raum["focused"].toBool())
+            return rechteck(raum["rect"].toObject());
+    return {};
+}
+
+bool Schreibtisch::zeigtFenster(const QString& appId)
+{
+    return !fensterLage(appId).isEmpty();
 }
 
 void Schreibtisch::fensterSchliessen(const QString& appId)

@@ -97,6 +97,11 @@ public:
     bool zeigtFenster(const QString& appId);
     // Asks the compositor to close the application's windows, as their close button does.
     void fensterSchliessen(const QString& appId);
+    // The first window of the application on the screen, its title bar included; null
+    // while there is none.
+    QRect fensterLage(const QString& appId);
+    // The room the bar leaves on the focused workspace; null when sway does not say.
+    QRect freieFlaeche();
 
     // Every address the xdg-open stand-in was asked to open, in order.
     QStringList geoeffnet() const;

@@ -1,6 +1,7 @@
 #include "ui/kit/rollflaeche.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QMainWindow>
 #include <QScreen>
@@ -38,6 +39,16 @@ void Rollflaeche::anpassen()
         ordnung->activate();
 }
 
+void Rollflaeche::fensterHalten(QLayout* fensterOrdnung)
+{
+    nachgiebig_ = QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
+    // There the window's least size comes from the layout and its largest from the area,
+    // so where the content fits both are the size asked for.
+    fensterOrdnung->setSizeConstraint(nachgiebig_ ? QLayout::SetMinimumSize : QLayout::SetFixedSize);
+    folgen(fensterOrdnung->parentWidget());
+    updateGeometry();
+}
+
 QSize Rollflaeche::hoechstGroesse() const
 {
     const QWidget* fenster = window();
@@ -54,13 +65,19 @@ QSize Rollflaeche::hoechstGroesse() const
     return schirm->availableGeometry().size() - drumherum;
 }
 
-QSize Rollflaeche::sizeHint() const
+QSize Rollflaeche::inhaltGroesse() const
 {
     const QWidget* inhalt = widget();
     // A fixed width is part of the content's size, whatever its layout would like.
     QSize groesse = inhalt->sizeHint().expandedTo(inhalt->minimumSize()).boundedTo(inhalt->maximumSize());
     if (inhalt->hasHeightForWidth())
         groesse.setHeight(inhalt->heightForWidth(groesse.width()));
+    return groesse;
+}
+
+QSize Rollflaeche::sizeHint() const
+{
+    const QSize groesse = inhaltGroesse();
     const QSize hoechst = hoechstGroesse();
     // A scroll bar in one direction takes room from the other, which may then need its
     // own bar as well.
@@ -75,7 +92,10 @@ QSize Rollflaeche::sizeHint() const
 
 QSize Rollflaeche::minimumSizeHint() const
 {
-    return sizeHint();
+    const QSize hinweis = sizeHint();
+    if (!nachgiebig_ || hinweis.height() >= inhaltGroesse().height())
+        return hinweis;
+    return {hinweis.width(), hinweis.height() / 2};
 }
 
 bool Rollflaeche::eventFilter(QObject* objekt, QEvent* ereignis)
@@ -84,19 +104,27 @@ bool Rollflaeche::eventFilter(QObject* objekt, QEvent* ereignis)
         updateGeometry();
     if (objekt == fenster_ && (ereignis->type() == QEvent::Resize || ereignis->type() == QEvent::Show))
         einpassen();
+    // Before the layout sets the least size, which then never passes the largest.
+    if (objekt == fenster_ && nachgiebig_ && ereignis->type() == QEvent::LayoutRequest && fenster_->layout())
+        fenster_->setMaximumSize(fenster_->layout()->totalSizeHint());
     return QScrollArea::eventFilter(objekt, ereignis);
 }
 
 void Rollflaeche::showEvent(QShowEvent* ereignis)
 {
     // The window is known for certain only once the area is shown in it.
-    if (fenster_ != window()) {
-        if (fenster_)
-            fenster_->removeEventFilter(this);
-        fenster_ = window();
-        fenster_->installEventFilter(this);
-    }
+    folgen(window());
     QScrollArea::showEvent(ereignis);
+}
+
+void Rollflaeche::folgen(QWidget* fenster)
+{
+    if (fenster_ == fenster)
+        return;
+    if (fenster_)
+        fenster_->removeEventFilter(this);
+    fenster_ = fenster;
+    fenster_->installEventFilter(this);
 }
 
 void Rollflaeche::einpassen()

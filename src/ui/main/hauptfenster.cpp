@@ -96,9 +96,9 @@ void Hauptfenster::aufbauen()
     grundordnung->setContentsMargins(0, 0, 0, 0);
     grundordnung->addWidget(flaeche_);
     fenster_->setCentralWidget(grund);
-    // The window always has exactly the size its content asks for, up to the screen's
-    // height, so it cannot be resized and grows by the update card when that appears.
-    fenster_->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // The window has the size its content asks for, up to the screen's height, and grows
+    // by the update card when that appears.
+    flaeche_->fensterHalten(fenster_->layout());
     fenster_->layout()->activate();
     if (QScreen* schirm = QGuiApplication::primaryScreen()) {
         QRect lage = fenster_->frameGeometry();

@@ -59,13 +59,14 @@ EinstellungenFenster::EinstellungenFenster(Konto konto, std::shared_ptr<Zentrale
     auto* grund = new Grund;
     auto* grundOrdnung = new QVBoxLayout(grund);
     grundOrdnung->setContentsMargins(0, 0, 0, 0);
-    grundOrdnung->addWidget(new Rollflaeche(aussen));
+    auto* flaeche = new Rollflaeche(aussen);
+    grundOrdnung->addWidget(flaeche);
 
     auto* ordnung = new QVBoxLayout(this);
     ordnung->setContentsMargins(0, 0, 0, 0);
     ordnung->addWidget(grund);
-    // The sheet takes exactly the size its content asks for, up to the screen's height.
-    ordnung->setSizeConstraint(QLayout::SetFixedSize);
+    // The sheet takes the size its content asks for, up to the screen's height.
+    flaeche->fensterHalten(ordnung);
     // Tab goes through the controls top to bottom and reaches the buttons.
     const QList<QWidget*> kette{popVersion, cbAuto, cbAnmeldung, baum, knAbbrechen, knSichern};
     for (qsizetype i = 1; i < kette.size(); ++i)
