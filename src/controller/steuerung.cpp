@@ -50,7 +50,7 @@ Leistenmenue::Steuerseite Steuerung::menueseite()
             .menueAbgleichen = [this] { abgleich(Anlass::Hand, {}); },
             .menueRekordbox = [this] { menueRekordbox(); },
             .menueBeenden = [this] { menueBeenden(); },
-            .mitteilen = [this](const QString& titel, const QString& text) { mitteilen(titel, text, std::nullopt); }};
+            .mitteilen = ohneZiel()};
 }
 
 Wache::Steuerseite Steuerung::wachseite()
@@ -75,7 +75,7 @@ Wache::Steuerseite Steuerung::wachseite()
                     if (fensterOffen())
                         fenster_->bewertungZeigen(b);
                 },
-            .mitteilen = [this](const QString& titel, const QString& text) { mitteilen(titel, text, std::nullopt); }};
+            .mitteilen = ohneZiel()};
 }
 
 // ---- sync lock ----
@@ -154,32 +154,31 @@ void Steuerung::menueRekordbox()
         return;
     // From the menu the installations are found afresh, before and after the check.
     const auto wahl = [this](const QList<Installation>& frisch) { return Rekordbox::gewaehlt(frisch, einst_); };
-    startablauf_.pruefen(
-        {.frischSuchen = true,
-         // The menu is gone at the click: a notification tells where nothing was found.
-         .nichtGefunden =
-             [this](const QStringList& ordner) {
-                 const QString text = Rekordbox::nichtGefunden(ordner);
-                 protokoll(text);
-                 mitteilen(QStringLiteral("rekordbox nicht gefunden"), text, std::nullopt);
-             },
-         .weiter =
-             [this, wahl](const QList<Installation>& frisch) {
-                 return !Rekordbox::hauptLaeuft(plattform_.system) && wahl(frisch);
-             },
-         .erstAbgleichen =
-             [this] {
-                 oeffnen(false);
-                 // A window busy with its own sync or check keeps it; this click
-                 // starts nothing more.
-                 fenster_->startenNachAbgleich();
-             },
-         .mitteilen = [this](const QString& titel, const QString& text) { mitteilen(titel, text, std::nullopt); },
-         .jetztStarten =
-             [this, wahl](const QList<Installation>& frisch) {
-                 // From the menu the launch is silent: a failure is dropped.
-                 Rekordbox::starten(plattform_.system, *wahl(frisch), [](const QString&) {});
-             }});
+    startablauf_.pruefen({.frischSuchen = true,
+                          // The menu is gone at the click: a notification tells where nothing was found.
+                          .nichtGefunden =
+                              [this](const QStringList& ordner) {
+                                  const QString text = Rekordbox::nichtGefunden(ordner);
+                                  protokoll(text);
+                                  mitteilen(QStringLiteral("rekordbox nicht gefunden"), text, std::nullopt);
+                              },
+                          .weiter =
+                              [this, wahl](const QList<Installation>& frisch) {
+                                  return !Rekordbox::hauptLaeuft(plattform_.system) && wahl(frisch);
+                              },
+                          .erstAbgleichen =
+                              [this] {
+                                  oeffnen(false);
+                                  // A window busy with its own sync or check keeps it; this click
+                                  // starts nothing more.
+                                  fenster_->startenNachAbgleich();
+                              },
+                          .mitteilen = ohneZiel(),
+                          .jetztStarten =
+                              [this, wahl](const QList<Installation>& frisch) {
+                                  // From the menu the launch is silent: a failure is dropped.
+                                  Rekordbox::starten(plattform_.system, *wahl(frisch), [](const QString&) {});
+                              }});
 }
 
 void Steuerung::menueBeenden()
@@ -227,4 +226,9 @@ void Steuerung::updateAnbieten(const Bewertung& b)
 void Steuerung::mitteilen(const QString& titel, const QString& text, const std::optional<Mitteilungsziel>& ziel)
 {
     plattform_.mitteilungen.mitteilen(titel, text, ziel, Dringlichkeit::Normal);
+}
+
+std::function<void(const QString&, const QString&)> Steuerung::ohneZiel()
+{
+    return [this](const QString& titel, const QString& text) { mitteilen(titel, text, std::nullopt); };
 }

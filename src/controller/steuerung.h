@@ -64,6 +64,9 @@ private:
     // what it displays must stay current for when the DJ looks again.
     bool fensterOffen() const;
     void menueRekordbox();
+    // A notification without a target address, for the tray, the watch and the launch
+    // from the tray: the menu is gone by the time it shows, so a click opens nothing.
+    std::function<void(const QString& titel, const QString& text)> ohneZiel();
 
     Konto konto_;
     // Shared with the requests under way, which may outlive us.
