@@ -70,7 +70,7 @@ std::variant<QByteArray, Lesefehler> begrenztLesen(const QString& pfad, qint64 g
 
     // O_NONBLOCK: a FIFO swapped in after the check opens at once instead of waiting
     // for a writer; fstat then turns it away.
-    const Deskriptor datei(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    const Deskriptor datei{::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
     if (datei.fd() < 0)
         return ausFehlernummer(errno);
     if (::fstat(datei.fd(), &info) != 0)
