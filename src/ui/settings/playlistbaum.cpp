@@ -73,26 +73,30 @@ private:
     QHash<Schluessel, int> texte_;
 };
 
-}  // namespace
+// The entries of one parent as a chain through `naechster`, in answer order: a group
+// costs no list of its own, which a library of many small folders would pay for.
+struct Gruppe {
+    int erster = -1;
+    int letzter = -1;
+    bool istId = false;
+    bool eingehaengt = false;
+};
 
-Playlistbaum::Playlistbaum(QObject* eltern) : QAbstractItemModel(eltern) {}
-
-void Playlistbaum::einlesen(Playlistantwort antwort)
-{
-    std::vector<Playlisteintrag>& eintraege = antwort.eintraege;
-    // The entries of one parent as a chain through `naechster`, in answer order: a group
-    // costs no list of its own, which a library of many small folders would pay for.
-    struct Gruppe {
-        int erster = -1;
-        int letzter = -1;
-        bool istId = false;
-        bool eingehaengt = false;
-    };
-    std::vector<int> naechster(eintraege.size(), -1);
+struct Gruppen {
     // In the order their keys first appear; reserved for the most there can be, so a
     // group never moves.
-    std::vector<Gruppe> gruppen;
-    gruppen.reserve(eintraege.size());
+    std::vector<Gruppe> liste;
+    std::vector<int> naechster;
+    // The group whose parent key is the entry's id: a folder's content.
+    std::vector<Gruppe*> inhalt;
+};
+
+Gruppen gruppieren(const std::vector<Playlisteintrag>& eintraege)
+{
+    Gruppen gruppen{.liste = {},
+                    .naechster = std::vector<int>(eintraege.size(), -1),
+                    .inhalt = std::vector<Gruppe*>(eintraege.size(), nullptr)};
+    gruppen.liste.reserve(eintraege.size());
     Gruppennummern nummern;
     // Entries of one parent usually follow each other; reusing the last group saves a
     // lookup per entry, which is what a large library spends its time on here.
@@ -103,49 +107,54 @@ void Playlistbaum::einlesen(Playlistantwort antwort)
         if (!letzterSchluessel || *letzterSchluessel != eltern) {
             const int nummer = nummern.finden(eltern);
             if (nummer >= 0) {
-                letzteGruppe = &gruppen[std::size_t(nummer)];
+                letzteGruppe = &gruppen.liste[std::size_t(nummer)];
             } else {
-                nummern.eintragen(eltern, int(gruppen.size()));
-                letzteGruppe = &gruppen.emplace_back();
+                nummern.eintragen(eltern, int(gruppen.liste.size()));
+                letzteGruppe = &gruppen.liste.emplace_back();
             }
             letzterSchluessel = &eltern;
         }
         if (letzteGruppe->erster < 0)
             letzteGruppe->erster = i;
         else
-            naechster[std::size_t(letzteGruppe->letzter)] = i;
+            gruppen.naechster[std::size_t(letzteGruppe->letzter)] = i;
         letzteGruppe->letzter = i;
     }
-    // Only the few group keys matter, so the ids are looked up rather than collected. The
-    // group found is each folder's content later.
-    std::vector<Gruppe*> inhalt(eintraege.size(), nullptr);
+    // Only the few group keys matter, so the ids are looked up rather than collected.
     for (std::size_t i = 0; i < eintraege.size(); ++i) {
         // An entry without an id is no one's parent.
         const int nummer = eintraege[i].id.art == Schluessel::Art::Keiner ? -1 : nummern.finden(eintraege[i].id);
         if (nummer >= 0) {
-            gruppen[std::size_t(nummer)].istId = true;
-            inhalt[i] = &gruppen[std::size_t(nummer)];
+            gruppen.liste[std::size_t(nummer)].istId = true;
+            gruppen.inhalt[i] = &gruppen.liste[std::size_t(nummer)];
         }
     }
+    return gruppen;
+}
 
-    // The top-level groups in the text order of their keys. QString's operator< compares
-    // UTF-16 units, which differs from code-point order above U+FFFF; comparing the UCS-4
-    // forms keeps the plain text order.
+// The top-level groups in the text order of their keys. QString's operator< compares
+// UTF-16 units, which differs from code-point order above U+FFFF; comparing the UCS-4
+// forms keeps the plain text order.
+std::vector<std::pair<QList<uint>, Gruppe*>> obenGeordnet(const std::vector<Playlisteintrag>& eintraege,
+                                                          std::vector<Gruppe>& gruppen)
+{
     std::vector<std::pair<QList<uint>, Gruppe*>> oben;
     for (Gruppe& gruppe : gruppen) {
         if (!gruppe.istId)
             oben.emplace_back(eintraege[std::size_t(gruppe.erster)].eltern.alsText().toUcs4(), &gruppe);
     }
     std::stable_sort(oben.begin(), oben.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return oben;
+}
 
-    beginResetModel();
-    wurzeln_ = {};
-    knoten_ = std::vector<Knoten>();
-    knoten_.reserve(eintraege.size());
-
-    // Each group is attached at most once, so every entry appears at most once; a
-    // folder whose "id" repeats that of a folder reached earlier in display order
-    // (an ancestor included, which would otherwise close a cycle) stays empty.
+// The nodes of the tree, with its top level in `wurzeln`. Each group is attached at most
+// once, so every entry appears at most once; a folder whose "id" repeats that of a
+// folder reached earlier in display order (an ancestor included, which would otherwise
+// close a cycle) stays empty.
+std::vector<Knoten> anlegen(std::vector<Playlisteintrag>& eintraege, Gruppen& gruppen, std::span<Knoten>& wurzeln)
+{
+    std::vector<Knoten> knoten;
+    knoten.reserve(eintraege.size());
     struct Offen {
         Knoten* ordner;
         Gruppe* inhalt;
@@ -156,47 +165,62 @@ void Playlistbaum::einlesen(Playlistantwort antwort)
     // Most groups arrive in order, and a stable sort allocates its buffer even for one entry.
     const auto nachSeq = [](const Playlisteintrag* a, const Playlisteintrag* b) { return a->seq < b->seq; };
     // Appends the group's entries as nodes, counting their rows from `anfang`.
-    auto anlegen = [&](Gruppe* gruppe, Knoten* elternKnoten, std::size_t anfang) {
+    auto einhaengen = [&](Gruppe* gruppe, Knoten* elternKnoten, std::size_t anfang) {
         if (!gruppe || gruppe->eingehaengt)
             return;
         gruppe->eingehaengt = true;
         const std::size_t hier = reihe.size();
-        for (int i = gruppe->erster; i >= 0; i = naechster[std::size_t(i)])
+        for (int i = gruppe->erster; i >= 0; i = gruppen.naechster[std::size_t(i)])
             reihe.push_back(&eintraege[std::size_t(i)]);
         if (!std::is_sorted(reihe.begin() + std::ptrdiff_t(hier), reihe.end(), nachSeq))
             std::stable_sort(reihe.begin() + std::ptrdiff_t(hier), reihe.end(), nachSeq);
         const bool geerbt = elternKnoten && elternKnoten->haken;
         for (std::size_t i = hier; i < reihe.size(); ++i) {
             Playlisteintrag& e = *reihe[i];
-            Knoten& knoten = knoten_.emplace_back(std::move(e.uuid), std::move(e.name), e.ordner, e.titel);
-            knoten.eltern = elternKnoten;
-            knoten.zeile = int(knoten_.size() - 1 - anfang);
-            knoten.haken = geerbt || e.gewaehlt;
+            Knoten& k = knoten.emplace_back(std::move(e.uuid), std::move(e.name), e.ordner, e.titel);
+            k.eltern = elternKnoten;
+            k.zeile = int(knoten.size() - 1 - anfang);
+            k.haken = geerbt || e.gewaehlt;
         }
     };
     // The run from `anfang` is complete; its folders go on the stack reversed, so that
     // it hands them out in display order.
     auto abschliessen = [&](std::size_t anfang) {
-        for (std::size_t i = knoten_.size(); i-- > anfang;) {
-            if (knoten_[i].ordner)
-                offen.push_back({&knoten_[i], inhalt[std::size_t(reihe[i - anfang] - eintraege.data())]});
+        for (std::size_t i = knoten.size(); i-- > anfang;) {
+            if (knoten[i].ordner)
+                offen.push_back({&knoten[i], gruppen.inhalt[std::size_t(reihe[i - anfang] - eintraege.data())]});
         }
-        return std::span<Knoten>(knoten_).subspan(anfang);
+        return std::span<Knoten>(knoten).subspan(anfang);
     };
 
     // No group below the top is anyone's content, so all top-level nodes are made first,
     // and the folders are filled in display order after them.
-    for (const auto& [text, gruppe] : oben)
-        anlegen(gruppe, nullptr, 0);
-    wurzeln_ = abschliessen(0);
+    for (const auto& [text, gruppe] : obenGeordnet(eintraege, gruppen.liste))
+        einhaengen(gruppe, nullptr, 0);
+    wurzeln = abschliessen(0);
     while (!offen.empty()) {
         const Offen dran = offen.back();
         offen.pop_back();
-        const std::size_t anfang = knoten_.size();
+        const std::size_t anfang = knoten.size();
         reihe.clear();
-        anlegen(dran.inhalt, dran.ordner, anfang);
+        einhaengen(dran.inhalt, dran.ordner, anfang);
         dran.ordner->kinder = abschliessen(anfang);
     }
+    return knoten;
+}
+
+}  // namespace
+
+Playlistbaum::Playlistbaum(QObject* eltern) : QAbstractItemModel(eltern) {}
+
+void Playlistbaum::einlesen(Playlistantwort antwort)
+{
+    Gruppen gruppen = gruppieren(antwort.eintraege);
+    beginResetModel();
+    // The old tree goes before the new one is made, so the two are never held at once.
+    wurzeln_ = {};
+    knoten_ = std::vector<Knoten>();
+    knoten_ = anlegen(antwort.eintraege, gruppen, wurzeln_);
     endResetModel();
 }
 
