@@ -6,6 +6,7 @@
 #include <QHash>
 #include <charconv>
 #include <utility>
+#include <vector>
 
 namespace Jsonlesen {
 
@@ -35,24 +36,46 @@ Fehler istVonArt(Wert& wert, json_type gesucht, bool& ja)
     return f;
 }
 
-// Every scalar read as its kind demands, every string unescaped, every container walked:
-// On-Demand only checks what is read, and an answer with a fault anywhere is no answer.
-Fehler pruefen(Wert wert, int tiefe)
+// A container open in the walk of pruefen, with the child it hands out next.
+struct Ebene {
+    bool objekt = false;
+    bool begonnen = false;
+    simdjson::ondemand::array_iterator element, elementEnde;
+    simdjson::ondemand::object_iterator feld, feldEnde;
+};
+
+// An object or array with its first child and its end.
+template <typename Behaelter, typename Iterator>
+Fehler oeffnen(simdjson::simdjson_result<Behaelter> ergebnis, Iterator& anfang, Iterator& ende)
+{
+    Behaelter behaelter;
+    if (const Fehler f = std::move(ergebnis).get(behaelter))
+        return f;
+    if (const Fehler f = behaelter.begin().get(anfang))
+        return f;
+    return behaelter.end().get(ende);
+}
+
+// A scalar read as its kind demands, a string unescaped; a container is opened on `offen`,
+// at most `grenze` deep with the `tiefe` containers around the walk's first value.
+Fehler betreten(Wert& wert, std::vector<Ebene>& offen, std::size_t tiefe, std::size_t grenze)
 {
     json_type art;
     if (const Fehler f = wert.type().get(art))
         return f;
     switch (art) {
     case json_type::object:
-    case json_type::array:
-        if (tiefe >= tiefeGrenze)
+    case json_type::array: {
+        if (tiefe + offen.size() >= grenze)
             return simdjson::DEPTH_ERROR;
-        return art == json_type::object
-                   ? mitglieder(wert, [tiefe](std::string_view, Wert kind) { return pruefen(kind, tiefe + 1); })
-                   : elemente(wert, [tiefe](Wert kind) { return pruefen(kind, tiefe + 1); });
+        Ebene& e = offen.emplace_back();
+        e.objekt = art == json_type::object;
+        return e.objekt ? oeffnen(wert.get_object(), e.feld, e.feldEnde)
+                        : oeffnen(wert.get_array(), e.element, e.elementEnde);
+    }
     case json_type::number: {
         double unbenutzt = 0;
-        return zahlwert(wert, unbenutzt);
+        return wert.get_double().get(unbenutzt);
     }
     case json_type::string:
         return wert.get_string().error();
@@ -68,7 +91,55 @@ Fehler pruefen(Wert wert, int tiefe)
     return simdjson::INCORRECT_TYPE;
 }
 
+// The innermost open container's next child, a member's name unescaped on the way; the
+// container is closed when it has none, and `kind` then stays unset.
+Fehler naechstes(std::vector<Ebene>& offen, std::optional<Wert>& kind)
+{
+    Ebene& e = offen.back();
+    const bool weiter = std::exchange(e.begonnen, true);
+    if (e.objekt) {
+        if (weiter)
+            ++e.feld;
+        if (!(e.feld != e.feldEnde)) {
+            offen.pop_back();
+            return simdjson::SUCCESS;
+        }
+        auto feld = *e.feld;
+        std::string_view name;
+        if (const Fehler f = feld.unescaped_key().get(name))
+            return f;
+        return feld.value().get(kind.emplace());
+    }
+    if (weiter)
+        ++e.element;
+    if (!(e.element != e.elementEnde)) {
+        offen.pop_back();
+        return simdjson::SUCCESS;
+    }
+    return (*e.element).get(kind.emplace());
+}
+
 }  // namespace
+
+// Walked with a stack of its own rather than by recursion: the playlist answer may nest as
+// deep as the parser allows, and a hostile one must not run the thread out of stack.
+Fehler pruefen(Wert wert, std::size_t tiefe, std::size_t grenze)
+{
+    std::vector<Ebene> offen;
+    if (const Fehler f = betreten(wert, offen, tiefe, grenze))
+        return f;
+    while (!offen.empty()) {
+        // The previous child is taken in full; then on to the next, or the container ends.
+        std::optional<Wert> kind;
+        if (const Fehler f = naechstes(offen, kind))
+            return f;
+        if (kind) {
+            if (const Fehler f = betreten(*kind, offen, tiefe, grenze))
+                return f;
+        }
+    }
+    return simdjson::SUCCESS;
+}
 
 bool dokument(const QByteArray& daten, const std::function<Fehler(Wert)>& lesen)
 {
@@ -80,7 +151,7 @@ bool dokument(const QByteArray& daten, const std::function<Fehler(Wert)>& lesen)
     if (parser.iterate(bytes).get(dok))
         return false;
     Wert oben;
-    if (dok.get_value().get(oben) || pruefen(oben, 0))
+    if (dok.get_value().get(oben) || pruefen(oben, 0, tiefeGrenze))
         return false;
     // After the one value nothing but blanks: a second document or stray bytes mean a
     // broken answer.

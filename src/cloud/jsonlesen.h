@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -27,6 +28,12 @@ inline constexpr int tiefeGrenze = 64;
 // level to `lesen`. False when the bytes are no such document, or `lesen` failed: the
 // caller keeps its empty answer, as for any answer without the members it reads.
 bool dokument(const QByteArray& daten, const std::function<Fehler(Wert)>& lesen);
+
+// Any value taken in full: every scalar read as its kind demands, every string unescaped,
+// every container walked, since On-Demand only checks what is read and an answer with a
+// fault anywhere is no answer. A container deeper than `grenze`, counting the `tiefe`
+// that hold the value, is a fault.
+Fehler pruefen(Wert wert, std::size_t tiefe, std::size_t grenze);
 
 // The members of an object in order, with their keys unescaped; none for any other kind.
 // A key given twice is handed over twice: whoever assigns keeps the last, as JSON readers do.
