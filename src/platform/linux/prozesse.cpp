@@ -202,13 +202,10 @@ bool Prozesstabelle::auflisten(DIR* proc, pid_t ab)
     return true;
 }
 
-// One pass over /proc for all names and the bundles, so the answers of one step belong
-// to one moment. A name longer than the kernel keeps never matches, as pgrep -x finds
-// nothing for it.
-Prozessblick Prozesstabelle::blick(const QStringList& namen)
+// Each of `namen` as the kernel keeps a name; one longer than it keeps as the empty name,
+// which no process carries.
+std::vector<QByteArray> Prozesstabelle::gesuchteNamen(const QStringList& namen)
 {
-    Prozessblick blick;
-    blick.zahlen = QList<int>(namen.size(), 0);
     std::vector<QByteArray> gesucht;
     gesucht.reserve(static_cast<std::size_t>(namen.size()));
     for (const QString& name : namen) {
@@ -217,11 +214,88 @@ Prozessblick Prozesstabelle::blick(const QStringList& namen)
             roh.clear();
         gesucht.push_back(std::move(roh));
     }
-    const auto traegt = [](const Eintrag& e, const QByteArray& name) {
-        return !name.isEmpty()
-               && std::string_view(e.name, e.laenge)
-                      == std::string_view(name.constData(), static_cast<std::size_t>(name.size()));
-    };
+    return gesucht;
+}
+
+bool Prozesstabelle::traegt(const Eintrag& e, const QByteArray& name)
+{
+    return !name.isEmpty()
+           && std::string_view(e.name, e.laenge)
+                  == std::string_view(name.constData(), static_cast<std::size_t>(name.size()));
+}
+
+pid_t Prozesstabelle::listen()
+{
+    // Listing /proc is most of what a pass costs, and the ids are handed out in rising
+    // order: with none handed out since the pass before last no process can have
+    // started, otherwise the new ones have the ids from there on. A lower id than at
+    // the last pass means the ids wrapped around, and all of /proc is listed.
+    const std::optional<pid_t> vergeben = ladung_ >= 0 ? letzteVergebene(ladung_) : std::nullopt;
+    const bool folgt = vergeben && vergeben_ && ab_ && *vergeben >= *vergeben_ && durchgang_ % umlauf != 0;
+    pid_t von = 0;  // the processes from this id on are those of the listing
+    if (folgt && *vergeben < *ab_)
+        von = std::numeric_limits<pid_t>::max();
+    else if (folgt && auflisten(proc_, *ab_))
+        von = *ab_;
+    if (von == 0)
+        auflisten(proc_, 0);
+    ab_ = vergeben && vergeben_ && *vergeben >= *vergeben_ ? std::optional<pid_t>(*vergeben_ + 1) : std::nullopt;
+    vergeben_ = vergeben;
+    return von;
+}
+
+template <typename Pruefen>
+void Prozesstabelle::nachfuehren(pid_t von, Pruefen&& pruefen)
+{
+    const auto grenze = std::lower_bound(eintraege_.begin(), eintraege_.end(), von,
+                                         [](const Eintrag& e, pid_t pid) { return e.pid < pid; });
+    vorige_.assign(std::make_move_iterator(grenze), std::make_move_iterator(eintraege_.end()));
+    eintraege_.erase(grenze, eintraege_.end());
+    std::erase_if(eintraege_, [&](Eintrag& eintrag) { return !pruefen(eintrag, true); });
+    if (von != std::numeric_limits<pid_t>::max()) {
+        // The ids come in ascending order, so the last pass is walked alongside; one out
+        // of order is only looked at as new.
+        auto alt = vorige_.begin();
+        for (const Gelistet& gelistet : gelistet_) {
+            while (alt != vorige_.end() && alt->pid < gelistet.pid)
+                ++alt;
+            const bool bekannt = alt != vorige_.end() && alt->pid == gelistet.pid && alt->kennung == gelistet.kennung;
+            Eintrag eintrag;
+            if (bekannt) {
+                eintrag = std::move(*alt);
+            } else {
+                eintrag.pid = gelistet.pid;
+                eintrag.kennung = gelistet.kennung;
+            }
+            if (pruefen(eintrag, bekannt))
+                eintraege_.push_back(std::move(eintrag));
+        }
+    }
+    vorige_.clear();
+}
+
+void Prozesstabelle::zaehlen(const std::vector<QByteArray>& gesucht, Prozessblick& blick) const
+{
+    for (const Eintrag& eintrag : eintraege_) {
+        if (!eintrag.eigen)
+            continue;
+        if (!eintrag.bundle.isEmpty())
+            blick.orte << eintrag.bundle;
+        for (std::size_t i = 0; i < gesucht.size(); ++i) {
+            if (traegt(eintrag, gesucht[i]))
+                ++blick.zahlen[static_cast<qsizetype>(i)];
+        }
+    }
+}
+
+// One pass over /proc for all names and the bundles, so the answers of one step belong
+// to one moment. A name longer than the kernel keeps never matches, as pgrep -x finds
+// nothing for it.
+Prozessblick Prozesstabelle::blick(const QStringList& namen)
+{
+    Prozessblick blick;
+    blick.zahlen = QList<int>(namen.size(), 0);
+    const std::vector<QByteArray> gesucht = gesuchteNamen(namen);
     const auto traegtGesuchtenNamen = [&](const Eintrag& e) {
         return std::any_of(gesucht.begin(), gesucht.end(), [&](const QByteArray& name) { return traegt(e, name); });
     };
@@ -252,58 +326,8 @@ Prozessblick Prozesstabelle::blick(const QStringList& namen)
         return !genauer || ansehen(procFd, text(), eintrag);
     };
 
-    // Listing /proc is most of what a pass costs, and the ids are handed out in rising
-    // order: with none handed out since the pass before last no process can have
-    // started, otherwise the new ones have the ids from there on. A lower id than at
-    // the last pass means the ids wrapped around, and all of /proc is listed.
-    const std::optional<pid_t> vergeben = ladung_ >= 0 ? letzteVergebene(ladung_) : std::nullopt;
-    const bool folgt = vergeben && vergeben_ && ab_ && *vergeben >= *vergeben_ && durchgang_ % umlauf != 0;
-    pid_t von = 0;  // the processes from this id on are those of the listing
-    if (folgt && *vergeben < *ab_)
-        von = std::numeric_limits<pid_t>::max();
-    else if (folgt && auflisten(proc_, *ab_))
-        von = *ab_;
-    if (von == 0)
-        auflisten(proc_, 0);
-    ab_ = vergeben && vergeben_ && *vergeben >= *vergeben_ ? std::optional<pid_t>(*vergeben_ + 1) : std::nullopt;
-    vergeben_ = vergeben;
-
-    const auto grenze = std::lower_bound(eintraege_.begin(), eintraege_.end(), von,
-                                         [](const Eintrag& e, pid_t pid) { return e.pid < pid; });
-    vorige_.assign(std::make_move_iterator(grenze), std::make_move_iterator(eintraege_.end()));
-    eintraege_.erase(grenze, eintraege_.end());
-    std::erase_if(eintraege_, [&](Eintrag& eintrag) { return !pruefen(eintrag, true); });
-    if (von != std::numeric_limits<pid_t>::max()) {
-        // The ids come in ascending order, so the last pass is walked alongside; one out
-        // of order is only looked at as new.
-        auto alt = vorige_.begin();
-        for (const Gelistet& gelistet : gelistet_) {
-            while (alt != vorige_.end() && alt->pid < gelistet.pid)
-                ++alt;
-            const bool bekannt = alt != vorige_.end() && alt->pid == gelistet.pid && alt->kennung == gelistet.kennung;
-            Eintrag eintrag;
-            if (bekannt) {
-                eintrag = std::move(*alt);
-            } else {
-                eintrag.pid = gelistet.pid;
-                eintrag.kennung = gelistet.kennung;
-            }
-            if (pruefen(eintrag, bekannt))
-                eintraege_.push_back(std::move(eintrag));
-        }
-    }
-    vorige_.clear();
-
-    for (const Eintrag& eintrag : eintraege_) {
-        if (!eintrag.eigen)
-            continue;
-        if (!eintrag.bundle.isEmpty())
-            blick.orte << eintrag.bundle;
-        for (std::size_t i = 0; i < gesucht.size(); ++i) {
-            if (traegt(eintrag, gesucht[i]))
-                ++blick.zahlen[static_cast<qsizetype>(i)];
-        }
-    }
+    nachfuehren(listen(), pruefen);
+    zaehlen(gesucht, blick);
     return blick;
 }
 

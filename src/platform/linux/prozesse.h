@@ -78,6 +78,17 @@ private:
     // The processes of /proc from the id `ab` on into gelistet_; false when the
     // directory's positions did not follow the ids, so that only a whole listing holds.
     bool auflisten(DIR* proc, pid_t ab);
+    static std::vector<QByteArray> gesuchteNamen(const QStringList& namen);
+    static bool traegt(const Eintrag& e, const QByteArray& name);
+    // This pass's listing into gelistet_; the processes from the id returned on are those
+    // of the listing, none at the highest id.
+    pid_t listen();
+    // eintraege_ brought up to date with the listing, `pruefen` asked of every process
+    // seen before and listed; false from it drops the process.
+    template <typename Pruefen>
+    void nachfuehren(pid_t von, Pruefen&& pruefen);
+    // Of our processes, the bundles into blick.orte and how many carry each name.
+    void zaehlen(const std::vector<QByteArray>& gesucht, Prozessblick& blick) const;
     static bool procIstUnseres();
 
     // Ordered by id, as /proc lists them; the last pass's, kept for its memory.
