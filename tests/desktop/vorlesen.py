@@ -1,13 +1,15 @@
 #!/usr/bin/python3
 # Walks the accessibility bus as a screen reader does and prints, for each window of the
 # application named in argv[1], every shown element without shown parts of its own:
-# "window<TAB>role<TAB>name<TAB>states<TAB>description<TAB>x,y" one a line, x,y the
-# element's centre on the screen; a row of a table or tree as its cells. Then, as
+# "window<TAB>role<TAB>name<TAB>states<TAB>description<TAB>x,y<TAB>actions" one a line,
+# x,y the element's centre on the screen, actions the names of its actions; a row of a
+# table or tree as its cells. Then, as
 # "all<TAB>role<TAB>name<TAB><TAB>description", every element of the windows that has a
 # name or a description, shown or not: what a reader may come upon outside the walk.
 # With "lauschen" as argv[2] it then writes "lauscht" and prints every event of the
 # application that the bus brings within argv[3] seconds:
-# "event<TAB>type<TAB>source<TAB>detail", and last the walk again, each line beginning
+# "event<TAB>type<TAB>source<TAB>detail<TAB>path", path where on the bus the source lies,
+# and last the walk again, each line beginning
 # with "after" in place of its window.
 import sys
 import time
@@ -42,6 +44,14 @@ def mitte(objekt):
     return "%d,%d" % (feld.x + feld.width // 2, feld.y + feld.height // 2)
 
 
+def aktionen(objekt):
+    try:
+        handlung = objekt.queryAction()
+    except NotImplementedError:
+        return ""
+    return ",".join(handlung.getName(i) for i in range(handlung.nActions))
+
+
 def blaetter(objekt, fenster, zeilen, tiefe=0):
     if tiefe > 40 or not zeigt(objekt):
         return
@@ -49,7 +59,7 @@ def blaetter(objekt, fenster, zeilen, tiefe=0):
     kinder = [k for k in kinder if k is not None]
     if not kinder or not any(zeigt(k) for k in kinder):
         zeilen.append("\t".join([fenster, objekt.getRoleName(), text(objekt.name), zustaende(objekt),
-                                 text(objekt.description), mitte(objekt)]))
+                                 text(objekt.description), mitte(objekt), aktionen(objekt)]))
         return
     if objekt.getRole() in (pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE):
         zeilen.append("\t".join([fenster, objekt.getRoleName(), text(objekt.name), ""]))
@@ -92,7 +102,7 @@ def lauschen(gesucht, sekunden, fenster):
     def ereignis(e):
         try:
             if e.host_application is not None and e.host_application.name == gesucht:
-                print("\t".join(["event", e.type, text(e.source.name), str(e.detail1)]), flush=True)
+                print("\t".join(["event", e.type, text(e.source.name), str(e.detail1), e.source.path]), flush=True)
         except Exception:
             pass
 

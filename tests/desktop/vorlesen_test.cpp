@@ -21,8 +21,9 @@ struct Element {
     QString rolle;
     QString name;
     QString zustand;  // of an event: its first detail
-    QString beschreibung;
+    QString beschreibung;  // of an event: where on the bus its source lies
     QString mitte;  // "x,y" on the screen
+    QString aktionen;  // the names of its actions, by commas
 };
 
 // The walk and the events; with `nur` "all" every named element instead, shown or not,
@@ -34,8 +35,8 @@ QList<Element> lesen(const QByteArray& ausgabe, const QString& nur = {})
         const QStringList teile = zeile.split(u'\t');
         const bool nachlese = teile.value(0) == "all" || teile.value(0) == "after";
         if (nur.isEmpty() ? !nachlese : teile.value(0) == nur)
-            gelesen.append(
-                {teile.value(0), teile.value(1), teile.value(2), teile.value(3), teile.value(4), teile.value(5)});
+            gelesen.append({teile.value(0), teile.value(1), teile.value(2), teile.value(3), teile.value(4),
+                            teile.value(5), teile.value(6)});
     }
     return gelesen;
 }
@@ -155,11 +156,14 @@ TEST(Vorlesen, FensterUndBlattAufDemZugangsbus)
     const Element* warm = finden(gelesen, "Warm");
     ASSERT_TRUE(warm);
     EXPECT_TRUE(warm->zustand.contains("checked")) << warm->zustand.toStdString();
+    // A reader takes a row for one it can tick by its action's name.
+    EXPECT_EQ(warm->aktionen, "toggle");
     // The mark in words too: the bridge names a cell's mark only while it is set.
     EXPECT_EQ(warm->beschreibung, "angehakt");
     const Element* sets = finden(gelesen, "Sets");
     ASSERT_TRUE(sets);
     EXPECT_FALSE(sets->zustand.contains("checked")) << sets->zustand.toStdString();
+    EXPECT_EQ(sets->aktionen, "toggle");
     EXPECT_EQ(sets->beschreibung, "nicht angehakt");
     EXPECT_TRUE(std::any_of(gelesen.begin(), gelesen.end(), [](const Element& e) { return e.name == "364 Titel"; }));
     EXPECT_EQ(wieOft(gelesen, "1"), 0) << "a column header read by its number";
@@ -168,17 +172,22 @@ TEST(Vorlesen, FensterUndBlattAufDemZugangsbus)
     // after Tab left the tree and came back reach the bus as the row's new check state:
     // off, on again, off. Each comes from the element that has the focus, as a reader
     // wants it to speak of it: the row, which the tree announces when Tab brings the
-    // focus back, after the tree itself.
+    // focus back, after the tree itself. The row is one element on the bus, the same for
+    // its focus and its ticks.
     QStringList haken;
     QString fokus;
+    QString fokusOrt;
     QStringList fokusFolge;
     for (const Element& e : gelesen) {
         if (e.fenster != "event")
             continue;
-        if (e.rolle == "object:state-changed:focused" && e.zustand == "1")
+        if (e.rolle == "object:state-changed:focused" && e.zustand == "1") {
             fokusFolge << (fokus = e.name);
+            fokusOrt = e.beschreibung;
+        }
         if (e.rolle == "object:state-changed:checked")
-            haken << e.name + u' ' + e.zustand + QStringLiteral(" bei ") + fokus;
+            haken << e.name + u' ' + e.zustand + QStringLiteral(" bei ") + fokus
+                         + (e.beschreibung == fokusOrt ? QString() : QStringLiteral(" anderswo"));
     }
     EXPECT_EQ(haken, QStringList({"Warm 0 bei Warm", "Warm 1 bei Warm", "Warm 0 bei Warm"}))
         << fokusFolge.join(' ').toStdString();

@@ -1,6 +1,7 @@
 #include "ui/settings/playlistansicht.h"
 
 #include "ui/settings/playlistbaum.h"
+#include "ui/settings/playlistzugang.h"
 
 #include <QAccessible>
 #include <QFocusEvent>
@@ -54,6 +55,7 @@ private:
 
 Playlistansicht::Playlistansicht(QWidget* eltern) : QTreeView(eltern)
 {
+    Playlistzugang::alsPlaylistbaum(this);
     setItemDelegate(new Hakenzeile(this));
     setSelectionMode(QAbstractItemView::NoSelection);
     // The focus mark goes round the whole row, the check box it stands for.
