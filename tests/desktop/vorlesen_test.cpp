@@ -191,6 +191,10 @@ TEST(Vorlesen, FensterUndBlattAufDemZugangsbus)
     }
     EXPECT_EQ(haken, QStringList({"Warm 0 bei Warm", "Warm 1 bei Warm", "Warm 0 bei Warm"}))
         << fokusFolge.join(' ').toStdString();
+    // The tick's words are read with the row; an event for them would carry no words.
+    EXPECT_FALSE(std::any_of(gelesen.begin(), gelesen.end(), [](const Element& e) {
+        return e.fenster == "event" && e.rolle == "object:property-change:accessible-description" && e.name == "Warm";
+    }));
     // At the end the focus is on "Abbrechen": no row still reads as focused.
     const QList<Element> danach = lesen(ausgabe, QStringLiteral("after"));
     for (const Element& e : danach) {

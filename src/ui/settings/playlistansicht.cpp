@@ -84,11 +84,11 @@ void Playlistansicht::hakenMelden(const QModelIndex& index)
         return;
     QAccessible::State geaendert;
     geaendert.checked = true;
+    // The mark in words changes with it, but goes out as no event of its own: the bus
+    // bridge sends the element where a reader looks for the new words, and the reader
+    // fails on it.
     QAccessibleStateChangeEvent ereignis(ziel, geaendert);
     QAccessible::updateAccessibility(&ereignis);
-    // The mark in words changed with it.
-    QAccessibleEvent worte(ziel, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&worte);
 }
 
 void Playlistansicht::zeileMelden()
