@@ -19,6 +19,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <optional>
@@ -171,12 +172,22 @@ protected:
     // is kept as `name`.
     Lesbarkeit lesbarAufDerLeiste(const QRect& bereich, const QString& name, double schwelle = 3.0)
     {
+        return lesbarAufDerLeiste([&] { return bereich; }, name, schwelle);
+    }
+
+    // The same where the host may still move the symbol while it lays out its panel: the
+    // place is asked again for every look.
+    Lesbarkeit lesbarAufDerLeiste(const std::function<QRect()>& bereich, const QString& name, double schwelle = 3.0)
+    {
         Lesbarkeit l;
         QImage bild;
         // Registered or docked is not yet drawn: the panel is looked at until the symbol shows.
         abwarten(
             [&] {
-                bild = desktop->bildschirmfoto(bereich);
+                const QRect ort = bereich();
+                if (ort.isNull())
+                    return false;
+                bild = desktop->bildschirmfoto(ort);
                 l = lesbarkeit(bild, schwelle);
                 return l.deutlich >= deutlichGenug;
             },
@@ -627,7 +638,15 @@ TEST_F(AgentGnome, SymbolMenueUndMitteilung)
     ASSERT_FALSE(itemAbwarten().isEmpty()) << "kein Eintrag beim StatusNotifierWatcher";
     QRect ort;
     ASSERT_TRUE(abwarten([&] { return !(ort = symbol()).isNull(); }, 20)) << "kein Symbol in der Leiste";
-    lesbarAufDerLeiste(ort, QStringLiteral("gnome-leiste"));
+    // The extension widens the item once its icon has loaded, which moves it along the bar.
+    lesbarAufDerLeiste(
+        [&] {
+            const QRect jetzt = symbol();
+            if (!jetzt.isNull())
+                ort = jetzt;
+            return jetzt;
+        },
+        QStringLiteral("gnome-leiste"));
 
     // One click opens the menu, with every line the agent builds.
     klickenBei(*desktop, QRectF(ort).center());
