@@ -26,14 +26,14 @@ Leistenmenue::Leistenmenue(Plattform plattform, Steuerseite steuerseite, QObject
     updatePunkt_->setVisible(false);
     menue_->addAction(updatePunkt_);
     menue_->addSeparator();
-    menue_->addAction(QStringLiteral("kistenweg öffnen"), this, [this] { steuerseite_.menueOeffnen(); });
-    menue_->addAction(QStringLiteral("Jetzt abgleichen"), this, [this] { steuerseite_.menueAbgleichen(); });
-    menue_->addAction(QStringLiteral("rekordbox starten"), this, [this] { steuerseite_.menueRekordbox(); });
+    menue_->addAction(QStringLiteral("kistenweg öffnen"), this, [this] { steuerseite_.oeffnen(); });
+    menue_->addAction(QStringLiteral("Jetzt abgleichen"), this, [this] { steuerseite_.abgleichen(); });
+    menue_->addAction(QStringLiteral("rekordbox starten"), this, [this] { steuerseite_.rekordboxStarten(); });
     menue_->addSeparator();
     anmeldung_ = menue_->addAction(QStringLiteral("Beim Anmelden starten"), this, [this] { menueAnmeldung(); });
     anmeldung_->setCheckable(true);
     menue_->addSeparator();
-    menue_->addAction(QStringLiteral("kistenweg beenden"), this, [this] { steuerseite_.menueBeenden(); });
+    menue_->addAction(QStringLiteral("kistenweg beenden"), this, [this] { steuerseite_.beenden(); });
     connect(menue_.get(), &QMenu::aboutToShow, this, [this] { menueOeffnet(); });
     plattform_.statusplatz.setzeMenue(menue_.get());
     // A click on the icon opens the window as "kistenweg öffnen" does, also on a desktop
@@ -42,9 +42,9 @@ Leistenmenue::Leistenmenue(Plattform plattform, Steuerseite steuerseite, QObject
         if (!selbst)
             return;
         if (klick == Klick::Haupt)
-            selbst->steuerseite_.menueOeffnen();
+            selbst->steuerseite_.oeffnen();
         else
-            selbst->steuerseite_.menueAbgleichen();
+            selbst->steuerseite_.abgleichen();
     });
 
     // The tray keeps what it is given and shows it once a panel appears.

@@ -19,12 +19,12 @@ class QMenu;
 class Leistenmenue final : public QObject {
     Q_OBJECT
 public:
-    // The menu's actions that are the controller's.
+    // What the controller does for each line of the menu that is its own.
     struct Steuerseite {
-        std::function<void()> menueOeffnen;
-        std::function<void()> menueAbgleichen;
-        std::function<void()> menueRekordbox;
-        std::function<void()> menueBeenden;
+        std::function<void()> oeffnen;
+        std::function<void()> abgleichen;
+        std::function<void()> rekordboxStarten;
+        std::function<void()> beenden;
         // A notification without a target address: once clicked the menu is gone.
         std::function<void(const QString& titel, const QString& text)> mitteilen;
     };

@@ -46,10 +46,10 @@ Steuerung::~Steuerung() = default;
 
 Leistenmenue::Steuerseite Steuerung::menueseite()
 {
-    return {.menueOeffnen = [this] { oeffnen(true); },
-            .menueAbgleichen = [this] { abgleich(Anlass::Hand, {}); },
-            .menueRekordbox = [this] { menueRekordbox(); },
-            .menueBeenden = [this] { menueBeenden(); },
+    return {.oeffnen = [this] { oeffnen(true); },
+            .abgleichen = [this] { abgleich(Anlass::Hand, {}); },
+            .rekordboxStarten = [this] { menueRekordbox(); },
+            .beenden = [this] { menueBeenden(); },
             .mitteilen = ohneZiel()};
 }
 
