@@ -109,7 +109,7 @@ QString fZeit(const QString& zeitstempel)
     return fZeit(zeitstempel, QDateTime::currentDateTime());
 }
 
-QString begrenzt(const QString& text, qsizetype grenze)
+QString begrenzt(QString text, qsizetype grenze)
 {
     if (text.size() <= grenze)
         return text;

@@ -16,4 +16,4 @@ QString fZeit(const QString& zeitstempel, const QDateTime& jetzt);
 // shows: laying out a longer one would hold the main thread for seconds.
 inline constexpr qsizetype textGrenze = 2000;
 // `text` itself up to `grenze` characters; a longer one is cut there and ends in " …".
-QString begrenzt(const QString& text, qsizetype grenze = textGrenze);
+QString begrenzt(QString text, qsizetype grenze = textGrenze);
