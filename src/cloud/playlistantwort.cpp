@@ -54,16 +54,16 @@ bool ganzeZahlAus(std::string_view t, qint64& wert)
     return true;
 }
 
-Schluessel schluesselAus(std::string_view text)
+// Filled in place: a key returned and then assigned moves and drops its text once more per
+// id, a good share of reading the usual number.
+void schluesselAus(std::string_view text, Schluessel& s)
 {
-    Schluessel s;
     if (ganzeZahlAus(text, s.zahl)) {
         s.art = Schluessel::Art::Zahl;
     } else {
         s.art = Schluessel::Art::Text;
         s.text = QString::fromUtf8(text.data(), qsizetype(text.size()));
     }
-    return s;
 }
 
 std::int64_t titelAus(double wert)
@@ -214,15 +214,15 @@ private:
             std::string_view s;
             if (!textInhalt(wert, s))
                 return false;
-            ziel = schluesselAus(s);
+            schluesselAus(s, ziel);
             return true;
         }
         if (a == od::json_type::number) {
-            std::string_view roh;
-            if (!zahlGeprueft(wert, roh))
-                return false;
-            ziel = schluesselAus(roh);
-            return true;
+            // Checked as zahlGeprueft does, with the form read once: the usual id is a number
+            // by its form, and only another token is parsed to be checked.
+            schluesselAus(zahlToken(wert), ziel);
+            double d = 0;
+            return ziel.art == Schluessel::Art::Zahl || !wert.get_double().get(d);
         }
         // true, null, an object: no parent and no id.
         return pruefen(wert, 3);
@@ -285,7 +285,7 @@ private:
                 return textWert(v, e.uuid);
             if (name == "name") {
                 const bool ok = textWert(v, e.name);
-                e.name = begrenzt(e.name);
+                e.name = begrenzt(std::move(e.name));
                 return ok;
             }
             if (name == "ordner") {
@@ -350,6 +350,11 @@ private:
             od::array texte;
             if (const Geoeffnet g = oeffnen(v, texte, 2); g != Geoeffnet::ja)
                 return g == Geoeffnet::andereArt;
+            // Counted first, so the set is made once at its size instead of through its doublings.
+            std::size_t anzahl = 0;
+            if (texte.count_elements().get(anzahl))
+                return false;
+            vorher.reserve(qsizetype(std::min(anzahl, Playlistantwort::hoechstens)));
             bool nurTexte = true;
             for (auto element : texte) {
                 od::value t;
@@ -361,7 +366,7 @@ private:
                     nurTexte = false;
                     if (!pruefen(t, 3))
                         return false;
-                } else if (t.get_string().get(s)) {
+                } else if (!textInhalt(t, s)) {
                     return false;
                 } else if (nurTexte) {
                     vorher.insert(QString::fromUtf8(s.data(), qsizetype(s.size())));
