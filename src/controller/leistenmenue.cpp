@@ -56,8 +56,8 @@ Leistenmenue::~Leistenmenue() = default;
 
 void Leistenmenue::setzeStatus(const QString& text)
 {
-    kopf_->setText(text + QStringLiteral("   (") + plattform_.uhr.jetzt().toString(QStringLiteral("HH:mm"))
-                   + QLatin1Char(')'));
+    kopf_->setText(text + QStringLiteral("   (")
+                   + plattform_.uhr.jetzt().toLocalTime().toString(QStringLiteral("HH:mm")) + QLatin1Char(')'));
     plattform_.statusplatz.setzeTooltip(QStringLiteral("kistenweg – ") + text);
 }
 

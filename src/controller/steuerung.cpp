@@ -208,7 +208,7 @@ void Steuerung::updateAnbieten(const Bewertung& b)
         return;
     const QString& version = *b.neueVersion;
     leiste_->updateAnbieten(version, *b.updateAdresse);
-    const QString schluessel = Melderegeln::updateSchluessel(version, plattform_.uhr.jetzt().date());
+    const QString schluessel = Melderegeln::updateSchluessel(version, plattform_.uhr.jetzt().toLocalTime().date());
     if (schluessel == einst_.updateGemeldet)
         return;
     einst_.updateGemeldet = schluessel;

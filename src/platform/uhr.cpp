@@ -52,7 +52,7 @@ QtUhr::~QtUhr()
 
 QDateTime QtUhr::jetzt() const
 {
-    return QDateTime::currentDateTime();
+    return QDateTime::currentDateTimeUtc();
 }
 
 void QtUhr::spaeter(QObject* besitzer, double sekunden, std::function<void()> aufgabe)

@@ -20,6 +20,9 @@ class Uhr {
 public:
     virtual ~Uhr() = default;
 
+    // The moment in UTC, which takes no look at the time zone (the watch asks every 3
+    // seconds, and local time reads /etc/localtime each time); what shows the time of day
+    // or the date turns it into local time.
     virtual QDateTime jetzt() const = 0;
     // Runs `aufgabe` on the main thread after `sekunden`, unless `besitzer` is gone by then.
     virtual void spaeter(QObject* besitzer, double sekunden, std::function<void()> aufgabe) = 0;
