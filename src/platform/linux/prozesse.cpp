@@ -151,13 +151,16 @@ bool Prozesstabelle::ansehen(int procFd, const char* pid, Eintrag& eintrag) cons
 
 // At most two system calls and no file opened: the directory (another process under the
 // same id has another) and its owner, and of ours the executable.
-bool Prozesstabelle::veraendert(int procFd, const char* pid, const Eintrag& eintrag)
+Prozesstabelle::Befund Prozesstabelle::vergleichen(int procFd, const char* pid, const Eintrag& eintrag)
 {
     struct stat info {};
-    if (fstatat(procFd, pid, &info, 0) != 0 || info.st_ino != eintrag.kennung || info.st_uid != eintrag.besitzer)
-        return true;
+    if (fstatat(procFd, pid, &info, 0) != 0)
+        return Befund::fort;
+    if (info.st_ino != eintrag.kennung || info.st_uid != eintrag.besitzer)
+        return Befund::veraendert;
     char ziel[PATH_MAX];
-    return eintrag.eigen && kennzahl(programmPfad(procFd, pid, ziel)) != eintrag.programm;
+    return eintrag.eigen && kennzahl(programmPfad(procFd, pid, ziel)) != eintrag.programm ? Befund::veraendert
+                                                                                          : Befund::gleich;
 }
 
 // The ids of /proc's processes from `ab` on (0: all of them), in the order it lists
@@ -320,8 +323,13 @@ Prozessblick Prozesstabelle::blick(const QStringList& namen)
             return nummer;
         };
         bool genauer = !bekannt || (eintrag.eigen && (!eintrag.bundle.isEmpty() || traegtGesuchtenNamen(eintrag)));
-        if (!genauer && (eintrag.nochmals || eintrag.pid % umlauf == reihe))
-            genauer = veraendert(procFd, text(), eintrag);
+        if (!genauer && (eintrag.nochmals || eintrag.pid % umlauf == reihe)) {
+            // A process seen once more is most often one that came and went already.
+            const Befund befund = vergleichen(procFd, text(), eintrag);
+            if (befund == Befund::fort)
+                return false;
+            genauer = befund == Befund::veraendert;
+        }
         eintrag.nochmals = !bekannt;
         return !genauer || ansehen(procFd, text(), eintrag);
     };

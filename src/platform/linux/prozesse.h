@@ -72,9 +72,10 @@ private:
 
     // Reads owner, name and executable; false when the process is gone or unreadable.
     bool ansehen(int procFd, const char* pid, Eintrag& eintrag) const;
+    enum class Befund { gleich, veraendert, fort };
     // Whether directory, owner or executable differ from what `eintrag` saw, or the
-    // process is gone.
-    static bool veraendert(int procFd, const char* pid, const Eintrag& eintrag);
+    // process is gone, which needs no second look.
+    static Befund vergleichen(int procFd, const char* pid, const Eintrag& eintrag);
     // The processes of /proc from the id `ab` on into gelistet_; false when the
     // directory's positions did not follow the ids, so that only a whole listing holds.
     bool auflisten(DIR* proc, pid_t ab);
