@@ -268,7 +268,9 @@ QSet<const QObject*>& baeume()
 
 QAccessibleInterface* fabrik(const QString&, QObject* objekt)
 {
-    return baeume().contains(objekt) ? new Baum(static_cast<QTreeView*>(objekt)) : nullptr;
+    // A view being taken apart is a plain widget by then, and Qt may still ask for it.
+    auto* ansicht = qobject_cast<QTreeView*>(objekt);
+    return ansicht && baeume().contains(ansicht) ? new Baum(ansicht) : nullptr;
 }
 
 }  // namespace
